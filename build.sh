@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds Zelvador Database and runs it or its tests; installs the Debian packages the build needs.
+#   ./build.sh run        build, then start the program in examples/
+#   ./build.sh test       build, then run every test
+#   ./build.sh hardening  sanitizer build with all tests, then a short run of every fuzz target
+#   ./build.sh bench      build and run the benchmarks
+set -euo pipefail
+
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
+          libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core)
+hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
+
+install_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_program() {
+    cd "$root/examples"
+    if [ -x "$root/build/bin/zelvador" ]; then
+        exec "$root/build/bin/zelvador"
+    fi
+    "$root/build/bin/zvtool" info zelvador.zdb
+    "$root/build/bin/zvtool" list zelvador.zdb
+}
+
+case "${1:-}" in
+run)
+    install_packages "${packages[@]}"
+    configure_and_build "$root/build"
+    run_program
+    ;;
+test)
+    install_packages "${packages[@]}"
+    configure_and_build "$root/build"
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+    ;;
+hardening)
+    install_packages "${packages[@]}" "${hardening_packages[@]}"
+    "$root/tests/fuzz/hardening.sh" "$root" "$jobs"
+    ;;
+bench)
+    install_packages "${packages[@]}"
+    configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON -DZV_TESTS=OFF
+    "$root/bench/run.sh" "$root/build-bench"
+    ;;
+*)
+    echo "usage: $0 run|test|hardening|bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,132 @@
+#include "CodePage.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstdlib>
+
+namespace zv::codepage {
+
+namespace {
+
+constexpr const char* kDefaultCodePage = "windows-1252";
+
+QByteArray readCodePageName() {
+    QByteArray requested = qgetenv("ZELVADOR_CODEPAGE").trimmed();
+    if (requested.isEmpty())
+        requested = kDefaultCodePage;
+    // Without ICU Qt knows only a few encodings; Latin-1 is the nearest stand-in then.
+    if (!QStringDecoder(requested.constData()).isValid())
+        requested = QStringDecoder(kDefaultCodePage).isValid() ? kDefaultCodePage : "ISO-8859-1";
+    return requested;
+}
+
+QString decodeWithQt(std::string_view bytes) {
+    QStringDecoder decoder(name().constData(), QStringDecoder::Flag::Stateless);
+    return decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// One character per byte, and back, for the single-byte code pages.
+struct ByteTables {
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, unsigned char> fromUnicode;
+    std::array<unsigned char, 256> lower{};
+};
+
+bool detectSingleByte() {
+    // A lead byte and a trail byte that a double-byte code page reads as one character.
+    const char pair[] = {char(0x81), char(0x40)};
+    return decodeWithQt(std::string_view(pair, 2)).size() == 2;
+}
+
+ByteTables buildTables() {
+    ByteTables tables;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QString decoded = decodeWithQt(std::string_view(&byte, 1));
+        const char16_t unit = decoded.size() == 1 ? decoded.at(0).unicode() : char16_t(b);
+        tables.toUnicode[b] = unit;
+        if (!tables.fromUnicode.contains(unit))
+            tables.fromUnicode.insert(unit, static_cast<unsigned char>(b));
+    }
+    const QLocale locale;
+    for (int b = 0; b < 256; ++b) {
+        const QString lowered = locale.toLower(QString(QChar(tables.toUnicode[b])));
+        const auto it = lowered.size() == 1 ? tables.fromUnicode.constFind(lowered.at(0).unicode())
+                                            : tables.fromUnicode.constEnd();
+        tables.lower[b] = it != tables.fromUnicode.constEnd() ? *it : static_cast<unsigned char>(b);
+    }
+    return tables;
+}
+
+const ByteTables& tables() {
+    static const ByteTables built = buildTables();
+    return built;
+}
+
+} // namespace
+
+const QByteArray& name() {
+    static const QByteArray codePage = readCodePageName();
+    return codePage;
+}
+
+bool isSingleByte() {
+    static const bool singleByte = detectSingleByte();
+    return singleByte;
+}
+
+QString decode(std::string_view bytes) {
+    if (!isSingleByte())
+        return decodeWithQt(bytes);
+    const auto& table = tables().toUnicode;
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes)
+        *out++ = QChar(table[static_cast<unsigned char>(c)]);
+    return text;
+}
+
+std::string encode(QStringView text) {
+    if (!isSingleByte()) {
+        QStringEncoder encoder(name().constData(), QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = encoder(text);
+        return std::string(bytes.constData(), size_t(bytes.size()));
+    }
+    const auto& fromUnicode = tables().fromUnicode;
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (const QChar c : text) {
+        const auto it = fromUnicode.constFind(c.unicode());
+        bytes.push_back(it != fromUnicode.constEnd() ? char(*it) : '?');
+    }
+    return bytes;
+}
+
+const std::array<unsigned char, 256>& lowerTable() {
+    return tables().lower;
+}
+
+std::string toLower(std::string_view bytes) {
+    if (!isSingleByte())
+        return encode(QLocale().toLower(decode(bytes)));
+    const auto& lower = lowerTable();
+    std::string lowered(bytes);
+    for (char& c : lowered)
+        c = char(lower[static_cast<unsigned char>(c)]);
+    return lowered;
+}
+
+int compareCaseInsensitive(std::string_view a, std::string_view b) {
+    static const QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int result = collator.compare(decode(a), decode(b));
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+} // namespace zv::codepage

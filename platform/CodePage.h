@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <string>
+#include <string_view>
+
+// Texts of the catalogue stay bytes in the code page they were written in (windows-1252
+// unless ZELVADOR_CODEPAGE names another); they are decoded only for display and matching.
+namespace zv::codepage {
+
+// The name of the code page in use, read once from ZELVADOR_CODEPAGE.
+const QByteArray& name();
+
+// True when every byte is one character, so that the fast byte tables below apply.
+bool isSingleByte();
+
+QString decode(std::string_view bytes);
+
+// Characters the code page cannot hold become '?'.
+std::string encode(QStringView text);
+
+// Lower-cases by the user's locale and gives the bytes back in the code page.
+std::string toLower(std::string_view bytes);
+
+// For a single-byte code page: byte -> lower-case byte, built once.
+const std::array<unsigned char, 256>& lowerTable();
+
+// Locale-aware comparison that ignores case; the order of the CD labels.
+int compareCaseInsensitive(std::string_view a, std::string_view b);
+
+} // namespace zv::codepage

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace zv {
+
+// An error whose text is meant for the user; the window shows it as it stands.
+class ZVError : public std::runtime_error {
+public:
+    explicit ZVError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// A text that is not a valid number ("'%s' is not a valid integer value").
+class EConvertError : public ZVError {
+public:
+    using ZVError::ZVError;
+};
+
+} // namespace zv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+// What every zvtool command shares: exit statuses, failures and output.
+namespace zvtool {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoHits = 1;
+constexpr int kExitFailure = 2;
+
+// Bad usage or a file that cannot be read or written: main prints "zvtool: " + message, exits 2.
+struct Failure {
+    QString message;
+};
+
+// Raw bytes to standard output (texts of the catalogue are code-page bytes).
+void writeOut(std::string_view bytes);
+// A line to standard error, as UTF-8.
+void writeErr(const QString& line);
+
+} // namespace zvtool

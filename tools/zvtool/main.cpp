@@ -1,0 +1,72 @@
+#include "Cli.h"
+#include "Commands.h"
+
+#include "platform/Errors.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <map>
+
+namespace zvtool {
+
+void writeOut(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void writeErr(const QString& line) {
+    const QByteArray utf8 = line.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+} // namespace zvtool
+
+namespace {
+
+constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
+                               "commands:\n"
+                               "  info CATALOGUE\n"
+                               "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
+                               "  export CATALOGUE OUTPUT\n"
+                               "  search CATALOGUE --name TEXT | --description TEXT\n"
+                               "  entries MENU\n"
+                               "  import MENU CATALOGUE [--replace|--keep]\n"
+                               "Run 'zvtool COMMAND --help' for a command's own help.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return zvtool::kExitFailure;
+    }
+    if (args.first() == "--help" || args.first() == "-h") {
+        std::fputs(kUsage, stdout);
+        return zvtool::kExitOk;
+    }
+    const std::map<QString, int (*)(const QStringList&)> commands = {
+        {"info", zvtool::commandInfo},       {"list", zvtool::commandList},
+        {"export", zvtool::commandExport},   {"search", zvtool::commandSearch},
+        {"entries", zvtool::commandEntries}, {"import", zvtool::commandImport},
+    };
+    const QString name = args.takeFirst();
+    const auto command = commands.find(name);
+    if (command == commands.end()) {
+        zvtool::writeErr("zvtool: unknown command '" + name + "'");
+        std::fputs(kUsage, stderr);
+        return zvtool::kExitFailure;
+    }
+    try {
+        const int status = command->second(args);
+        std::fflush(stdout);
+        return status;
+    } catch (const zvtool::Failure& failure) {
+        zvtool::writeErr("zvtool: " + failure.message);
+    } catch (const zv::ZVError& error) {
+        zvtool::writeErr("zvtool: " + error.text());
+    }
+    std::fflush(stdout);
+    return zvtool::kExitFailure;
+}
