@@ -1,0 +1,97 @@
+#include "ByteStream.h"
+#include "Database.h"
+
+#include "platform/Errors.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace zv {
+
+namespace {
+
+// Index = file version; only the first three bytes of the magic are compared.
+constexpr std::array<std::string_view, 3> kMagics = {"RXK", "RW1", "RW2"};
+constexpr std::string_view kNewestMagic("RW2\0", 4);
+constexpr int kNewestVersion = 2;
+constexpr std::size_t kMagicCompared = 3;
+// Smallest record of each version (every text absent): caps what a damaged count can reserve.
+constexpr std::array<std::int64_t, 3> kMinRecordSize = {33, 37, 41};
+
+int versionOfMagic(std::string_view magic) {
+    for (std::size_t v = 0; v < kMagics.size(); ++v)
+        if (magic == kMagics[v])
+            return int(v);
+    return -1;
+}
+
+} // namespace
+
+void ZVData::ReadRecord(RecordReader& stream, int version) {
+    cdNumber = stream.readInt32();
+    category = stream.readByte();
+    name = stream.readText();
+    subject = stream.readText();
+    sizeMb = stream.readInt32();
+    publisher = stream.readText();
+    os = stream.readText();
+    memory = stream.readInt32();
+    description = stream.readText();
+    if (version >= 1)
+        disc = stream.readInt32();
+    if (version >= 2)
+        script = stream.readText();
+}
+
+void ZVData::WriteRecord(ByteSink& stream, int version) const {
+    stream.writeInt32(cdNumber);
+    stream.writeByte(category);
+    stream.writeText(name);
+    stream.writeText(subject);
+    stream.writeInt32(sizeMb);
+    stream.writeText(publisher);
+    stream.writeText(os);
+    stream.writeInt32(memory);
+    stream.writeText(description);
+    if (version >= 1)
+        stream.writeInt32(disc);
+    if (version >= 2)
+        stream.writeText(script);
+}
+
+void ZVDatabase::LoadFromFile(QIODevice& stream) {
+    RecordReader reader(stream);
+    const int found = versionOfMagic(reader.readUpTo(kMagicCompared));
+    if (found < 0)
+        throw ZVError(QStringLiteral("File is not a zelvador database file"));
+    version = found;
+    reader.readByte(); // the fourth byte of the magic carries nothing
+    const std::int32_t count = reader.readInt32();
+    if (count <= 0)
+        return;
+    if (reader.bytesLeft() >= 0)
+        records.reserve(std::size_t(
+            std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
+    // Records read before a damaged one stay: the caller shows the error over what could be read.
+    for (std::int32_t i = 0; i < count; ++i) {
+        reader.setRecordNumber(std::int64_t(i) + 1);
+        auto record = std::make_unique<ZVData>();
+        record->ReadRecord(reader, version);
+        const std::string label = record->CdLabel();
+        AppendRecord(std::move(record));
+        AddCdLabel(label);
+    }
+}
+
+void ZVDatabase::SaveToFile(QIODevice& stream) const {
+    ByteSink sink(stream);
+    sink.writeBytes(kNewestMagic);
+    sink.writeInt32(GetCount());
+    for (const auto& record : records)
+        record->WriteRecord(sink, kNewestVersion);
+    sink.flush();
+}
+
+} // namespace zv
