@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace zv {
+
+class ZVDatabase;
+
+// Saves the catalogue to path as the newest file version, atomically: a failed save leaves the
+// old file intact. Throws ZVError whose text is the system's reason; callers add the path.
+void saveCatalogueFile(const ZVDatabase& database, const QString& path);
+
+// Writes the text export to path, atomically too, and leaves the records sorted by name.
+void exportCatalogueFile(ZVDatabase& database, const QString& path);
+
+} // namespace zv

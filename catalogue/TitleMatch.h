@@ -1,0 +1,41 @@
+#pragma once
+
+#include "catalogue/Database.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+enum class SearchField { Name, Description };
+
+// Whether a text contains the needle, case ignored by the code page's locale-aware lower-casing.
+// The needle is lower-cased once here; an empty needle or an empty or absent text never matches.
+class TitleMatch {
+public:
+    explicit TitleMatch(std::string_view needle);
+
+    bool matches(const Text& field) const;
+    bool matches(std::string_view field) const;
+
+private:
+    bool matchesSingleByte(std::string_view field) const;
+
+    bool singleByte;
+    std::string needleBytes; // lower-cased, single-byte code pages
+    QString needleText;      // lower-cased, multi-byte code pages
+    const std::array<unsigned char, 256>* lower = nullptr;
+    // Skip of the case-folding Horspool scan, indexed by the raw byte under the window's end.
+    std::array<std::size_t, 256> shift{};
+};
+
+// The record indexes of those rows (record indexes) whose field matches, in row order.
+std::vector<std::int32_t> SearchRows(const ZVDatabase& database, std::span<const std::int32_t> rows,
+                                     SearchField field, std::string_view needle);
+
+} // namespace zv
