@@ -1,14 +1,119 @@
 #include "MenuImport.h"
 
+#include "EntryName.h"
+#include "MappedFile.h"
+#include "MenuData.h"
+#include "MenuExe.h"
+
 #include "catalogue/Database.h"
+#include "platform/CodePage.h"
+
+#include <exception>
 
 namespace zv {
+
+namespace {
+
+constexpr int kNotAsked = -1;
+
+bool replaces(int answer) {
+    return answer == kAnswerYes || answer == kAnswerYesToAll;
+}
+
+} // namespace
+
+// The state of one run: the open file's reader and the remembered answer.
+class ImportRun {
+public:
+    ImportRun(ZVDatabase& database, const ImportCallbacks& callbacks, MenuReader& reader, bool& changed)
+        : database(database), callbacks(callbacks), reader(reader), changed(changed) {}
+
+    void step(const MenuEntry& entry) {
+        const EntryKey key = DecodeEntryName(entry.name);
+        const bool held = database.HasEntries(key.cdNumber, key.category);
+        if (held && (answer == kNotAsked || answer == kAnswerYes || answer == kAnswerNo))
+            answer = ask(UpdateQuestion(key.cdNumber, key.category));
+        const bool replace = held && replaces(answer);
+        if (held && !replace) {
+            handled(entry, EntryAction::PassedOver);
+            return;
+        }
+        // Read before deleting, so that an entry that cannot be read never costs the held titles.
+        const auto payload = reader.MenuPayload(entry);
+        if (!payload) {
+            handled(entry, EntryAction::PassedOver);
+            return;
+        }
+        const std::vector<std::string> lines = LinesFromPayload(payload->bytes);
+        changed = true;
+        if (replace)
+            database.DeleteEntries(key.cdNumber, key.category);
+        status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
+        database.ParseMenuData(lines, key.cdNumber, key.category);
+        handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
+    }
+
+private:
+    int ask(const QString& question) const {
+        const int result = callbacks.askUpdate ? callbacks.askUpdate(question) : kAnswerYesToAll;
+        // Any other way out of the question is the dialog's cancel result, which is Yes to All.
+        return result >= kAnswerYes && result <= kAnswerNoToAll ? result : kAnswerYesToAll;
+    }
+    void status(const QString& text) const {
+        if (callbacks.showStatus)
+            callbacks.showStatus(text);
+    }
+    void handled(const MenuEntry& entry, EntryAction action) const {
+        if (callbacks.entryHandled)
+            callbacks.entryHandled(codepage::decode(entry.name), action);
+    }
+
+    ZVDatabase& database;
+    const ImportCallbacks& callbacks;
+    MenuReader& reader;
+    bool& changed;
+    int answer = kNotAsked;
+};
 
 MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks)
     : database(database), callbacks(std::move(callbacks)) {}
 
-bool MenuImport::run(const QString&) {
-    return false;
+bool MenuImport::run(const QString& path) {
+    const auto status = [this](const QString& text) {
+        if (callbacks.showStatus)
+            callbacks.showStatus(text);
+    };
+    ReaderMessage failure;
+    auto file = MappedFile::Open(path, failure);
+    if (!file) {
+        if (callbacks.showMessage)
+            callbacks.showMessage(failure.text, failure.caption);
+        return false;
+    }
+    status(QStringLiteral("Importing resources..."));
+
+    MenuReader reader(file->view(), callbacks.showMessage);
+    ImportRun importRun(database, callbacks, reader, changed);
+    std::exception_ptr stopped;
+    bool walked = true;
+    try {
+        walked = reader.VisitMenuEntries([&](const MenuEntry& entry) { importRun.step(entry); });
+    } catch (...) {
+        stopped = std::current_exception();
+    }
+    file.reset();
+    if (!walked)
+        return false;
+
+    // Also after a stopped walk: the views must not keep rows of removed or moved records.
+    status(QStringLiteral("Sorting list..."));
+    database.SortByName();
+    if (callbacks.rebuildViews)
+        callbacks.rebuildViews();
+    status(QStringLiteral("Ready."));
+    if (stopped)
+        std::rethrow_exception(stopped);
+    return true;
 }
 
 QString UpdateQuestion(std::int32_t cdNumber, std::uint8_t category) {

@@ -1,0 +1,211 @@
+#include "MenuData.h"
+
+#include "catalogue/Database.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+namespace zv {
+
+namespace {
+
+constexpr std::size_t kLengthPrefixSize = 2;
+// The colon of a key line is looked for among this many first characters.
+constexpr std::size_t kKeySearchLength = 250;
+constexpr std::size_t kKeyLength = 4;
+constexpr std::string_view kBlockEnd = "<END>";
+
+enum class Key { None, Name, Type, Size, Publisher, Os, Memory, Disc, Description, Script };
+
+Key keyOf(std::string_view line) {
+    const std::size_t colon = line.substr(0, kKeySearchLength).find(':');
+    if (colon != kKeyLength)
+        return Key::None;
+    static constexpr std::array<std::pair<std::string_view, Key>, 9> keys = {{
+        {"NAME", Key::Name},
+        {"TYPE", Key::Type},
+        {"SIZE", Key::Size},
+        {"PUBL", Key::Publisher},
+        {"OS  ", Key::Os},
+        {"MEM ", Key::Memory},
+        {"CDNR", Key::Disc},
+        {"DESC", Key::Description},
+        {"ZVSL", Key::Script},
+    }};
+    for (const auto& [text, key] : keys)
+        if (line.substr(0, kKeyLength) == text)
+            return key;
+    return Key::None;
+}
+
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Like the C library's atoi, but a value out of the 32-bit range saturates instead of
+// being undefined.
+std::int32_t atoiValue(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && isCSpace(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = std::min(limit, value * 10 + (text[at] - '0'));
+    if (negative)
+        return std::int32_t(-value);
+    return std::int32_t(std::min(value, limit - 1));
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Only ASCII letters fold, whatever the locale.
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (asciiLower(text[i]) != asciiLower(prefix[i]))
+            return false;
+    return true;
+}
+
+// Entries of a CD menu that are no titles.
+bool isPseudoTitle(const Text& name) {
+    const std::string_view text = name ? std::string_view(*name) : std::string_view();
+    return text.starts_with("----") || startsWithIgnoringCase(text, "Note!") ||
+           startsWithIgnoringCase(text, "Release Info") || startsWithIgnoringCase(text, "Install menu") ||
+           startsWithIgnoringCase(text, "Intall menu");
+}
+
+// A description or script being collected; once a line does not fit, the rest of the block
+// is dropped so that the text keeps whole lines.
+class BlockText {
+public:
+    void clear() {
+        text.clear();
+        full = false;
+    }
+    void append(std::string_view line) {
+        // The line, its line feed and the terminating zero must fit.
+        if (full || text.size() + line.size() + 2 > kBlockTextLimit) {
+            full = true;
+            return;
+        }
+        text.append(line);
+        text.push_back('\n');
+    }
+    const std::string& value() const { return text; }
+
+private:
+    std::string text;
+    bool full = false;
+};
+
+} // namespace
+
+std::vector<std::string> LinesFromPayload(std::span<const std::uint8_t> payload) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (payload.size() - at >= kLengthPrefixSize) {
+        const auto length = std::int16_t(std::uint16_t(payload[at] | (payload[at + 1] << 8)));
+        at += kLengthPrefixSize;
+        if (length < 0 || std::size_t(length) > payload.size() - at)
+            break;
+        const auto* text = reinterpret_cast<const char*>(payload.data() + at);
+        const void* zero = std::memchr(text, 0, std::size_t(length));
+        const std::size_t kept =
+            zero ? std::size_t(static_cast<const char*>(zero) - text) : std::size_t(length);
+        lines.emplace_back(text, kept);
+        at += std::size_t(length);
+    }
+    return lines;
+}
+
+void ZVDatabase::ParseMenuData(const std::vector<std::string>& lines, std::int32_t cdNumber,
+                               std::uint8_t category) {
+    enum class State { Keys, Description, Script };
+    State state = State::Keys;
+    BlockText description;
+    BlockText script;
+    const auto freshRecord = [&] {
+        auto record = std::make_unique<ZVData>();
+        record->SetCdNumber(cdNumber);
+        record->SetCategory(category);
+        return record;
+    };
+    auto record = freshRecord();
+    const std::string label = "Zelvador " + std::to_string(cdNumber);
+
+    for (const std::string& line : lines) {
+        const bool blockEnd = std::string_view(line).starts_with(kBlockEnd);
+        if (state == State::Description) {
+            if (!blockEnd) {
+                description.append(line);
+                continue;
+            }
+            record->SetDescription(description.value());
+            if (!isPseudoTitle(record->GetName())) {
+                AppendRecord(std::move(record));
+                AddCdLabel(label);
+            }
+            record = freshRecord();
+            state = State::Keys;
+            continue;
+        }
+        if (state == State::Script) {
+            if (!blockEnd) {
+                script.append(line);
+                continue;
+            }
+            record->SetScript(script.value());
+            state = State::Keys;
+            continue;
+        }
+        const std::string_view value =
+            line.size() > kKeyLength + 1 ? std::string_view(line).substr(kKeyLength + 1) : std::string_view();
+        switch (keyOf(line)) {
+        case Key::Name:
+            record->SetName(value);
+            break;
+        case Key::Type:
+            record->SetSubject(value);
+            break;
+        case Key::Size:
+            record->SetSizeMb(atoiValue(value));
+            break;
+        case Key::Publisher:
+            record->SetPublisher(value);
+            break;
+        case Key::Os:
+            record->SetOs(value);
+            break;
+        case Key::Memory:
+            record->SetMemory(atoiValue(value));
+            break;
+        case Key::Disc:
+            record->SetDisc(atoiValue(value));
+            break;
+        case Key::Description:
+            description.clear();
+            state = State::Description;
+            break;
+        case Key::Script:
+            script.clear();
+            state = State::Script;
+            break;
+        case Key::None:
+            break;
+        }
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The largest block text (description or script), line feeds and terminating zero included.
+constexpr std::size_t kBlockTextLimit = 64000;
+
+// Splits a payload into its length-prefixed lines (16-bit signed little-endian length, then
+// the text). A line ends early at a zero byte. A negative length, or one that runs past the
+// payload, ends the splitting.
+std::vector<std::string> LinesFromPayload(std::span<const std::uint8_t> payload);
+
+} // namespace zv
