@@ -1,6 +1,10 @@
 #include "catalogue/Database.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -13,6 +17,93 @@ TEST(ZVData, CdLabelWritesALeadingZeroBelowTen) {
         record.SetCdNumber(number);
         EXPECT_EQ(record.CdLabel(), label) << number;
     }
+}
+
+std::unique_ptr<zv::ZVData> title(std::int32_t cd, std::uint8_t category, const char* name) {
+    auto record = std::make_unique<zv::ZVData>();
+    record->SetCdNumber(cd);
+    record->SetCategory(category);
+    if (name)
+        record->SetName(name);
+    return record;
+}
+
+std::vector<std::string> namesOf(const zv::ZVDatabase& database) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < database.GetCount(); ++i)
+        names.push_back(database.GetItem(i).GetName().value_or("(absent)"));
+    return names;
+}
+
+TEST(ZVDatabase, CdLabelsSortAsTextsAndIgnoreCaseOnlyDuplicates) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> added;
+        std::vector<std::string> labels;
+    };
+    const Row rows[] = {
+        {"text order, not numeric",
+         {"Zelvador 100", "Zelvador 11", "Zelvador 09", "Zelvador 10"},
+         {"Zelvador 09", "Zelvador 10", "Zelvador 100", "Zelvador 11"}},
+        {"an exact repeat is one label", {"Zelvador 12", "Zelvador 12"}, {"Zelvador 12"}},
+        {"with and without leading zero are two",
+         {"Zelvador 5", "Zelvador 05"},
+         {"Zelvador 05", "Zelvador 5"}},
+        {"case-only differences are one, the first kept", {"Zelvador 07", "ZELVADOR 07"}, {"Zelvador 07"}},
+    };
+    for (const Row& row : rows) {
+        zv::ZVDatabase database;
+        for (const std::string& label : row.added)
+            database.AddCdLabel(label);
+        EXPECT_EQ(database.GetCdLabels(), row.labels) << row.what;
+    }
+}
+
+TEST(ZVDatabase, DeleteEntriesRemovesNeighboursAndKeepsTheRestInOrderAndTheLabels) {
+    zv::ZVDatabase database;
+    const std::tuple<std::int32_t, std::uint8_t, const char*> titles[] = {
+        {7, 2, "game 1"}, {7, 2, "game 2"},  {7, 1, "appl"},
+        {8, 2, "other"},  {7, 3, "various"}, {7, 2, "game 3"}};
+    for (const auto& [cd, category, name] : titles)
+        database.AppendRecord(title(cd, category, name));
+    database.AddCdLabel("Zelvador 07");
+    ASSERT_TRUE(database.HasEntries(7, 2));
+
+    database.DeleteEntries(7, 2);
+    EXPECT_EQ(namesOf(database), (std::vector<std::string>{"appl", "other", "various"}));
+    EXPECT_FALSE(database.HasEntries(7, 2));
+    EXPECT_TRUE(database.HasEntries(7, 1));
+    database.DeleteEntries(7, 1);
+    database.DeleteEntries(7, 3);
+    database.DeleteEntries(9, 9);
+    EXPECT_EQ(namesOf(database), std::vector<std::string>{"other"});
+    EXPECT_EQ(database.GetCdLabels(), std::vector<std::string>{"Zelvador 07"});
+}
+
+TEST(ZVDatabase, SortByNameComparesUnsignedBytesAndTakesAbsentAsEmpty) {
+    zv::ZVDatabase database;
+    for (const char* name :
+         std::initializer_list<const char*>{"\xe9t\xe9", "abcd", "zebra", nullptr, "abc", "Zork", ""})
+        database.AppendRecord(title(1, 1, name));
+    database.SortByName();
+    const std::vector<std::string> names = namesOf(database);
+    ASSERT_EQ(names.size(), 7u);
+    // The absent and the empty name both sort first, in either order.
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 2, names.end()),
+              (std::vector<std::string>{"Zork", "abc", "abcd", "zebra", "\xe9t\xe9"}));
+    EXPECT_EQ(zv::CompareByName(*title(1, 1, nullptr), *title(1, 1, "")), 0);
+}
+
+TEST(ZVData, CategoryNameAndInitialValues) {
+    const std::pair<std::uint8_t, const char*> rows[] = {
+        {1, "Application"}, {2, "Game"}, {3, "Various"}, {0, "Unknown"}, {7, "Unknown"}, {255, "Unknown"}};
+    for (const auto& [code, name] : rows)
+        EXPECT_EQ(title(1, code, "x")->CategoryName(), name) << int(code);
+    const zv::ZVData fresh;
+    EXPECT_EQ(fresh.GetDisc(), 1);
+    EXPECT_EQ(fresh.GetCdNumber(), 0);
+    EXPECT_EQ(fresh.GetSizeMb(), 0);
+    EXPECT_EQ(fresh.GetName(), std::nullopt);
 }
 
 } // namespace

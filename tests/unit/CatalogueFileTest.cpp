@@ -1,0 +1,332 @@
+#include "catalogue/Database.h"
+#include "platform/Errors.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using zv::Text;
+
+std::string int32(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {char(bits & 0xff), char(bits >> 8 & 0xff), char(bits >> 16 & 0xff), char(bits >> 24 & 0xff)};
+}
+
+std::string textField(const std::string& text) {
+    return int32(std::int32_t(text.size())) + text;
+}
+
+struct RecordBytes {
+    std::int32_t cd = 1;
+    char category = 2;
+    std::string name = "abc";
+    std::string description;
+    std::int32_t disc = 1;
+    std::string script;
+};
+
+std::string recordBytes(const RecordBytes& r, int version) {
+    std::string bytes = int32(r.cd) + r.category + textField(r.name) + textField("") + int32(0) +
+                        textField("") + textField("") + int32(0) + textField(r.description);
+    if (version >= 1)
+        bytes += int32(r.disc);
+    if (version >= 2)
+        bytes += textField(r.script);
+    return bytes;
+}
+
+// Loads bytes the way the window does, keeping the catalogue whatever happens.
+struct Loaded {
+    std::unique_ptr<zv::ZVDatabase> database = std::make_unique<zv::ZVDatabase>();
+    std::string error;
+};
+
+Loaded load(const std::string& bytes) {
+    Loaded result;
+    QByteArray data(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        result.database->LoadFromFile(buffer);
+    } catch (const zv::ZVError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+std::string save(const zv::ZVDatabase& database) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    database.SaveToFile(buffer);
+    return data.toStdString();
+}
+
+std::string readFixture(const char* name) {
+    QFile file(QStringLiteral(ZV_FIXTURES_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+const std::string kExampleRecord = std::string("\x01\x00\x00\x00\x02", 5) +
+                                   std::string("\x03\x00\x00\x00", 4) + "abc" + std::string(24, '\0') +
+                                   std::string("\x01\x00\x00\x00", 4) + std::string(4, '\0');
+
+TEST(CatalogueFile, WritesTheOneRecordExampleByteForByte) {
+    zv::ZVDatabase database;
+    auto record = std::make_unique<zv::ZVData>();
+    record->SetCdNumber(1);
+    record->SetCategory(2);
+    record->SetName("abc");
+    database.AppendRecord(std::move(record));
+
+    const std::string expected = std::string("RW2\0\x01\x00\x00\x00", 8) + kExampleRecord;
+    ASSERT_EQ(expected.size(), 52u);
+    EXPECT_EQ(save(database), expected);
+    EXPECT_EQ(readFixture("one-record.zdb"), expected);
+}
+
+TEST(CatalogueFile, EmptyCatalogueIsEightBytesAndReadsBackAsVersionTwo) {
+    zv::ZVDatabase empty;
+    const std::string bytes = save(empty);
+    EXPECT_EQ(bytes, std::string("RW2\0\0\0\0\0", 8));
+    const Loaded loaded = load(bytes);
+    EXPECT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.database->GetCount(), 0);
+    EXPECT_EQ(loaded.database->GetVersion(), 2);
+}
+
+TEST(CatalogueFile, ReadsEveryVersionWhateverTheFourthByte) {
+    struct Row {
+        const char* what;
+        std::string magic;
+        int version;
+        std::int32_t disc;
+        Text script;
+    };
+    const Row rows[] = {
+        {"version 0", std::string("RXK\0", 4), 0, 1, std::nullopt},
+        {"version 0, other fourth byte", "RXK!", 0, 1, std::nullopt},
+        {"version 1", std::string("RW1\0", 4), 1, 7, std::nullopt},
+        {"version 2", std::string("RW2\0", 4), 2, 7, "install"},
+        {"version 2, fourth byte 0xff", "RW2\xff", 2, 7, "install"},
+    };
+    for (const Row& row : rows) {
+        const RecordBytes record{.cd = 12, .name = "Zork", .disc = 7, .script = "install"};
+        const Loaded loaded = load(row.magic + int32(1) + recordBytes(record, row.version));
+        ASSERT_EQ(loaded.error, "") << row.what;
+        ASSERT_EQ(loaded.database->GetCount(), 1) << row.what;
+        EXPECT_EQ(loaded.database->GetVersion(), row.version) << row.what;
+        const zv::ZVData& read = loaded.database->GetItem(0);
+        EXPECT_EQ(read.GetCdNumber(), 12) << row.what;
+        EXPECT_EQ(read.GetName(), Text("Zork")) << row.what;
+        EXPECT_EQ(read.GetDisc(), row.disc) << row.what;
+        EXPECT_EQ(read.GetScript(), row.script) << row.what;
+    }
+}
+
+TEST(CatalogueFile, OlderVersionsAreSavedAsVersionTwoWithDiscAndEmptyScript) {
+    const Loaded loaded = load(std::string("RXK\0", 4) + int32(1) + recordBytes({}, 0));
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(save(*loaded.database), std::string("RW2\0\x01\x00\x00\x00", 8) + kExampleRecord);
+    EXPECT_EQ(loaded.database->GetVersion(), 0) << "saving leaves the version read";
+}
+
+TEST(CatalogueFile, CountsAndTrailingBytes) {
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::int32_t records;
+    };
+    const std::string header = std::string("RW2\0", 4);
+    const Row rows[] = {
+        {"count 0 reads nothing after it", header + int32(0) + "junk", 0},
+        {"negative count reads nothing", header + int32(-1) + recordBytes({}, 2), 0},
+        {"most negative count", header + int32(INT32_MIN), 0},
+        {"bytes after the last record are not read", readFixture("trailing-bytes.zdb"), 1},
+    };
+    for (const Row& row : rows) {
+        const Loaded loaded = load(row.bytes);
+        EXPECT_EQ(loaded.error, "") << row.what;
+        EXPECT_EQ(loaded.database->GetCount(), row.records) << row.what;
+    }
+}
+
+TEST(CatalogueFile, RefusesDamagedFilesKeepingTheRecordsBeforeTheDamage) {
+    struct Row {
+        const char* fixture;
+        const char* error;
+        std::int32_t recordsKept;
+        int version;
+    };
+    const Row rows[] = {
+        {"text-file.zdb", "File is not a zelvador database file", 0, 1},
+        {"truncated-header.zdb", "File is damaged: the header ends early at byte 6", 0, 2},
+        {"truncated-record.zdb", "File is damaged: record 2 ends early at byte 100", 1, 2},
+        {"negative-length.zdb", "File is damaged: record 1 has a negative text length (-5) at byte 13", 0, 2},
+        {"oversized-length.zdb",
+         "File is damaged: record 1 has a text of 1000 bytes at byte 13, but only 3 bytes follow", 0, 2},
+    };
+    for (const Row& row : rows) {
+        const Loaded loaded = load(readFixture(row.fixture));
+        EXPECT_EQ(loaded.error, row.error) << row.fixture;
+        EXPECT_EQ(loaded.database->GetCount(), row.recordsKept) << row.fixture;
+        EXPECT_EQ(loaded.database->GetVersion(), row.version) << row.fixture;
+    }
+    const Loaded kept = load(readFixture("truncated-record.zdb"));
+    ASSERT_EQ(kept.database->GetCount(), 1);
+    EXPECT_EQ(kept.database->GetItem(0).GetName(), Text("first"));
+    EXPECT_EQ(kept.database->GetCdLabels(), std::vector<std::string>{"Zelvador 03"});
+}
+
+TEST(CatalogueFile, RefusesShortAndEmptyFilesAsAnotherKind) {
+    for (const std::string bytes : {std::string(), std::string("R"), std::string("RW")}) {
+        const Loaded loaded = load(bytes);
+        EXPECT_EQ(loaded.error, "File is not a zelvador database file") << bytes;
+    }
+}
+
+TEST(CatalogueFile, EveryCutOfAGoodFileIsRefusedAndKeepsTheWholeRecordsBeforeIt) {
+    std::string good = std::string("RW2\0", 4) + int32(3);
+    std::vector<std::size_t> recordEnds;
+    for (const RecordBytes& record :
+         {RecordBytes{.cd = 9, .name = "one", .description = "two\nlines\n"},
+          RecordBytes{.cd = 10, .name = "", .script = "s"}, RecordBytes{.cd = 100, .name = "three"}}) {
+        good += recordBytes(record, 2);
+        recordEnds.push_back(good.size());
+    }
+    ASSERT_EQ(load(good).database->GetCount(), 3);
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        const Loaded loaded = load(good.substr(0, cut));
+        EXPECT_NE(loaded.error, "") << "cut at " << cut;
+        std::int32_t whole = 0;
+        for (const std::size_t end : recordEnds)
+            whole += end <= cut ? 1 : 0;
+        EXPECT_EQ(loaded.database->GetCount(), whole) << "cut at " << cut;
+        const std::string damaged = cut < 3   ? "File is not a zelvador database file"
+                                    : cut < 8 ? "File is damaged: the header ends early at byte "
+                                              : "File is damaged: record " + std::to_string(whole + 1) + " ";
+        EXPECT_EQ(loaded.error.substr(0, damaged.size()), damaged) << "cut at " << cut;
+    }
+}
+
+TEST(CatalogueFile, HugeLengthIsRefusedBeforeAllocating) {
+    const std::string bytes = std::string("RW2\0", 4) + int32(1) + int32(1) + '\x02' + int32(INT32_MAX);
+    EXPECT_EQ(load(bytes).error,
+              "File is damaged: record 1 has a text of 2147483647 bytes at byte 13, but only 0 bytes follow");
+}
+
+TEST(CatalogueFile, EmptyAndAbsentTextsAreBothWrittenAsLengthZeroAndReadBackAsAbsent) {
+    zv::ZVDatabase database;
+    auto empty = std::make_unique<zv::ZVData>();
+    empty->SetName("");
+    empty->SetDescription("");
+    empty->SetScript("");
+    database.AppendRecord(std::move(empty));
+    database.AppendRecord(std::make_unique<zv::ZVData>());
+    const std::string bytes = save(database);
+    EXPECT_EQ(bytes.substr(8, 41), bytes.substr(49, 41));
+    const Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.database->GetCount(), 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.database->GetItem(i).GetName(), std::nullopt);
+        EXPECT_EQ(loaded.database->GetItem(i).GetDescription(), std::nullopt);
+        EXPECT_EQ(loaded.database->GetItem(i).GetScript(), std::nullopt);
+    }
+}
+
+TEST(CatalogueFile, RoundTripKeepsOrderFieldsAndOneLabelPerCd) {
+    std::string bytes = std::string("RW2\0", 4) + int32(4);
+    for (const auto& [cd, name] : {std::pair{100, "c"}, {9, "a"}, {10, "b"}, {9, "d"}})
+        bytes += recordBytes({.cd = cd, .category = 3, .name = name, .description = "x\r\ny"}, 2);
+    const Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(save(*loaded.database), bytes);
+    EXPECT_EQ(loaded.database->GetCdLabels(),
+              (std::vector<std::string>{"Zelvador 09", "Zelvador 10", "Zelvador 100"}));
+    EXPECT_EQ(loaded.database->GetItem(2).GetName(), Text("b"));
+    EXPECT_EQ(loaded.database->GetItem(2).GetDescription(), Text("x\r\ny"));
+}
+
+// A pipe cannot tell its size: texts grow as bytes come, and a cut is still found.
+class PipeDevice : public QIODevice {
+public:
+    explicit PipeDevice(std::string bytes) : bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 size) override {
+        // A pipe hands over a few bytes at a time.
+        const std::size_t piece = std::min<std::size_t>({std::size_t(size), bytes.size() - at, 3});
+        std::memcpy(out, bytes.data() + at, piece);
+        at += piece;
+        return qint64(piece);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+TEST(CatalogueFile, ReadsFromADeviceThatCannotTellItsSize) {
+    const std::string good = std::string("RW2\0", 4) + int32(1) + recordBytes({.description = "long"}, 2);
+    for (const auto& [what, bytes, error] : {std::tuple{"whole", good, ""},
+                                             std::tuple{"cut before the description", good.substr(0, 40),
+                                                        "File is damaged: record 1 ends early at byte 40"},
+                                             std::tuple{"cut inside the description", good.substr(0, 46),
+                                                        "File is damaged: record 1 ends early at byte 46"}}) {
+        PipeDevice pipe(bytes);
+        zv::ZVDatabase database;
+        std::string message;
+        try {
+            database.LoadFromFile(pipe);
+        } catch (const zv::ZVError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, error) << what;
+    }
+}
+
+// Takes a given number of bytes, then fails like a full disk.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(qint64 capacity) : capacity(capacity) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (capacity <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 taken = std::min(size, capacity);
+        capacity -= taken;
+        return taken;
+    }
+
+private:
+    qint64 capacity;
+};
+
+TEST(CatalogueFile, SaveReportsAFailingOrShortWrite) {
+    zv::ZVDatabase database;
+    database.AppendRecord(std::make_unique<zv::ZVData>());
+    for (const auto& [capacity, error] : {std::pair<qint64, const char*>{0, "No space left on device"},
+                                          {10, "only 10 of 49 bytes could be written"}}) {
+        FailingDevice device(capacity);
+        try {
+            database.SaveToFile(device);
+            ADD_FAILURE() << "no error at capacity " << capacity;
+        } catch (const zv::ZVError& e) {
+            EXPECT_EQ(std::string(e.what()), error);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "catalogue/TitleMatch.h"
+#include "catalogue/Database.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using zv::Text;
+
+TEST(TitleMatch, MatchesContiguousTextIgnoringCase) {
+    struct Row {
+        const char* needle;
+        Text field;
+        bool matches;
+    };
+    const Row rows[] = {
+        {"zork", "ZORK II", true},
+        {"ZORK", "zork ii", true},
+        {"k i", "ZorK II", true},
+        {"middle", "in the MiDdLe of it", true},
+        {"\xc9t\xc9", "l'\xe9t\xe9", true}, // accented capitals find small ones
+        {"\xfc"
+         "ber",
+         "\xdc"
+         "BER ALLES",
+         true},
+        {"stra\xdf",
+         "STRA\xdf"
+         "E",
+         true}, // sharp s has no single-byte capital
+        {"whole title", "whole title", true},
+        {"abc", "ab", false},
+        {"ab c", "abc", false}, // no gaps
+        {"acb", "abcacbx", true},
+        {"aab", "aaab", true}, // partial match before the real one
+        {"e", "\xe9", false},  // accents are not dropped
+        {"", "anything", false},
+        {"", "", false},
+        {"x", "", false},
+        {"x", std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        const zv::TitleMatch match(row.needle);
+        EXPECT_EQ(match.matches(row.field), row.matches)
+            << row.needle << " in " << row.field.value_or("(absent)");
+    }
+}
+
+TEST(TitleMatch, SearchRowsKeepsRowOrderAndLooksOnlyAtTheGivenRows) {
+    zv::ZVDatabase database;
+    const std::pair<const char*, const char*> titles[] = {{"Doom", "A game of demons"},
+                                                          {"Paint", nullptr},
+                                                          {"Demo Disk", "Samples"},
+                                                          {"Quake", "more DEMONS\n"}};
+    for (const auto& [name, description] : titles) {
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetName(name);
+        if (description)
+            record->SetDescription(description);
+        database.AppendRecord(std::move(record));
+    }
+    const std::vector<std::int32_t> all = {3, 2, 1, 0};
+    using Field = zv::SearchField;
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Name, "dem"), std::vector<std::int32_t>{2});
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Description, "demon"), (std::vector<std::int32_t>{3, 0}));
+    EXPECT_EQ(zv::SearchRows(database, std::vector<std::int32_t>{1, 2}, Field::Description, "demon"),
+              std::vector<std::int32_t>{});
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Name, ""), std::vector<std::int32_t>{});
+    EXPECT_EQ(zv::SearchRows(database, {}, Field::Name, "doom"), std::vector<std::int32_t>{});
+}
+
+} // namespace
