@@ -1,19 +1,193 @@
+#include "Args.h"
 #include "Cli.h"
 #include "Commands.h"
 
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/Database.h"
+#include "catalogue/TitleMatch.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/StrToInt.h"
+
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace zvtool {
 
-int commandInfo(const QStringList&) {
-    throw Failure{QStringLiteral("info: not available yet")};
+namespace {
+
+constexpr const char* kInfoUsage = "usage: zvtool info CATALOGUE\n"
+                                   "Prints the file version, the number of titles and of CD labels,\n"
+                                   "then the CD labels in label order.\n";
+constexpr const char* kListUsage =
+    "usage: zvtool list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
+    "Prints one line per title in catalogue order: CD label, TAB, category, TAB, name.\n"
+    "  --cd N        only the titles of CD N (0: all CDs)\n"
+    "  --category C  only titles of category C; may be given more than once\n";
+constexpr const char* kExportUsage = "usage: zvtool export CATALOGUE OUTPUT\n"
+                                     "Writes the catalogue as the window's Export command does;\n"
+                                     "OUTPUT - is standard output. CATALOGUE itself is not changed.\n";
+constexpr const char* kSearchUsage =
+    "usage: zvtool search CATALOGUE --name TEXT | --description TEXT\n"
+    "Prints the names of the titles whose name (or description) contains TEXT, case ignored.\n"
+    "Exit status 1 when no title matches.\n";
+
+constexpr const char* kStandardOutput = "-";
+
+// Prints the usage and gives true when the command was asked for its help.
+bool printedHelp(const Args& args, const char* usage) {
+    if (args.help)
+        std::fputs(usage, stdout);
+    return args.help;
 }
-int commandList(const QStringList&) {
-    throw Failure{QStringLiteral("list: not available yet")};
+
+void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names) {
+    if (args.operands.size() != count)
+        throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
 }
-int commandExport(const QStringList&) {
-    throw Failure{QStringLiteral("export: not available yet")};
+
+std::unique_ptr<zv::ZVDatabase> loadCatalogue(const QString& command, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure{command + ": cannot open " + path + ": " + file.errorString()};
+    auto database = std::make_unique<zv::ZVDatabase>();
+    try {
+        database->LoadFromFile(file);
+    } catch (const zv::ZVError& error) {
+        throw Failure{command + ": " + path + ": " + error.text()};
+    }
+    return database;
 }
-int commandSearch(const QStringList&) {
-    throw Failure{QStringLiteral("search: not available yet")};
+
+void writeLine(std::string_view codePageText) {
+    writeOut(zv::codepage::decode(codePageText).toUtf8().toStdString());
+    writeOut("\n");
+}
+
+std::string nameOf(const zv::ZVData& record) {
+    return record.GetName().value_or(std::string());
+}
+
+// "application" and so on, as the list command's --category takes them; unknown is any other code.
+std::optional<std::string> categoryOption(const QString& value) {
+    for (const char* known : {"application", "game", "various", "unknown"})
+        if (value.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return std::string(known);
+    return std::nullopt;
+}
+
+std::string categoryKey(const zv::ZVData& record) {
+    return QString::fromStdString(record.CategoryName()).toLower().toStdString();
+}
+
+std::int32_t cdOption(const QString& value) {
+    try {
+        return zv::StrToInt(value.toStdString());
+    } catch (const zv::EConvertError& error) {
+        throw Failure{"list: --cd: " + error.text()};
+    }
+}
+
+} // namespace
+
+int commandInfo(const QStringList& argList) {
+    const Args args = parseArgs("info", argList, {});
+    if (printedHelp(args, kInfoUsage))
+        return kExitOk;
+    expectOperands("info", args, 1, "CATALOGUE");
+    const auto database = loadCatalogue("info", args.operands[0]);
+    const auto& labels = database->GetCdLabels();
+    writeOut("version: " + std::to_string(database->GetVersion()) + "\n");
+    writeOut("records: " + std::to_string(database->GetCount()) + "\n");
+    writeOut("labels: " + std::to_string(labels.size()) + "\n");
+    for (const std::string& label : labels)
+        writeLine(label);
+    return kExitOk;
+}
+
+int commandList(const QStringList& argList) {
+    const Args args = parseArgs("list", argList, {"--cd", "--category"});
+    if (printedHelp(args, kListUsage))
+        return kExitOk;
+    expectOperands("list", args, 1, "CATALOGUE");
+    std::int32_t cd = 0;
+    for (const QString& value : args.values("--cd"))
+        cd = cdOption(value);
+    std::set<std::string> categories;
+    for (const QString& value : args.values("--category")) {
+        const auto category = categoryOption(value);
+        if (!category)
+            throw Failure{"list: unknown category '" + value + "' (application, game, various or unknown)"};
+        categories.insert(*category);
+    }
+    const auto database = loadCatalogue("list", args.operands[0]);
+    for (std::int32_t i = 0; i < database->GetCount(); ++i) {
+        const zv::ZVData& record = database->GetItem(i);
+        if (cd != 0 && record.GetCdNumber() != cd)
+            continue;
+        if (!categories.empty() && !categories.contains(categoryKey(record)))
+            continue;
+        writeLine(record.CdLabel() + '\t' + record.CategoryName() + '\t' + nameOf(record));
+    }
+    return kExitOk;
+}
+
+int commandExport(const QStringList& argList) {
+    const Args args = parseArgs("export", argList, {});
+    if (printedHelp(args, kExportUsage))
+        return kExitOk;
+    expectOperands("export", args, 2, "CATALOGUE OUTPUT");
+    // Sorted in memory by the export only; the catalogue file is never written back.
+    const auto database = loadCatalogue("export", args.operands[0]);
+    const QString& output = args.operands[1];
+    try {
+        if (output != kStandardOutput) {
+            zv::exportCatalogueFile(*database, output);
+            return kExitOk;
+        }
+        std::fflush(stdout);
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly))
+            throw zv::ZVError(out.errorString());
+        database->ExportToFile(out);
+        if (!out.flush())
+            throw zv::ZVError(out.errorString());
+    } catch (const zv::ZVError& error) {
+        const QString name = output == kStandardOutput ? QStringLiteral("standard output") : output;
+        throw Failure{"export: cannot write " + name + ": " + error.text()};
+    }
+    return kExitOk;
+}
+
+int commandSearch(const QStringList& argList) {
+    const Args args = parseArgs("search", argList, {"--name", "--description"});
+    if (printedHelp(args, kSearchUsage))
+        return kExitOk;
+    expectOperands("search", args, 1, "CATALOGUE");
+    const bool byName = args.has("--name");
+    if (args.options.size() != 1)
+        throw Failure{QStringLiteral("search: give one of --name TEXT or --description TEXT "
+                                     "(see zvtool search --help)")};
+    const QString text = args.options.begin()->second;
+    const auto database = loadCatalogue("search", args.operands[0]);
+    std::vector<std::int32_t> rows(std::size_t(database->GetCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;
+    const auto hits = zv::SearchRows(*database, rows, field, zv::codepage::encode(text));
+    if (hits.empty()) {
+        writeErr(byName ? QStringLiteral("Search string not found.")
+                        : QStringLiteral("Searchstring not found."));
+        return kExitNoHits;
+    }
+    for (const std::int32_t index : hits)
+        writeLine(nameOf(database->GetItem(index)));
+    return kExitOk;
 }
 
 } // namespace zvtool

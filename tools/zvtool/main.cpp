@@ -4,7 +4,9 @@
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace zvtool {
@@ -60,7 +62,12 @@ int main(int argc, char** argv) {
     }
     try {
         const int status = command->second(args);
-        std::fflush(stdout);
+        // Output that did not arrive (a full disk behind a redirection) is a failure too.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            zvtool::writeErr("zvtool: cannot write standard output: " +
+                             QString::fromLocal8Bit(std::strerror(errno)));
+            return zvtool::kExitFailure;
+        }
         return status;
     } catch (const zvtool::Failure& failure) {
         zvtool::writeErr("zvtool: " + failure.message);

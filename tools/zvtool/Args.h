@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+
+namespace zvtool {
+
+// The arguments of one command, split into operands and options.
+struct Args {
+    QStringList operands;
+    // Each option given, in order, with its value ("" for a flag).
+    std::multimap<QString, QString> options;
+    bool help = false;
+
+    bool has(const QString& option) const { return options.count(option) > 0; }
+    QStringList values(const QString& option) const;
+};
+
+// Splits args by the options the command knows: withValue take the next argument (or
+// "--opt=value"), flags take none. "--help"/"-h" set help; "-" is an operand; after "--" all are.
+// Throws Failure naming the command for an unknown option or a missing value.
+Args parseArgs(const QString& command, const QStringList& args, const QStringList& withValue,
+               const QStringList& flags = {});
+
+} // namespace zvtool
