@@ -1,0 +1,235 @@
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/Database.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun zvtool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
+    ToolRun run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = "zvtool did not run: " + process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+QString fixture(const char* name) {
+    return QStringLiteral(ZV_FIXTURES_DIR "/") + name;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A small catalogue with windows-1252 names, saved where the tests can reach it.
+class ZvtoolCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("sample.zdb");
+        struct Row {
+            std::int32_t cd;
+            std::uint8_t category;
+            const char* name;
+            const char* description;
+        };
+        const Row rows[] = {{10, 2, "Zork", "a DEMO\n"},
+                            {9, 1, "Caf\xe9 Paint", nullptr},
+                            {100, 3, "abc", "demons"},
+                            {10, 7, "Mystery", "caf\xc9"},
+                            {9, 2, "\xc9toile", "x"}};
+        zv::ZVDatabase database;
+        for (const Row& row : rows) {
+            auto record = std::make_unique<zv::ZVData>();
+            record->SetCdNumber(row.cd);
+            record->SetCategory(row.category);
+            record->SetName(row.name);
+            if (row.description)
+                record->SetDescription(row.description);
+            const std::string label = record->CdLabel();
+            database.AppendRecord(std::move(record));
+            database.AddCdLabel(label);
+        }
+        zv::saveCatalogueFile(database, path);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+TEST_F(ZvtoolCatalogue, InfoListAndSearch) {
+    struct Row {
+        const char* what;
+        QStringList args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"info",
+         {"info", path},
+         0,
+         "version: 2\nrecords: 5\nlabels: 3\nZelvador 09\nZelvador 10\nZelvador 100\n",
+         ""},
+        {"list everything in record order",
+         {"list", path},
+         0,
+         "Zelvador 10\tGame\tZork\nZelvador 09\tApplication\tCaf\u00e9 Paint\nZelvador 100\tVarious\tabc\n"
+         "Zelvador 10\tUnknown\tMystery\nZelvador 09\tGame\t\u00c9toile\n",
+         ""},
+        {"list one CD",
+         {"list", path, "--cd", "9"},
+         0,
+         "Zelvador 09\tApplication\tCaf\u00e9 Paint\nZelvador 09\tGame\t\u00c9toile\n",
+         ""},
+        {"list CD 0 is all, categories add up",
+         {"list", path, "--cd=0", "--category", "game", "--category", "unknown"},
+         0,
+         "Zelvador 10\tGame\tZork\nZelvador 10\tUnknown\tMystery\nZelvador 09\tGame\t\u00c9toile\n",
+         ""},
+        {"list a CD without titles", {"list", path, "--cd", "12"}, 0, "", ""},
+        {"search a name, accented capital finds small letter",
+         {"search", path, "--name", "CAF\u00c9"},
+         0,
+         "Caf\u00e9 Paint\n",
+         ""},
+        {"search descriptions in record order",
+         {"search", path, "--description", "Demo"},
+         0,
+         "Zork\nabc\n",
+         ""},
+        {"search a name without hits",
+         {"search", path, "--name", "demo"},
+         1,
+         "",
+         "Search string not found.\n"},
+        {"search descriptions without hits",
+         {"search", path, "--description", "zork"},
+         1,
+         "",
+         "Searchstring not found.\n"},
+        {"empty search text", {"search", path, "--name", ""}, 1, "", "Search string not found.\n"},
+    };
+    for (const Row& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, row.status) << row.what;
+        EXPECT_EQ(run.out, row.out) << row.what;
+        EXPECT_EQ(run.err, row.err) << row.what;
+    }
+}
+
+TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
+    const std::string file = path.toStdString();
+    const std::string text = fixture("text-file.zdb").toStdString();
+    const std::string cut = fixture("truncated-record.zdb").toStdString();
+    struct Row {
+        const char* what;
+        QStringList args;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"no catalogue", {"info"}, "zvtool: info: expected CATALOGUE (see zvtool info --help)\n"},
+        {"two catalogues",
+         {"list", path, path},
+         "zvtool: list: expected CATALOGUE (see zvtool list --help)\n"},
+        {"unknown option",
+         {"list", path, "--all"},
+         "zvtool: list: unknown option '--all' (see zvtool list --help)\n"},
+        {"option without value",
+         {"list", path, "--cd"},
+         "zvtool: list: --cd needs a value (see zvtool list --help)\n"},
+        {"CD not a number",
+         {"list", path, "--cd", "x1"},
+         "zvtool: list: --cd: 'x1' is not a valid integer value\n"},
+        {"unknown category",
+         {"list", path, "--category", "demo"},
+         "zvtool: list: unknown category 'demo' (application, game, various or unknown)\n"},
+        {"search without a field",
+         {"search", path},
+         "zvtool: search: give one of --name TEXT or --description TEXT (see zvtool search --help)\n"},
+        {"search with both fields",
+         {"search", path, "--name", "a", "--description", "b"},
+         "zvtool: search: give one of --name TEXT or --description TEXT (see zvtool search --help)\n"},
+        {"export without output",
+         {"export", path},
+         "zvtool: export: expected CATALOGUE OUTPUT (see zvtool export --help)\n"},
+        {"a text file",
+         {"info", fixture("text-file.zdb")},
+         "zvtool: info: " + text + ": File is not a zelvador database file\n"},
+        {"a damaged file",
+         {"list", fixture("truncated-record.zdb")},
+         "zvtool: list: " + cut + ": File is damaged: record 2 ends early at byte 100\n"},
+        {"a missing file",
+         {"search", path + ".missing", "--name", "a"},
+         "zvtool: search: cannot open " + file + ".missing: No such file or directory\n"},
+        {"export into a missing folder",
+         {"export", path, folder.filePath("no/such/out.txt")},
+         "zvtool: export: cannot write " + folder.filePath("no/such/out.txt").toStdString() + ": "},
+    };
+    for (const Row& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, 2) << row.what;
+        EXPECT_EQ(run.out, "") << row.what;
+        EXPECT_EQ(run.err.substr(0, row.err.size()), row.err) << row.what;
+    }
+}
+
+TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
+    const QByteArray before = readAll(path);
+    zv::ZVDatabase database;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    database.LoadFromFile(file);
+    QByteArray expected;
+    QBuffer buffer(&expected);
+    buffer.open(QIODevice::WriteOnly);
+    database.ExportToFile(buffer);
+
+    const ToolRun toStdout = zvtool({"export", path, "-"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.err, "");
+    EXPECT_EQ(QByteArray::fromStdString(toStdout.out), expected);
+
+    const QString output = folder.filePath("export.txt");
+    const ToolRun toFile = zvtool({"export", path, output});
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(readAll(output), expected);
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST(Zvtool, HelpForTheToolAndEachCommand) {
+    const std::pair<QStringList, std::string> rows[] = {
+        {{"--help"}, "usage: zvtool COMMAND"},
+        {{"info", "--help"}, "usage: zvtool info CATALOGUE"},
+        {{"list", "--help"}, "usage: zvtool list CATALOGUE"},
+        {{"export", "-h"}, "usage: zvtool export CATALOGUE OUTPUT"},
+        {{"search", "--help"}, "usage: zvtool search CATALOGUE"},
+    };
+    for (const auto& [args, start] : rows) {
+        const ToolRun run = zvtool(args);
+        EXPECT_EQ(run.status, 0) << start;
+        EXPECT_EQ(run.out.substr(0, start.size()), start);
+    }
+}
+
+} // namespace
