@@ -1,0 +1,64 @@
+#pragma once
+
+// Shared by the menu reader's tests: walks of assembled files and small menu data builders.
+
+#include "MenuWriter.h"
+#include "menuimport/MenuData.h"
+#include "menuimport/MenuExe.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+using namespace zv::menuwriter;
+
+// One finished title of menu data.
+inline QList<QByteArray> titleLines(const QByteArray& name, const QByteArray& description = "About it.") {
+    return {"NAME:" + name, "DESC:", description, "<END>"};
+}
+
+inline QByteArray titlesPayload(const QList<QByteArray>& names) {
+    QList<QByteArray> lines;
+    for (const QByteArray& name : names)
+        lines << titleLines(name);
+    return PayloadFromLines(lines);
+}
+
+// What a walk did, in one comparable text: "ok" or "no .rsrc", then per entry
+// "NAME:plain:SIZE", "NAME:zlib:SIZE" or "NAME:failed", and every message as "[caption: text]".
+inline std::string walkSummary(const QByteArray& file) {
+    const zv::ByteView view(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                            std::uint64_t(file.size()));
+    std::string summary;
+    zv::MenuReader reader(view, [&](const QString& text, const QString& caption) {
+        summary += " [" + caption.toStdString() + ": " + text.toStdString() + "]";
+    });
+    const bool ok = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
+        const auto payload = reader.MenuPayload(entry);
+        summary += " " + entry.name + ":";
+        if (payload)
+            summary +=
+                std::string(payload->compressed ? "zlib:" : "plain:") + std::to_string(payload->bytes.size());
+        else
+            summary += "failed";
+    });
+    return (ok ? "ok" : "no .rsrc") + summary;
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace menutest
