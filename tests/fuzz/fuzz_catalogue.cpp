@@ -1,0 +1,60 @@
+// Reads a catalogue file, saves and exports what was read, reads the saved bytes back: the
+// second export must equal the first.
+#include "catalogue/Database.h"
+#include "platform/Errors.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray writeWith(const auto& write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        database.LoadFromFile(buffer);
+        return true;
+    } catch (const zv::ZVError& error) {
+        if (error.text().isEmpty()) {
+            std::fprintf(stderr, "a read error without a message\n");
+            std::abort();
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // fromRawData reads the fuzzer's own buffer, which is exactly the input's size.
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    zv::ZVDatabase first;
+    if (!load(first, input))
+        return 0;
+    const QByteArray saved = writeWith([&](QIODevice& device) { first.SaveToFile(device); });
+    const QByteArray exported = writeWith([&](QIODevice& device) { first.ExportToFile(device); });
+
+    zv::ZVDatabase second;
+    if (!load(second, saved)) {
+        std::fprintf(stderr, "the saved catalogue cannot be read back\n");
+        std::abort();
+    }
+    const QByteArray reexported = writeWith([&](QIODevice& device) { second.ExportToFile(device); });
+    if (reexported != exported) {
+        std::fprintf(stderr, "the saved catalogue exports differently\n");
+        std::abort();
+    }
+    return 0;
+}

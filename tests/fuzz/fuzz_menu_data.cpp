@@ -1,0 +1,23 @@
+// The payload splitter and the menu data parser, then a save and an export of the titles.
+#include "catalogue/Database.h"
+#include "menuimport/MenuData.h"
+
+#include <QBuffer>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> lines = zv::LinesFromPayload(std::span<const std::uint8_t>(data, size));
+    zv::ZVDatabase database;
+    database.ParseMenuData(lines, 35, zv::kCategoryGame);
+    database.ParseMenuData(lines, 7, zv::kCategoryVarious);
+    database.DeleteEntries(35, zv::kCategoryGame);
+    database.SortByName();
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    database.SaveToFile(saved);
+    QBuffer exported;
+    exported.open(QIODevice::WriteOnly);
+    database.ExportToFile(exported);
+    return 0;
+}
