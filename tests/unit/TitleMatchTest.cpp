@@ -18,7 +18,7 @@ TEST(TitleMatch, MatchesContiguousTextIgnoringCase) {
     const Row rows[] = {
         {"zork", "ZORK II", true},
         {"ZORK", "zork ii", true},
-        {"k i", "ZorK II", true},
+        {"k v", "ZorK V", true},
         {"middle", "in the MiDdLe of it", true},
         {"\xc9t\xc9", "l'\xe9t\xe9", true}, // accented capitals find small ones
         {"\xfc"
