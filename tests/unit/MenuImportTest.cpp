@@ -1,0 +1,321 @@
+#include "MenuTestSupport.h"
+
+#include "catalogue/Database.h"
+#include "menuimport/MenuImport.h"
+#include "platform/Errors.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace menutest;
+using Log = std::vector<std::string>;
+
+const char* actionName(zv::EntryAction action) {
+    switch (action) {
+    case zv::EntryAction::Imported:
+        return "imported";
+    case zv::EntryAction::Replaced:
+        return "replaced";
+    case zv::EntryAction::PassedOver:
+        break;
+    }
+    return "passed over";
+}
+
+// Runs imports and writes down, in order, everything the session told its driver.
+class ImportFixture : public ::testing::Test {
+protected:
+    QString menuFile(const QByteArray& bytes) {
+        const QString path = dir.filePath(QStringLiteral("menu%1.exe").arg(++files));
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+
+    bool import(const QString& path) {
+        zv::ImportCallbacks callbacks;
+        callbacks.showMessage = [this](const QString& text, const QString& caption) {
+            log.push_back("message " + caption.toStdString() + ": " + text.toStdString());
+        };
+        callbacks.askUpdate = [this](const QString& question) {
+            log.push_back("ask " + question.toStdString());
+            const int answer = answers.empty() ? zv::kAnswerNo : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return answer;
+        };
+        callbacks.showStatus = [this](const QString& status) {
+            log.push_back("status " + status.toStdString());
+        };
+        callbacks.rebuildViews = [this] { log.push_back("rebuild"); };
+        callbacks.entryHandled = [this](const QString& name, zv::EntryAction action) {
+            log.push_back(name.toStdString() + " " + actionName(action));
+        };
+        zv::MenuImport session(database, callbacks);
+        try {
+            const bool done = session.run(path);
+            changed = session.changedCatalogue();
+            return done;
+        } catch (...) {
+            changed = session.changedCatalogue();
+            throw;
+        }
+    }
+
+    // Only the entry lines and questions of the log, short.
+    Log decisions() const {
+        Log kept;
+        for (const std::string& line : log)
+            if (line.rfind("status", 0) != 0 && line != "rebuild")
+                kept.push_back(line.rfind("ask ", 0) == 0 ? "ask" : line);
+        return kept;
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (std::int32_t i = 0; i < database.GetCount(); ++i)
+            all.push_back(database.GetItem(i).GetName().value_or(""));
+        return all;
+    }
+
+    void hold(std::int32_t cd, std::uint8_t category, const std::string& name) {
+        database.ParseMenuData({"NAME:" + name, "DESC:", "<END>"}, cd, category);
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+    zv::ZVDatabase database;
+    std::vector<int> answers;
+    Log log;
+    bool changed = false;
+};
+
+const Log kFinish = {"status Sorting list...", "rebuild", "status Ready."};
+
+Log concat(Log a, const Log& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(ImportFixture, IntoAnEmptyCatalogueEveryEntryIsImportedWithoutAQuestion) {
+    const QString path = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV035G", ZlibCompress(titlesPayload({"Zeta", "alpha"}))),
+        MenuEntryNode("ZV007a", titlesPayload({"Beta"})),
+    })}));
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(log, concat({"status Importing resources...", "status Zelvador 035", "ZV035G imported",
+                           "status Zelvador 007", "ZV007a imported"},
+                          kFinish));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Beta", "Zeta", "alpha"}));
+    EXPECT_EQ(database.GetItem(0).GetCategory(), zv::kCategoryVarious); // lower-case letter
+    EXPECT_EQ(database.GetItem(0).GetCdNumber(), 7);
+    EXPECT_EQ(database.GetItem(1).GetCategory(), zv::kCategoryGame);
+    EXPECT_EQ(database.GetCdLabels(), (std::vector<std::string>{"Zelvador 35", "Zelvador 7"}));
+}
+
+TEST_F(ImportFixture, AFileWithoutTitleDataStillSortsRebuildsAndSaysReady) {
+    hold(3, zv::kCategoryGame, "b");
+    hold(3, zv::kCategoryGame, "a");
+    const QString path =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"x"}))}, "zvdata")}));
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(log, concat({"status Importing resources..."}, kFinish));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ImportFixture, ReaderFailuresEndTheImportWithTheirMessageOnly) {
+    hold(3, zv::kCategoryGame, "b");
+    hold(3, zv::kCategoryGame, "a");
+    PeLayout noRsrc;
+    noRsrc.resourceSectionName = ".data";
+    const struct {
+        const char* label;
+        QString path;
+        Log log;
+    } rows[] = {
+        {"missing file", dir.filePath("missing.exe"), {"message File Error: Unable to open file"}},
+        {"zero bytes", menuFile({}), {"message Map Error: Unable to create memory mapping"}},
+        {"no .rsrc section",
+         menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"x"}))})}, noRsrc)),
+         {"status Importing resources...", "message Error: Unable to retrieve resource section header"}},
+    };
+    for (const auto& row : rows) {
+        log.clear();
+        EXPECT_FALSE(import(row.path)) << row.label;
+        EXPECT_EQ(log, row.log) << row.label;
+        EXPECT_FALSE(changed) << row.label;
+        EXPECT_EQ(names(), (std::vector<std::string>{"b", "a"})) << row.label;
+    }
+}
+
+struct AnswerCase {
+    const char* label;
+    std::vector<int> answers;
+    Log decisions;
+    std::vector<std::string> names;
+};
+
+TEST_F(ImportFixture, TheRememberedAnswerDecidesWhetherToAsk) {
+    const QString path = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV001A", titlesPayload({"new 1"})),
+        MenuEntryNode("ZV002A", titlesPayload({"new 2"})),
+        MenuEntryNode("ZV003A", titlesPayload({"new 3"})),
+    })}));
+    const AnswerCase rows[] = {
+        {"Yes asks again",
+         {zv::kAnswerYes, zv::kAnswerYes},
+         {"ask", "ZV001A replaced", "ask", "ZV002A replaced", "ZV003A imported"},
+         {"new 1", "new 2", "new 3"}},
+        {"No asks again",
+         {zv::kAnswerNo, zv::kAnswerNo},
+         {"ask", "ZV001A passed over", "ask", "ZV002A passed over", "ZV003A imported"},
+         {"new 3", "old 1", "old 2"}},
+        {"Yes to All replaces the rest without asking",
+         {zv::kAnswerYesToAll},
+         {"ask", "ZV001A replaced", "ZV002A replaced", "ZV003A imported"},
+         {"new 1", "new 2", "new 3"}},
+        {"No to All passes over the rest, a new CD is still imported",
+         {zv::kAnswerNoToAll},
+         {"ask", "ZV001A passed over", "ZV002A passed over", "ZV003A imported"},
+         {"new 3", "old 1", "old 2"}},
+        {"No then Yes to All",
+         {zv::kAnswerNo, zv::kAnswerYesToAll},
+         {"ask", "ZV001A passed over", "ask", "ZV002A replaced", "ZV003A imported"},
+         {"new 2", "new 3", "old 1"}},
+        {"Yes then No to All",
+         {zv::kAnswerYes, zv::kAnswerNoToAll},
+         {"ask", "ZV001A replaced", "ask", "ZV002A passed over", "ZV003A imported"},
+         {"new 1", "new 3", "old 2"}},
+        {"Esc gives 2, Yes to All",
+         {2},
+         {"ask", "ZV001A replaced", "ZV002A replaced", "ZV003A imported"},
+         {"new 1", "new 2", "new 3"}},
+        {"an answer out of range counts as the dialog's cancel, Yes to All",
+         {0},
+         {"ask", "ZV001A replaced", "ZV002A replaced", "ZV003A imported"},
+         {"new 1", "new 2", "new 3"}},
+    };
+    for (const auto& row : rows) {
+        database.DeleteEntries(1, zv::kCategoryApplication);
+        database.DeleteEntries(2, zv::kCategoryApplication);
+        database.DeleteEntries(3, zv::kCategoryApplication);
+        hold(1, zv::kCategoryApplication, "old 1");
+        hold(2, zv::kCategoryApplication, "old 2");
+        answers = row.answers;
+        log.clear();
+        ASSERT_TRUE(import(path)) << row.label;
+        EXPECT_EQ(decisions(), row.decisions) << row.label;
+        EXPECT_EQ(names(), row.names) << row.label;
+    }
+}
+
+TEST_F(ImportFixture, EachImportStartsWithoutARememberedAnswer) {
+    hold(1, zv::kCategoryApplication, "old");
+    const QString path =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"new"}))})}));
+    answers = {zv::kAnswerNoToAll, zv::kAnswerNo};
+    ASSERT_TRUE(import(path));
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(decisions(), (Log{"ask", "ZV001A passed over", "ask", "ZV001A passed over"}));
+    EXPECT_FALSE(changed);
+}
+
+TEST_F(ImportFixture, TwoEntriesOfOneCdAndCategoryMeetEachOther) {
+    const QString path = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV005G", titlesPayload({"first"})),
+        MenuEntryNode("XX005Gextra", titlesPayload({"second"})),
+    })}));
+    const struct {
+        int answer;
+        std::vector<std::string> names;
+    } rows[] = {{zv::kAnswerYes, {"second"}}, {zv::kAnswerNo, {"first"}}};
+    for (const auto& row : rows) {
+        database.DeleteEntries(5, zv::kCategoryGame);
+        answers = {row.answer};
+        log.clear();
+        ASSERT_TRUE(import(path));
+        EXPECT_EQ(log.at(3),
+                  "ask Information from games on Zelvador 5 is already available in the database.\n\n"
+                  "Do you want to update the information in the database ?");
+        EXPECT_EQ(names(), row.names) << row.answer;
+    }
+}
+
+TEST_F(ImportFixture, AnUndecodableNameStopsTheImportAfterTheViewsAreRebuilt) {
+    const struct {
+        const char* name;
+        const char* message;
+    } rows[] = {
+        {"ZVabcA", "'abc' is not a valid integer value"},
+        {"ZV1 2A", "'1 2' is not a valid integer value"},
+        {"ZV012", "Range check error"},
+        {"ZV", "'' is not a valid integer value"},
+    };
+    for (const auto& row : rows) {
+        database.DeleteEntries(9, zv::kCategoryApplication);
+        log.clear();
+        const QString path = menuFile(BuildMenuExe({TitleDataType({
+            MenuEntryNode("ZV009A", titlesPayload({"kept"})),
+            MenuEntryNode(row.name, titlesPayload({"never"})),
+            MenuEntryNode("ZV010A", titlesPayload({"not reached"})),
+        })}));
+        try {
+            import(path);
+            ADD_FAILURE() << row.name << ": no error";
+        } catch (const zv::EConvertError& error) {
+            EXPECT_EQ(error.text().toStdString(), row.message) << row.name;
+        }
+        EXPECT_EQ(
+            log, concat({"status Importing resources...", "status Zelvador 009", "ZV009A imported"}, kFinish))
+            << row.name;
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(names(), std::vector<std::string>{"kept"}) << row.name;
+    }
+}
+
+TEST_F(ImportFixture, AnEntryThatCannotBeReadNeverCostsTheHeldTitles) {
+    hold(1, zv::kCategoryApplication, "held");
+    const QByteArray damaged = ZlibCompress(titlesPayload({"new"})).chopped(4);
+    const QString path = menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", damaged)})}));
+    answers = {zv::kAnswerYes};
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(decisions(),
+              (Log{"ask", "message Error: Unable to decompress resource ZV001A", "ZV001A passed over"}));
+    EXPECT_EQ(names(), std::vector<std::string>{"held"});
+    EXPECT_FALSE(changed);
+}
+
+TEST_F(ImportFixture, AnImportedEntryChangesTheCatalogueEvenWithoutTitles) {
+    const QString path = menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", {})})}));
+    ASSERT_TRUE(import(path));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(database.GetCount(), 0);
+}
+
+TEST(UpdateQuestion, NamesTheCategoryAndTheCdWithoutLeadingZero) {
+    const struct {
+        std::int32_t cd;
+        std::uint8_t category;
+        const char* text;
+    } rows[] = {
+        {35, 2,
+         "Information from games on Zelvador 35 is already available in the database.\n\n"
+         "Do you want to update the information in the database ?"},
+        {7, 3,
+         "Information from various on Zelvador 7 is already available in the database.\n\n"
+         "Do you want to update the information in the database ?"},
+        {100, 1,
+         "Information from applications on Zelvador 100 is already available in the database.\n\n"
+         "Do you want to update the information in the database ?"},
+        {1, 0,
+         "Information from applications on Zelvador 1 is already available in the database.\n\n"
+         "Do you want to update the information in the database ?"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(zv::UpdateQuestion(row.cd, row.category).toStdString(), row.text) << row.cd;
+}
+
+} // namespace
