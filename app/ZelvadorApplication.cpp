@@ -1,0 +1,46 @@
+#include "ZelvadorApplication.h"
+
+#include "AppInfo.h"
+#include "MessageBox.h"
+#include "platform/Errors.h"
+
+namespace zv {
+
+ZelvadorApplication::ZelvadorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZelvadorApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+QString exceptionMessage(const QString& text) {
+    if (text.isEmpty() || text.endsWith(u'.'))
+        return text;
+    return text + u'.';
+}
+
+namespace {
+
+QString errorText(const std::exception& error) {
+    if (const auto* userError = dynamic_cast<const ZVError*>(&error))
+        return userError->text();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void showErrorBox(const QString& text) {
+    showMessageBox(QApplication::activeWindow(), {exceptionMessage(text), QString::fromUtf8(appinfo::kTitle),
+                                                  QMessageBox::Critical, QMessageBox::Ok});
+}
+
+} // namespace
+
+void showException(const std::exception& error) {
+    showErrorBox(errorText(error));
+}
+
+void showUnknownException() {
+    showErrorBox(QStringLiteral("Unknown error"));
+}
+
+} // namespace zv

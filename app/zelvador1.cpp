@@ -1,0 +1,502 @@
+#include "zelvador1.h"
+
+#include "AppInfo.h"
+#include "DisplayText.h"
+#include "FormFont.h"
+#include "MessageBox.h"
+#include "TitleListModel.h"
+#include "TitleListView.h"
+#include "ZelvadorApplication.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/about.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/RtfToHtml.h"
+#include "platform/StrToInt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClientWidth = 640;
+constexpr int kStatusBarHeight = 23;
+constexpr int kClientHeight = 382 - kStatusBarHeight;
+constexpr int kStatusPanelWidth = 50;
+constexpr int kToolButtonSize = 25;
+constexpr int kToolPictureSize = 20;
+constexpr int kDetailHeight = 13;
+constexpr const char* kDefaultFile = "zelvador.zdb";
+constexpr const char* kAllEntry = "All";
+constexpr std::size_t kCdWordLength = 8; // "Zelvador"
+
+const QString kBlank = QStringLiteral(" ");
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// A picture in its normal and disabled states; a missing resource shows no picture.
+QIcon toolPicture(const QString& normal, const QString& disabled) {
+    QIcon icon;
+    if (QFile::exists(normal))
+        icon.addFile(normal, QSize(), QIcon::Normal);
+    if (QFile::exists(disabled))
+        icon.addFile(disabled, QSize(), QIcon::Disabled);
+    return icon;
+}
+
+// The platform's font may draw a caption wider than the layout planned: the control grows
+// just enough, keeping the edge its text is aligned to.
+void fitCaption(QWidget* control, bool alignedRight) {
+    const int needed = control->sizeHint().width();
+    if (needed <= control->width())
+        return;
+    QRect geometry = control->geometry();
+    if (alignedRight)
+        geometry.setLeft(geometry.right() + 1 - needed);
+    else
+        geometry.setWidth(needed);
+    control->setGeometry(geometry);
+}
+
+QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* picture,
+                            const char* accessibleName) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(latin(name));
+    button->setGeometry(left, 0, kToolButtonSize, kToolButtonSize);
+    button->setIcon(toolPicture(QStringLiteral(":/icons/%1.png").arg(latin(picture)),
+                                QStringLiteral(":/icons/%1-disabled.png").arg(latin(picture))));
+    button->setIconSize(QSize(kToolPictureSize, kToolPictureSize));
+    button->setAutoRaise(true);
+    // Speed buttons never take the focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(latin(accessibleName));
+    return button;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
+                        bool ticked) {
+    auto* box = new QCheckBox(latin(caption), parent);
+    box->setObjectName(latin(name));
+    box->setGeometry(geometry);
+    box->setChecked(ticked);
+    fitCaption(box, false);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(latin(caption), parent);
+    label->setObjectName(latin(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+    if (!label->text().isEmpty())
+        fitCaption(label, alignment.testFlag(Qt::AlignRight));
+    return label;
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(latin(caption));
+    action->setObjectName(latin(name));
+    return action;
+}
+
+QAction* makeSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(latin(name));
+    return separator;
+}
+
+// The text of a CD entry after the word "Zelvador" and its blank.
+std::string_view cdNumberText(std::string_view entry) {
+    if (entry.size() <= kCdWordLength)
+        return {};
+    std::string_view rest = entry.substr(kCdWordLength);
+    if (rest.front() == ' ')
+        rest.remove_prefix(1);
+    return rest;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(latin(zv::appinfo::kTitle));
+    setFont(zv::formFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    createPanel(client);
+    zvselect = new QComboBox(client);
+    zvselect->setObjectName(QStringLiteral("zvselect"));
+    zvselect->setGeometry(8, 40, 177, 21);
+    zvselect->setEditable(false);
+
+    titleModel = new zv::TitleListModel(this);
+    ZVDataList = new zv::TitleListView(client);
+    ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
+    ZVDataList->setGeometry(8, 72, 177, 281);
+    ZVDataList->setModel(titleModel);
+
+    createFilter(client);
+    createDetails(client);
+
+    RichEdit1 = new QTextEdit(client);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(200, 152, 433, 201);
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setAcceptRichText(true);
+
+    createMenu();
+    createStatusBar();
+    setTabOrder();
+    connectHandlers();
+
+    // The client area keeps its size; the menu bar and the status bar sit around it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ZVDataList->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createPanel(QWidget* client) {
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 633, 25);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "open", "Open");
+    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "save", "Save");
+    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "exit", "Exit");
+}
+
+void TForm1::createFilter(QWidget* client) {
+    GroupBox1 = new QGroupBox(QStringLiteral("Filter"), client);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(200, 32, 113, 113);
+    // The category boxes belong to the form and lie over the group box.
+    CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(208, 48, 97, 17), true);
+    CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(208, 72, 97, 17), true);
+    CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(208, 96, 97, 17), false);
+    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
+    CheckSearch->setEnabled(false);
+}
+
+void TForm1::createDetails(QWidget* client) {
+    GroupBox2 = new QGroupBox(QStringLiteral("Title information"), client);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(320, 32, 313, 113);
+    const Qt::Alignment right = Qt::AlignRight;
+    Label3 = makeLabel(GroupBox2, "Label3", "CD:", QRect(8, 15, 40, kDetailHeight), right);
+    Label4 = makeLabel(GroupBox2, "Label4", "Type:", QRect(8, 30, 40, kDetailHeight), right);
+    Label5 = makeLabel(GroupBox2, "Label5", "Size:", QRect(8, 45, 40, kDetailHeight), right);
+    Label6 = makeLabel(GroupBox2, "Label6", "Publ:", QRect(8, 60, 40, kDetailHeight), right);
+    Label7 = makeLabel(GroupBox2, "Label7", "Subject:", QRect(8, 75, 40, kDetailHeight), right);
+    Label1 = makeLabel(GroupBox2, "Label1", "Disc:", QRect(24, 90, 24, kDetailHeight), right);
+    const Qt::Alignment left = Qt::AlignLeft;
+    TxtCD = makeLabel(GroupBox2, "TxtCD", "", QRect(60, 15, 0, kDetailHeight), left);
+    TxtType = makeLabel(GroupBox2, "TxtType", "", QRect(60, 30, 0, kDetailHeight), left);
+    TxtSize = makeLabel(GroupBox2, "TxtSize", "", QRect(60, 45, 0, kDetailHeight), left);
+    TxtPubl = makeLabel(GroupBox2, "TxtPubl", "", QRect(60, 60, 0, kDetailHeight), left);
+    TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", QRect(60, 75, 0, kDetailHeight), left);
+    TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", QRect(60, 90, 0, kDetailHeight), left);
+}
+
+void TForm1::createMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Open1 = makeAction(File1, "Open1", "&Open");
+    N1 = makeSeparator(File1, "N1");
+    Save1 = makeAction(File1, "Save1", "&Save");
+    Save1->setEnabled(false);
+    SaveAs1 = makeAction(File1, "SaveAs1", "Save &As...");
+    SaveAs1->setEnabled(false);
+    N3 = makeSeparator(File1, "N3");
+    Import1 = makeAction(File1, "Import1", "&Import...");
+    Export1 = makeAction(File1, "Export1", "&Export...");
+    N4 = makeSeparator(File1, "N4");
+    Exit1 = makeAction(File1, "Exit1", "E&xit");
+
+    Search1 = menuBar()->addMenu(QStringLiteral("&Search"));
+    Search1->setObjectName(QStringLiteral("Search1"));
+    Findtitle1 = makeAction(Search1, "Findtitle1", "Find title...");
+    Findindescription1 = makeAction(Search1, "Findindescription1", "Find in description...");
+
+    Script1 = menuBar()->addAction(QStringLiteral("Script"));
+    Script1->setObjectName(QStringLiteral("Script1"));
+    About1 = menuBar()->addAction(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+}
+
+void TForm1::createStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setMinimumWidth(kStatusPanelWidth);
+    StatusBar1->addWidget(StatusPanel, 1);
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::setTabOrder() {
+    const QWidget* order[] = {ZVDataList, RichEdit1, zvselect, CheckGame, CheckAppl, CheckVar, CheckSearch};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+}
+
+void TForm1::connectHandlers() {
+    const auto bind = [this](void (TForm1::*handler)()) {
+        return [this, handler] { zv::runGuarded([&] { (this->*handler)(); }); };
+    };
+    connect(zvselect, &QComboBox::activated, this,
+            [this](int entry) { zv::runGuarded([&] { zvselectChange(entry); }); });
+    connect(ZVDataList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!selectingRow)
+            zv::runGuarded([&] { ZVDataListClick(); });
+    });
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        connect(box, &QCheckBox::clicked, this, bind(&TForm1::CheckClick));
+    connect(CheckSearch, &QCheckBox::clicked, this, bind(&TForm1::CheckSearchClick));
+
+    connect(Open1, &QAction::triggered, this, bind(&TForm1::Open1Click));
+    connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::Open1Click));
+    connect(Save1, &QAction::triggered, this, bind(&TForm1::Save1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this, bind(&TForm1::Save1Click));
+    connect(SaveAs1, &QAction::triggered, this, bind(&TForm1::SaveAs1Click));
+    connect(Exit1, &QAction::triggered, this, bind(&TForm1::Exit1Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, bind(&TForm1::Exit1Click));
+    connect(Import1, &QAction::triggered, this, bind(&TForm1::Import1Click));
+    connect(Export1, &QAction::triggered, this, bind(&TForm1::Export1Click));
+    connect(Findtitle1, &QAction::triggered, this, bind(&TForm1::Findtitle1Click));
+    connect(Findindescription1, &QAction::triggered, this, bind(&TForm1::Findindescription1Click));
+    connect(Script1, &QAction::triggered, this, bind(&TForm1::Script1Click));
+    connect(About1, &QAction::triggered, this, bind(&TForm1::About1Click));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce || event->spontaneous())
+        return;
+    shownOnce = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    zv::runGuarded([this] { FormShow(); });
+}
+
+void TForm1::FormCreate() {
+    database = std::make_unique<zv::ZVDatabase>();
+    fileName.clear();
+    searchText.clear();
+    listIndex.clear();
+    findDialog = nullptr;
+    modified = false;
+    cdFilter = 0;
+}
+
+void TForm1::FormShow() {
+    QFile probe(latin(kDefaultFile));
+    if (probe.open(QIODevice::ReadOnly)) {
+        probe.close();
+        // The full working directory, whatever its length.
+        OpenDatabase(QDir::toNativeSeparators(QDir::current().absoluteFilePath(latin(kDefaultFile))));
+        return;
+    }
+    zv::showMessageBox(this,
+                       {QStringLiteral("Zelvador database file not found.\nPlease locate the file by "
+                                       "selecting Open from the file menu."),
+                        QStringLiteral("Zelvador Database Error"), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void TForm1::OpenDatabase(const QString& path) {
+    fileName = path;
+    // The list reads the old catalogue until it is told otherwise.
+    titleModel->clear();
+    database = std::make_unique<zv::ZVDatabase>();
+
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            database->LoadFromFile(file);
+        } catch (const zv::ZVError& error) {
+            zv::showMessageBox(this,
+                               {QStringLiteral("Database Read Error:\n") + error.text() +
+                                    QStringLiteral("\nDatabase: ") + fileName,
+                                QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
+        }
+    } else {
+        zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + fileName,
+                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
+    }
+    listIndex.assign(std::size_t(database->GetCount()), 0);
+    FillCdSelector();
+}
+
+void TForm1::FillCdSelector() {
+    std::vector<std::string> entries;
+    entries.reserve(database->GetCdLabels().size() + 1);
+    entries.emplace_back(kAllEntry);
+    for (const std::string& label : database->GetCdLabels())
+        entries.push_back(label);
+    std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
+        return zv::codepage::compareCaseInsensitive(a, b) < 0;
+    });
+
+    zvselect->clear();
+    for (const std::string& entry : entries)
+        zvselect->addItem(zv::codepage::decode(entry), QByteArray::fromStdString(entry));
+    zvselect->setCurrentIndex(0);
+    cdFilter = 0;
+    FillTitleList();
+}
+
+void TForm1::FillTitleList() {
+    const std::int32_t count = database->GetCount();
+    // Whoever replaced the catalogue sized listIndex; a short one must not be written past.
+    if (listIndex.size() < std::size_t(count))
+        listIndex.resize(std::size_t(count));
+
+    const bool games = CheckGame->isChecked();
+    const bool applications = CheckAppl->isChecked();
+    const bool various = CheckVar->isChecked();
+    std::int32_t rows = 0;
+    for (std::int32_t j = 0; j < count; ++j) {
+        const zv::ZVData& record = database->GetItem(j);
+        if (cdFilter != 0 && record.GetCdNumber() != cdFilter)
+            continue;
+        const std::uint8_t category = record.GetCategory();
+        if ((!games && category == zv::kCategoryGame) ||
+            (!applications && category == zv::kCategoryApplication) ||
+            (!various && category == zv::kCategoryVarious))
+            continue;
+        listIndex[std::size_t(rows++)] = j;
+    }
+    titleModel->reset(database.get(), &listIndex, rows);
+
+    selectingRow = true;
+    if (rows > 0)
+        ZVDataList->setCurrentIndex(titleModel->index(0));
+    selectingRow = false;
+    ShowSelectedTitle();
+}
+
+int TForm1::selectedRow() const {
+    const QModelIndex current = ZVDataList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+std::int32_t TForm1::selectedRecord() const {
+    return titleModel->recordAt(selectedRow());
+}
+
+void TForm1::setDetail(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->resize(label->sizeHint().width(), kDetailHeight);
+}
+
+void TForm1::clearDetails() {
+    RichEdit1->clear();
+    for (QLabel* label : {TxtCD, TxtType, TxtSize, TxtPubl, TxtSubject, TxtDisc})
+        setDetail(label, kBlank);
+    Script1->setEnabled(false);
+}
+
+void TForm1::showDescription(const zv::Text& description) {
+    const std::string_view text = description ? std::string_view(*description) : std::string_view();
+    if (zv::IsRtf(text))
+        RichEdit1->setHtml(zv::RtfToHtml(text));
+    else
+        RichEdit1->setPlainText(zv::displayLines(text));
+}
+
+void TForm1::ShowSelectedTitle() {
+    const std::int32_t record = selectedRecord();
+    if (record < 0) {
+        clearDetails();
+        return;
+    }
+    const zv::ZVData& title = database->GetItem(record);
+    showDescription(title.GetDescription());
+    setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
+    setDetail(TxtType, latin(title.CategoryName().c_str()));
+    setDetail(TxtSize,
+              title.GetSizeMb() == 0 ? kBlank : QString::number(title.GetSizeMb()) + QStringLiteral(" Mb"));
+    setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
+    setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
+    setDetail(TxtDisc, QString::number(title.GetDisc()));
+    const zv::Text& script = title.GetScript();
+    Script1->setEnabled(script && !script->empty());
+}
+
+void TForm1::zvselectChange(int entry) {
+    if (entry < 0)
+        return;
+    const std::string chosen = zvselect->itemData(entry).toByteArray().toStdString();
+    const std::string current =
+        cdFilter == 0 ? std::string(kAllEntry) : "Zelvador " + std::to_string(cdFilter);
+    if (chosen == current)
+        return;
+    // A conversion error leaves the filter, the boxes and the list as they were.
+    const std::int32_t chosenCd = chosen == kAllEntry ? 0 : zv::StrToInt(cdNumberText(chosen));
+    cdFilter = chosenCd;
+    CheckSearch->setEnabled(false);
+    CheckSearch->setChecked(false);
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        box->setEnabled(true);
+    FillTitleList();
+}
+
+void TForm1::ZVDataListClick() {
+    ShowSelectedTitle();
+}
+
+void TForm1::CheckClick() {
+    FillTitleList();
+}
+
+void TForm1::Script1Click() {
+    const std::int32_t record = selectedRecord();
+    if (record < 0)
+        return;
+    const zv::ZVData& title = database->GetItem(record);
+    const std::string script = title.GetScript().value_or(std::string());
+    TDlgScript dialog(this, zv::displayText(title.GetName()), script);
+    dialog.exec();
+}
+
+void TForm1::About1Click() {
+    TMyAbout box(this);
+    box.exec();
+}
+
+// The file commands, the import, the export and the search come next; their menu items are
+// already in place.
+void TForm1::Open1Click() {}
+void TForm1::Save1Click() {}
+void TForm1::SaveAs1Click() {}
+void TForm1::Exit1Click() {
+    close();
+}
+void TForm1::Import1Click() {}
+void TForm1::Export1Click() {}
+void TForm1::Findtitle1Click() {}
+void TForm1::Findindescription1Click() {}
+void TForm1::CheckSearchClick() {}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "catalogue/Database.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QStatusBar;
+class QTextEdit;
+class QToolButton;
+class TOKBottomDlg;
+
+namespace zv {
+class TitleListModel;
+}
+
+// The main window: the catalogue on show, the CD selector, the title list and the details.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, named as the user and the tests know them.
+    QFrame* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QComboBox* zvselect = nullptr;
+    QListView* ZVDataList = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* CheckGame = nullptr;
+    QCheckBox* CheckAppl = nullptr;
+    QCheckBox* CheckVar = nullptr;
+    QCheckBox* CheckSearch = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* TxtCD = nullptr;
+    QLabel* TxtType = nullptr;
+    QLabel* TxtSize = nullptr;
+    QLabel* TxtPubl = nullptr;
+    QLabel* TxtSubject = nullptr;
+    QLabel* TxtDisc = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    // The status bar's one panel.
+    QLabel* StatusPanel = nullptr;
+
+    // Menu MainMenu1.
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* Import1 = nullptr;
+    QAction* Export1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Search1 = nullptr;
+    QAction* Findtitle1 = nullptr;
+    QAction* Findindescription1 = nullptr;
+    QAction* Script1 = nullptr;
+    QAction* About1 = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    void OpenDatabase(const QString& path);
+    void FillCdSelector();
+    void FillTitleList();
+    void ShowSelectedTitle();
+
+    void zvselectChange(int entry);
+    void ZVDataListClick();
+    void CheckClick();
+    void Script1Click();
+    void About1Click();
+
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Exit1Click();
+    void Import1Click();
+    void Export1Click();
+    void Findtitle1Click();
+    void Findindescription1Click();
+    void CheckSearchClick();
+
+    // Read-only views of the state, for the commands' callers and the tests.
+    const zv::ZVDatabase& catalogue() const { return *database; }
+    const QString& currentFileName() const { return fileName; }
+    std::int32_t currentCdFilter() const { return cdFilter; }
+    bool isModified() const { return modified; }
+    // The record index of the selected row, or -1 with no rows.
+    std::int32_t selectedRecord() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createPanel(QWidget* client);
+    void createFilter(QWidget* client);
+    void createDetails(QWidget* client);
+    void createMenu();
+    void createStatusBar();
+    void setTabOrder();
+    void connectHandlers();
+    void showDescription(const zv::Text& description);
+    void setDetail(QLabel* label, const QString& text);
+    void clearDetails();
+    int selectedRow() const;
+
+    std::unique_ptr<zv::ZVDatabase> database;
+    QString fileName;
+    std::vector<std::int32_t> listIndex;
+    std::int32_t cdFilter = 0;
+    QString searchText;
+    TOKBottomDlg* findDialog = nullptr;
+    bool modified = false;
+
+    zv::TitleListModel* titleModel = nullptr;
+    bool shownOnce = false;
+    // Set while the program itself selects a row, which is not the user's choice.
+    bool selectingRow = false;
+};

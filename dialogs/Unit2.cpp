@@ -1,0 +1,39 @@
+#include "Unit2.h"
+
+#include "app/DisplayText.h"
+#include "app/FormFont.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 314;
+constexpr int kClientHeight = 211;
+
+} // namespace
+
+TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_view script)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("DlgScript"));
+    setFont(zv::formFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowTitle(QStringLiteral("Scrip for ") + titleName);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(7, 8, 298, 153);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setPlainText(zv::displayLines(script));
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(120, 176, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TDlgScript::Button1Click);
+}
+
+void TDlgScript::Button1Click() {
+    done(QDialog::Accepted);
+}

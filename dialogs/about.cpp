@@ -1,0 +1,121 @@
+#include "about.h"
+
+#include "app/AboutSettings.h"
+#include "app/AppInfo.h"
+#include "app/FormFont.h"
+#include "app/UrlOpener.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClientWidth = 297;
+constexpr int kClientHeight = 208;
+constexpr int kPanelWidth = 281;
+constexpr int kTitlePixels = 13;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+// The link keeps its place centred over the panel but grows to its text, so that a longer
+// address is never cut off.
+QRect linkGeometry(const QLabel& label, const QRect& planned) {
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
+    if (needed <= planned.width())
+        return planned;
+    const int width = std::min(needed, kPanelWidth - 4);
+    return QRect(planned.center().x() - width / 2, planned.y(), width, planned.height());
+}
+
+} // namespace
+
+TMyAbout::TMyAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("MyAbout"));
+    setWindowTitle(QStringLiteral("About Zelvador Database"));
+    setFont(zv::formFont());
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(8, 8, kPanelWidth, 153);
+
+    Image1 = makeLabel(Panel1, "Image1", QString(), QRect(56, 16, 33, 33));
+    Image1->setScaledContents(true);
+    const QPixmap icon(QString::fromLatin1(zv::appinfo::kIconPath));
+    if (!icon.isNull())
+        Image1->setPixmap(icon);
+
+    ProductName =
+        makeLabel(Panel1, "ProductName", QString::fromUtf8(zv::appinfo::kTitle), QRect(96, 16, 126, 16));
+    QFont titleFont = zv::formFont(kTitlePixels);
+    titleFont.setBold(true);
+    ProductName->setFont(titleFont);
+
+    Version = makeLabel(Panel1, "Version", QString::fromUtf8(zv::about::kVersionText), QRect(96, 32, 83, 16));
+    Version->setFont(zv::formFont(kTitlePixels));
+
+    Copyright = makeLabel(Panel1, "Copyright", QString::fromUtf8(zv::about::kCredit), QRect(54, 56, 200, 13));
+
+    Comments = makeLabel(Panel1, "Comments", QString(), QRect(7, 72, 0, 0));
+    Comments->setWordWrap(true);
+    Comments->adjustSize();
+
+    const QString contact =
+        QString::fromUtf8(zv::about::kContactSentence) + u' ' + QString::fromUtf8(zv::about::kContactAddress);
+    Label1 = makeLabel(Panel1, "Label1", contact, QRect(8, 80, 263, 26));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+
+    Label2 =
+        makeLabel(Panel1, "Label2", QString::fromUtf8(zv::about::kDownloadIntro), QRect(8, 112, 263, 13));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    Label3 = makeLabel(Panel1, "Label3", QString::fromUtf8(zv::about::kDownloadPage), QRect());
+    QFont linkFont = zv::formFont();
+    linkFont.setUnderline(true);
+    Label3->setFont(linkFont);
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->setGeometry(linkGeometry(*Label3, QRect(63, 128, 156, 13)));
+    Label3->setCursor(Qt::PointingHandCursor);
+    setLinkColour(Qt::blue);
+    Label3->installEventFilter(this);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(116, 170, 65, 33);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+}
+
+void TMyAbout::Label3Click() {
+    zv::openUrl(QUrl(QString::fromUtf8(zv::about::kDownloadPage)));
+    setLinkColour(Qt::red);
+}
+
+bool TMyAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label3->rect().contains(mouse->position().toPoint())) {
+            Label3Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMyAbout::setLinkColour(const QColor& colour) {
+    QPalette palette = Label3->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    Label3->setPalette(palette);
+}

@@ -1,0 +1,415 @@
+#include "app/MessageBox.h"
+#include "app/ZelvadorApplication.h"
+#include "app/zelvador1.h"
+#include "gui/support/WindowFixture.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+const QString kNotFoundText = QStringLiteral(
+    "Zelvador database file not found.\nPlease locate the file by selecting Open from the file menu.");
+
+struct Placement {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+};
+
+// A caption wider than planned in the platform's font may widen its control, keeping the edge
+// its text is aligned to; everything else sits exactly where the layout puts it.
+void expectPlaced(const QWidget& widget, const QRect& planned) {
+    const int width = std::max(planned.width(), widget.sizeHint().width());
+    const bool captioned = !widget.property("text").toString().isEmpty();
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!captioned || width == planned.width()) {
+        EXPECT_EQ(widget.geometry(), planned);
+    } else if (label && label->alignment().testFlag(Qt::AlignRight)) {
+        EXPECT_EQ(widget.geometry(),
+                  QRect(planned.right() + 1 - width, planned.y(), width, planned.height()));
+    } else {
+        EXPECT_EQ(widget.geometry(), QRect(planned.topLeft(), QSize(width, planned.height())));
+    }
+}
+
+TEST(MainWindowLayout, ControlsSitWhereTheLayoutPutsThem) {
+    TForm1 form;
+    const Placement placements[] = {
+        {"Panel1", "ClientArea", {0, 0, 633, 25}},         {"SpeedButton1", "Panel1", {8, 0, 25, 25}},
+        {"SpeedButton2", "Panel1", {40, 0, 25, 25}},       {"SpeedButton3", "Panel1", {72, 0, 25, 25}},
+        {"zvselect", "ClientArea", {8, 40, 177, 21}},      {"ZVDataList", "ClientArea", {8, 72, 177, 281}},
+        {"GroupBox1", "ClientArea", {200, 32, 113, 113}},  {"CheckGame", "ClientArea", {208, 48, 97, 17}},
+        {"CheckAppl", "ClientArea", {208, 72, 97, 17}},    {"CheckVar", "ClientArea", {208, 96, 97, 17}},
+        {"CheckSearch", "GroupBox1", {8, 88, 97, 17}},     {"GroupBox2", "ClientArea", {320, 32, 313, 113}},
+        {"Label3", "GroupBox2", {8, 15, 40, 13}},          {"Label4", "GroupBox2", {8, 30, 40, 13}},
+        {"Label5", "GroupBox2", {8, 45, 40, 13}},          {"Label6", "GroupBox2", {8, 60, 40, 13}},
+        {"Label7", "GroupBox2", {8, 75, 40, 13}},          {"Label1", "GroupBox2", {24, 90, 24, 13}},
+        {"RichEdit1", "ClientArea", {200, 152, 433, 201}},
+    };
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(placement.name));
+        ASSERT_NE(widget, nullptr);
+        expectPlaced(*widget, placement.geometry);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(placement.parent));
+        // Grown captions stay inside their group box.
+        if (widget->parentWidget() != form.centralWidget())
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << placement.name;
+    }
+}
+
+TEST(MainWindowLayout, ValueFieldsStartAtTheirColumn) {
+    TForm1 form;
+    const std::pair<const char*, int> fields[] = {{"TxtCD", 15},   {"TxtType", 30},    {"TxtSize", 45},
+                                                  {"TxtPubl", 60}, {"TxtSubject", 75}, {"TxtDisc", 90}};
+    for (const auto& [name, top] : fields) {
+        SCOPED_TRACE(name);
+        const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), QPoint(60, top));
+        EXPECT_EQ(label->parentWidget(), form.GroupBox2);
+        EXPECT_TRUE(label->text().isEmpty());
+    }
+}
+
+TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
+    TForm1 form;
+    const std::pair<const char*, const char*> captions[] = {
+        {"CheckGame", "Games"},  {"CheckAppl", "Applications"},
+        {"CheckVar", "Various"}, {"CheckSearch", "Search result"},
+        {"Label3", "CD:"},       {"Label4", "Type:"},
+        {"Label5", "Size:"},     {"Label6", "Publ:"},
+        {"Label7", "Subject:"},  {"Label1", "Disc:"}};
+    for (const auto& [name, caption] : captions) {
+        SCOPED_TRACE(name);
+        const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr);
+        const QString text = widget->property("text").toString();
+        EXPECT_EQ(text, QString::fromLatin1(caption));
+        // Check boxes give room to their tick mark; labels must hold their text.
+        EXPECT_LE(widget->sizeHint().width(), widget->width());
+    }
+    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Filter"));
+    EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Title information"));
+}
+
+TEST(MainWindowLayout, WindowHasItsFixedClientAreaAndOneStatusPanel) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvador Database"));
+    EXPECT_EQ(form.centralWidget()->size().width(), 640);
+    EXPECT_EQ(form.centralWidget()->height() + form.StatusBar1->height(), 382);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.StatusBar1->isSizeGripEnabled());
+    EXPECT_EQ(form.StatusPanel->parentWidget(), form.StatusBar1);
+    EXPECT_GE(form.StatusPanel->minimumWidth(), 50);
+    EXPECT_TRUE(form.CheckGame->isChecked());
+    EXPECT_TRUE(form.CheckAppl->isChecked());
+    EXPECT_FALSE(form.CheckVar->isChecked());
+    EXPECT_FALSE(form.CheckSearch->isChecked());
+    EXPECT_FALSE(form.CheckSearch->isEnabled());
+    EXPECT_FALSE(form.RichEdit1->isReadOnly());
+}
+
+TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
+    TForm1 form;
+    for (QToolButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->size(), QSize(25, 25));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(button->isEnabled());
+    }
+    if (!QFile::exists(QStringLiteral(":/icons/open.png")))
+        GTEST_SKIP() << "the tool pictures are not built in";
+    EXPECT_FALSE(form.SpeedButton1->icon().pixmap(20, 20, QIcon::Normal).isNull());
+    EXPECT_FALSE(form.SpeedButton1->icon().pixmap(20, 20, QIcon::Disabled).isNull());
+}
+
+TEST(MainWindowLayout, TabOrderRunsFromTheListToTheFilter) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    form.show();
+    QStringList order;
+    QWidget* widget = form.ZVDataList;
+    for (int step = 0; step < 7; ++step) {
+        order << widget->objectName();
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+    }
+    EXPECT_EQ(order, (QStringList{"ZVDataList", "RichEdit1", "zvselect", "CheckGame", "CheckAppl", "CheckVar",
+                                  "CheckSearch"}));
+}
+
+struct MenuItem {
+    const char* name;
+    const char* caption;
+    bool enabled;
+};
+
+QStringList actionNames(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* action : actions)
+        names << action->objectName();
+    return names;
+}
+
+TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
+    TForm1 form;
+    EXPECT_EQ(actionNames(form.menuBar()->actions()), (QStringList{"", "", "Script1", "About1"}));
+    EXPECT_EQ(form.menuBar()->actions().at(0)->menu(), form.File1);
+    EXPECT_EQ(form.menuBar()->actions().at(1)->menu(), form.Search1);
+    EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
+    EXPECT_EQ(form.Search1->title(), QStringLiteral("&Search"));
+    EXPECT_EQ(actionNames(form.File1->actions()),
+              (QStringList{"Open1", "N1", "Save1", "SaveAs1", "N3", "Import1", "Export1", "N4", "Exit1"}));
+    EXPECT_EQ(actionNames(form.Search1->actions()), (QStringList{"Findtitle1", "Findindescription1"}));
+
+    const MenuItem items[] = {
+        {"Open1", "&Open", true},
+        {"Save1", "&Save", false},
+        {"SaveAs1", "Save &As...", false},
+        {"Import1", "&Import...", true},
+        {"Export1", "&Export...", true},
+        {"Exit1", "E&xit", true},
+        {"Findtitle1", "Find title...", true},
+        {"Findindescription1", "Find in description...", true},
+        {"Script1", "Script", true},
+        {"About1", "About", true},
+    };
+    for (const MenuItem& item : items) {
+        SCOPED_TRACE(item.name);
+        const auto* action = form.findChild<QAction*>(QString::fromLatin1(item.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(action->isEnabled(), item.enabled);
+        EXPECT_TRUE(action->shortcut().isEmpty());
+    }
+    for (const char* separator : {"N1", "N3", "N4"})
+        EXPECT_TRUE(form.findChild<QAction*>(QString::fromLatin1(separator))->isSeparator()) << separator;
+}
+
+TEST(StartUp, WithoutTheDefaultFileWarnsOnceAndShowsNothing) {
+    QTemporaryDir empty;
+    WorkingDirectory inside(empty.path());
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    form.show();
+    form.hide();
+    form.show();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kNotFoundText);
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Zelvador Database Error"));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(form.zvselect->count(), 0);
+    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
+    EXPECT_TRUE(form.currentFileName().isEmpty());
+    EXPECT_FALSE(form.Save1->isEnabled());
+    EXPECT_FALSE(form.SaveAs1->isEnabled());
+    EXPECT_EQ(form.catalogue().GetCount(), 0);
+}
+
+TEST(StartUp, TheNotFoundWarningIsARealMessageBox) {
+    QTemporaryDir empty;
+    WorkingDirectory inside(empty.path());
+    TForm1 form;
+    const bool shown =
+        withModalDialog([&] { form.show(); },
+                        [](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            ASSERT_NE(box, nullptr);
+                            EXPECT_EQ(box->text(), kNotFoundText);
+                            EXPECT_EQ(box->windowTitle(), QStringLiteral("Zelvador Database Error"));
+                            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                            EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+                        });
+    EXPECT_TRUE(shown);
+}
+
+TEST(StartUp, OpensTheDefaultFileByItsAbsolutePath) {
+    QTemporaryDir folder;
+    // Far longer than the old 255-character buffer.
+    QString deep = folder.path();
+    for (int level = 0; level < 12; ++level)
+        deep += QStringLiteral("/a-folder-name-of-some-length-%1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_GT(deep.size(), 300);
+    writeCatalogue(*makeCatalogue({{.cd = 3, .name = "Alpha"}, {.cd = 4, .name = "Beta"}}),
+                   deep + QStringLiteral("/zelvador.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 9, .name = "Shallow"}}),
+                   folder.filePath(QStringLiteral("zelvador.zdb")));
+
+    for (const QString& where : {folder.path(), deep}) {
+        SCOPED_TRACE(where.toStdString());
+        WorkingDirectory inside(where);
+        MessageBoxRecorder boxes;
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(form.currentFileName(),
+                  QDir::toNativeSeparators(QDir(where).absoluteFilePath("zelvador.zdb")));
+        EXPECT_EQ(form.zvselect->itemText(0), QStringLiteral("All"));
+        EXPECT_EQ(form.ZVDataList->model()->rowCount(), form.catalogue().GetCount());
+        EXPECT_GT(form.catalogue().GetCount(), 0);
+    }
+}
+
+struct OpenFailure {
+    const char* name;
+    QString path;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+TEST(OpenDatabase, AFileThatCannotBeReadLeavesAnEmptyCatalogueWithAll) {
+    const QString otherKind = QStringLiteral(ZV_FIXTURES_DIR "/other-kind.zdb");
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.zdb"));
+    const OpenFailure failures[] = {
+        {"file of another kind", otherKind,
+         QStringLiteral("Database Read Error:\nFile is not a zelvador database file\nDatabase: ") + otherKind,
+         QMessageBox::Information},
+        {"missing file", missing, QStringLiteral("Unable to open database file\n") + missing,
+         QMessageBox::Warning},
+        {"a folder", folder.path(), QStringLiteral("Unable to open database file\n") + folder.path(),
+         QMessageBox::Warning},
+    };
+    for (const OpenFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        auto opened = openWindow({{.cd = 1, .name = "Kept before"}});
+        TForm1& form = *opened->form;
+        MessageBoxRecorder boxes;
+        form.OpenDatabase(failure.path);
+
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, failure.text);
+        EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+        EXPECT_EQ(boxes.boxes()[0].icon, failure.icon);
+        EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(selectorEntries(form), QStringList{"All"});
+        EXPECT_TRUE(listedNames(form).isEmpty());
+        EXPECT_EQ(form.TxtCD->text(), QStringLiteral(" "));
+        EXPECT_EQ(form.currentFileName(), failure.path);
+        EXPECT_FALSE(form.isModified());
+    }
+}
+
+TEST(OpenDatabase, ADamagedFileShowsTheReadersTextOverWhatCouldBeRead) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("damaged.zdb"));
+    writeCatalogue(
+        *makeCatalogue({{.cd = 1, .name = "First"}, {.cd = 2, .name = "Second", .description = "cut"}}),
+        path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 4));
+    file.close();
+
+    QString readerText;
+    {
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        zv::ZVDatabase probe;
+        try {
+            probe.LoadFromFile(again);
+        } catch (const zv::ZVError& error) {
+            readerText = error.text();
+        }
+    }
+    ASSERT_FALSE(readerText.isEmpty());
+
+    TForm1 form;
+    MessageBoxRecorder boxes;
+    form.OpenDatabase(path);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QStringLiteral("Database Read Error:\n") + readerText + QStringLiteral("\nDatabase: ") + path);
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(listedNames(form), QStringList{"First"});
+}
+
+TEST(OpenDatabase, LeavesTheFilterBoxesAsTheyWere) {
+    auto opened = openWindow({{.cd = 1, .category = zv::kCategoryGame, .name = "Game"},
+                              {.cd = 1, .category = zv::kCategoryApplication, .name = "Tool"}});
+    TForm1& form = *opened->form;
+    form.CheckSearch->setEnabled(true);
+    form.CheckSearch->setChecked(true);
+    form.CheckGame->setEnabled(false);
+    form.CheckGame->setChecked(false);
+    form.OpenDatabase(opened->path);
+    EXPECT_TRUE(form.CheckSearch->isChecked());
+    EXPECT_TRUE(form.CheckSearch->isEnabled());
+    EXPECT_FALSE(form.CheckGame->isEnabled());
+    EXPECT_EQ(listedNames(form), QStringList{"Tool"});
+}
+
+struct ErrorText {
+    const char* name;
+    QString text;
+    QString shown;
+};
+
+TEST(ErrorBox, AddsAFullStopOnlyWhereOneIsMissing) {
+    const ErrorText cases[] = {
+        {"plain", QStringLiteral("'0-5' is not a valid integer value"),
+         QStringLiteral("'0-5' is not a valid integer value.")},
+        {"already ends with a stop", QStringLiteral("Range check error."),
+         QStringLiteral("Range check error.")},
+        {"empty", QString(), QString()},
+    };
+    for (const ErrorText& error : cases) {
+        SCOPED_TRACE(error.name);
+        EXPECT_EQ(zv::exceptionMessage(error.text), error.shown);
+    }
+}
+
+TEST(ErrorBox, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
+    MessageBoxRecorder boxes;
+    bool after = false;
+    zv::runGuarded([] { throw zv::EConvertError(QStringLiteral("'x' is not a valid integer value")); });
+    zv::runGuarded([] { throw std::out_of_range("List index out of bounds (3)"); });
+    zv::runGuarded([&] { after = true; });
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("'x' is not a valid integer value."));
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Zelvador Database"));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("List index out of bounds (3)."));
+    EXPECT_TRUE(after);
+}
+
+TEST(ErrorBox, IsARealCriticalMessageBox) {
+    const bool shown =
+        withModalDialog([] { zv::runGuarded([] { throw zv::ZVError(QStringLiteral("Something broke")); }); },
+                        [](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            ASSERT_NE(box, nullptr);
+                            EXPECT_EQ(box->text(), QStringLiteral("Something broke."));
+                            EXPECT_EQ(box->windowTitle(), QStringLiteral("Zelvador Database"));
+                            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                        });
+    EXPECT_TRUE(shown);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/MessageBox.h"
+#include "app/zelvador1.h"
+#include "catalogue/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zvtest {
+
+// Records every message box instead of showing it, and answers with a chosen button.
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    const std::vector<zv::MessageBoxRequest>& boxes() const { return shown; }
+
+private:
+    std::vector<zv::MessageBoxRequest> shown;
+    zv::MessageBoxHandler previous;
+};
+
+// Switches the working directory for one test and back.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const QString& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    QString previous;
+};
+
+// One title for a test catalogue; absent texts stay absent.
+struct Title {
+    std::int32_t cd = 1;
+    std::uint8_t category = zv::kCategoryApplication;
+    std::optional<std::string> name;
+    std::optional<std::string> subject;
+    std::int32_t sizeMb = 0;
+    std::optional<std::string> publisher;
+    std::optional<std::string> description;
+    std::optional<std::string> script;
+    std::int32_t disc = 1;
+};
+
+// A catalogue of those titles; each title's CdLabel is added unless labels are given.
+std::unique_ptr<zv::ZVDatabase> makeCatalogue(const std::vector<Title>& titles,
+                                              const std::vector<std::string>* labels = nullptr);
+
+// Writes the catalogue as a catalogue file at path.
+void writeCatalogue(const zv::ZVDatabase& database, const QString& path);
+
+// A window that has opened a catalogue file made of the titles, in a temporary folder.
+struct OpenedWindow {
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<TForm1> form;
+};
+std::unique_ptr<OpenedWindow> openWindow(const std::vector<Title>& titles,
+                                         const std::vector<std::string>* labels = nullptr);
+
+QStringList listedNames(const TForm1& form);
+QStringList selectorEntries(const TForm1& form);
+
+// Picks an entry of the CD selector as the user does, with the keyboard.
+void chooseCd(TForm1& form, const QString& entry);
+// Clicks a check box as the user does.
+void click(QWidget* widget);
+
+// Runs action, which must open a modal dialog; inspect sees the dialog, which is then closed.
+// Returns false when no modal dialog appeared.
+bool withModalDialog(const std::function<void()>& action, const std::function<void(QWidget*)>& inspect);
+
+} // namespace zvtest
