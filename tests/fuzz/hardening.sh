@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Sanitizer build with the whole core test suite under it, then a short run of every fuzz
+# target from its seed corpus. Any crash, leak or sanitizer report fails.
+#   tests/fuzz/hardening.sh ROOT JOBS [SECONDS_PER_TARGET]
+set -euo pipefail
+
+root=${1:?usage: hardening.sh ROOT JOBS [SECONDS]}
+jobs=${2:-2}
+seconds=${3:-60}
+asan_dir="$root/build-asan"
+fuzz_dir="$root/build-fuzz"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions=0
+
+# The window's tests stay out of the sanitizer build: Qt's widget and font caches are never
+# freed and would bury real leaks; the window is covered by the normal test run.
+echo "== sanitizer build ($asan_dir)"
+cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_GUI=OFF
+cmake --build "$asan_dir" -j "$jobs"
+ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
+
+echo "== fuzz build ($fuzz_dir)"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF
+cmake --build "$fuzz_dir" -j "$jobs"
+
+# Each target mutates a copy of its seeds, so the committed corpus stays as it is.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=()
+run_target() {
+    local target=$1
+    local corpus="$work/$target"
+    mkdir -p "$corpus" "$work/$target-artifacts"
+    cp "$root/tests/fuzz/corpus/$target/"* "$corpus/"
+    echo "== $target for ${seconds}s"
+    if ! "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+        -print_final_stats=1 -artifact_prefix="$work/$target-artifacts/" "$corpus" >"$work/$target.log" 2>&1; then
+        tail -n 60 "$work/$target.log"
+        return 1
+    fi
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$target.log" || true
+}
+
+for source in "$root"/tests/fuzz/fuzz_*.cpp; do
+    target=$(basename "$source" .cpp)
+    [ -x "$fuzz_dir/fuzz/$target" ] || { echo "missing fuzz target $target"; failed+=("$target"); continue; }
+    run_target "$target" || failed+=("$target")
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "hardening: failed: ${failed[*]}"
+    exit 1
+fi
+echo "hardening: sanitizer tests and every fuzz target passed"

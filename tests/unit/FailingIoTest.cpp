@@ -1,0 +1,194 @@
+// Saves and exports whose writes fail on the way: a full file system in the middle of the
+// file, a device that stops taking bytes, a full device behind zvtool. The user gets the
+// system's reason and the previous file stays as it was.
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/Database.h"
+#include "platform/Errors.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kTitles = 40;
+constexpr std::size_t kDescriptionSize = 2000;
+
+void fill(zv::ZVDatabase& database) {
+    for (int i = 0; i < kTitles; ++i) {
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetCdNumber(1 + i % 3);
+        record->SetCategory(zv::kCategoryGame);
+        record->SetName("Title " + std::to_string(kTitles - i));
+        record->SetDescription(std::string(kDescriptionSize, char('a' + i % 26)));
+        const std::string label = record->CdLabel();
+        database.AppendRecord(std::move(record));
+        database.AddCdLabel(label);
+    }
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zv::ZVError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// Files written by this process may not grow past `bytes` (writes fail with EFBIG, as on a
+// full disk) until the object goes. Works for root too, unlike a read-only folder.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool isActive() const { return active; }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+    bool active = false;
+};
+
+struct WriteCase {
+    const char* name;
+    bool exportText; // the text export, else the catalogue file
+    rlim_t limit;    // bytes the file system takes before it is full
+};
+
+class FullFileSystem : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(FullFileSystem, KeepsThePreviousFileAndLeavesNoTemporaryFile) {
+    const WriteCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(c.exportText ? "zelvador.txt" : "zelvador.zdb");
+    const QByteArray previous = "the previous file, which must survive";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(previous);
+    }
+    zv::ZVDatabase database;
+    fill(database);
+
+    std::string error;
+    {
+        const FileSizeLimit limit(c.limit);
+        ASSERT_TRUE(limit.isActive());
+        error = errorOf([&] {
+            if (c.exportText)
+                zv::exportCatalogueFile(database, path);
+            else
+                zv::saveCatalogueFile(database, path);
+        });
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readAll(path), previous);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(path).fileName()});
+    // The export sorts by name whether or not it could write everything.
+    if (c.exportText)
+        for (int i = 1; i < database.GetCount(); ++i)
+            EXPECT_LE(zv::CompareByName(database.GetItem(i - 1), database.GetItem(i)), 0);
+    EXPECT_EQ(database.GetCount(), kTitles);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingIo, FullFileSystem,
+                         testing::Values(WriteCase{"saveNothingFits", false, 0},
+                                         WriteCase{"saveFullInTheHeader", false, 5},
+                                         WriteCase{"saveFullInARecord", false, 30000},
+                                         WriteCase{"exportNothingFits", true, 0},
+                                         WriteCase{"exportFullInTheHeader", true, 50},
+                                         WriteCase{"exportFullInARecord", true, 30000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailingIo, ThePreviousCatalogueStillLoadsAfterAFailedSave) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zelvador.zdb");
+    zv::ZVDatabase small;
+    fill(small);
+    zv::saveCatalogueFile(small, path);
+    const QByteArray saved = readAll(path);
+
+    zv::ZVDatabase larger;
+    fill(larger);
+    fill(larger);
+    {
+        const FileSizeLimit limit(rlim_t(saved.size()));
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_FALSE(errorOf([&] { zv::saveCatalogueFile(larger, path); }).empty());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    zv::ZVDatabase reread;
+    reread.LoadFromFile(file);
+    EXPECT_EQ(reread.GetCount(), kTitles);
+}
+
+// A file system that fills up takes part of a write and refuses the rest; the user should
+// read why ("File too large" here, "No space left on device" on a full disk), not only that
+// "only 30000 of 81959 bytes could be written". Off until the byte sink writes the rest once
+// more after a short write, so that the refusal and its reason show.
+TEST(FailingIo, DISABLED_AFileSystemFullInTheMiddleGivesTheSystemsReason) {
+    QTemporaryDir folder;
+    zv::ZVDatabase database;
+    fill(database);
+    for (const bool exportText : {false, true}) {
+        const QString path = folder.filePath(exportText ? "zelvador.txt" : "zelvador.zdb");
+        const FileSizeLimit limit(30000);
+        ASSERT_TRUE(limit.isActive());
+        EXPECT_EQ(errorOf([&] {
+                      if (exportText)
+                          zv::exportCatalogueFile(database, path);
+                      else
+                          zv::saveCatalogueFile(database, path);
+                  }),
+                  "File too large");
+    }
+}
+
+// The command-line export to a full device names the output and the reason, and fails.
+TEST(FailingIo, ZvtoolExportToAFullDevice) {
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(full))
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir folder;
+    const QString catalogue = folder.filePath("zelvador.zdb");
+    zv::ZVDatabase database;
+    fill(database);
+    zv::saveCatalogueFile(database, catalogue);
+    const QByteArray before = readAll(catalogue);
+
+    QProcess tool;
+    tool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), {"export", catalogue, full});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_NE(tool.exitCode(), 0);
+    const QString stderrText = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(stderrText.contains("/dev/full")) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains("No space left on device")) << stderrText.toStdString();
+    EXPECT_EQ(readAll(catalogue), before) << "the catalogue is never written back";
+}
+
+} // namespace
