@@ -1,0 +1,180 @@
+#include "MenuTestSupport.h"
+
+#include "catalogue/Database.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace menutest;
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// zvtool with standard input a closed pipe: no terminal to ask on.
+ToolRun zvtool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
+    process.closeWriteChannel();
+    ToolRun run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+const QString kSampleMenu = QStringLiteral(ZV_SOURCE_DIR "/examples/menu95.exe");
+
+class ZvtoolMenu : public ::testing::Test {
+protected:
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ZvtoolMenu, EntriesListsEveryImportableEntry) {
+    const ToolRun run = zvtool({"entries", kSampleMenu});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "ZV010G\t10\t2\t349\tzlib\t498\t27\n"
+                                     "ZV010A\t10\t1\t297\tplain\t297\t17\n"
+                                     "ZV014V\t14\t3\t281\tzlib\t385\t22\n"
+                                     "ZV015G\t15\t2\t236\tzlib\t289\t17\n");
+    EXPECT_TRUE(run.err.isEmpty());
+}
+
+TEST_F(ZvtoolMenu, EntriesReportsBadFilesAndNames) {
+    const QByteArray good = titlesPayload({"A"});
+    PeLayout noRsrc;
+    noRsrc.resourceSectionName = ".data";
+    const struct {
+        const char* label;
+        QString path;
+        int status;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"missing file", dir.filePath("missing.exe"), 2, "",
+         "zvtool: Unable to open file: " + dir.filePath("missing.exe").toStdString() + "\n"},
+        {"no .rsrc section",
+         file("nor.exe", BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", good)})}, noRsrc)), 2, "",
+         "zvtool: Unable to retrieve resource section header\n"},
+        {"no title data", file("none.exe", BuildMenuExe({})), 0, "", ""},
+        {"name that does not decode",
+         file("bad.exe",
+              BuildMenuExe({TitleDataType({MenuEntryNode("ZVx01A", good), MenuEntryNode("ZV002G", good)})})),
+         2, "ZVx01A\t-\t-\t33\tplain\t33\t4\nZV002G\t2\t2\t33\tplain\t33\t4\n",
+         "zvtool: ZVx01A: 'x01' is not a valid integer value\n"},
+        {"damaged zlib stream",
+         file("zlib.exe",
+              BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", ZlibCompress(good).chopped(3))})})),
+         2, "ZV001A\t1\t1\t-\tzlib\t-\t-\n", "zvtool: Unable to decompress resource ZV001A\n"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = zvtool({"entries", row.path});
+        EXPECT_EQ(run.status, row.status) << row.label;
+        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
+        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+    }
+}
+
+std::int32_t titlesIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    zv::ZVDatabase database;
+    database.LoadFromFile(file);
+    return database.GetCount();
+}
+
+TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
+    const QString catalogue = dir.filePath("new.zdb");
+    ToolRun run = zvtool({"import", kSampleMenu, catalogue});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(),
+              "ZV010G\timported\nZV010A\timported\nZV014V\timported\nZV015G\timported\n");
+    EXPECT_EQ(titlesIn(catalogue), 6);
+    const QByteArray saved = readFile(catalogue);
+
+    run = zvtool({"import", kSampleMenu, catalogue});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.toStdString(), "");
+    EXPECT_EQ(run.err.toStdString(),
+              "zvtool: import: Information from games on Zelvador 10 is already available in the database. "
+              "Standard "
+              "input is no terminal to ask; use --replace or --keep. Nothing saved.\n");
+    EXPECT_EQ(readFile(catalogue), saved);
+
+    run = zvtool({"import", kSampleMenu, catalogue, "--keep"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.toStdString(),
+              "ZV010G\tpassed over\nZV010A\tpassed over\nZV014V\tpassed over\nZV015G\tpassed over\n");
+    EXPECT_EQ(readFile(catalogue), saved);
+
+    run = zvtool({"import", kSampleMenu, catalogue, "--replace"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.toStdString(),
+              "ZV010G\treplaced\nZV010A\treplaced\nZV014V\treplaced\nZV015G\treplaced\n");
+    EXPECT_EQ(titlesIn(catalogue), 6);
+}
+
+TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
+    const QByteArray good = titlesPayload({"A"});
+    const struct {
+        const char* label;
+        QString menu;
+        int status;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"no title data", file("none.exe", BuildMenuExe({})), 0, "",
+         "zvtool: import: " + dir.filePath("none.exe").toStdString() +
+             " holds no title data; nothing changed\n"},
+        {"name that does not decode",
+         file("bad.exe",
+              BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", good), MenuEntryNode("ZV01", good)})})),
+         2, "ZV001A\timported\n", "zvtool: import: Range check error; nothing saved\n"},
+        {"reader failure", file("empty.exe", {}), 2, "",
+         "zvtool: Unable to create memory mapping\nzvtool: import: " +
+             dir.filePath("empty.exe").toStdString() + ": nothing imported\n"},
+    };
+    for (const auto& row : rows) {
+        const QString catalogue = dir.filePath("never.zdb");
+        const ToolRun run = zvtool({"import", row.menu, catalogue, "--replace"});
+        EXPECT_EQ(run.status, row.status) << row.label;
+        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
+        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_FALSE(QFile::exists(catalogue)) << row.label;
+    }
+}
+
+TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
+    const QString broken = file("broken.zdb", "not a catalogue");
+    const struct {
+        const char* label;
+        QStringList args;
+    } rows[] = {
+        {"missing catalogue argument", {"import", kSampleMenu}},
+        {"both options", {"import", kSampleMenu, dir.filePath("x.zdb"), "--replace", "--keep"}},
+        {"unknown option", {"import", kSampleMenu, dir.filePath("x.zdb"), "--force"}},
+        {"catalogue of another kind", {"import", kSampleMenu, broken, "--replace"}},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, 2) << row.label;
+        EXPECT_TRUE(run.err.startsWith("zvtool: import: ")) << row.label << ": " << run.err.toStdString();
+    }
+    EXPECT_EQ(readFile(broken), "not a catalogue");
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.zdb")));
+}
+
+} // namespace
