@@ -3,8 +3,35 @@
 #include "platform/CodePage.h"
 
 #include <QLocale>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zv {
+
+namespace {
+
+constexpr std::size_t kVectorWidth = 16;
+
+// The raw bytes whose lower-case form is lowered; false when there are more than two.
+bool bytesLoweringTo(unsigned char lowered, const std::array<unsigned char, 256>& lower,
+                     std::array<unsigned char, 2>& bytes) {
+    std::size_t found = 0;
+    for (std::size_t b = 0; b < lower.size(); ++b) {
+        if (lower[b] != lowered)
+            continue;
+        if (found == bytes.size())
+            return false;
+        bytes[found++] = static_cast<unsigned char>(b);
+    }
+    if (found == 1)
+        bytes[1] = bytes[0];
+    return found > 0;
+}
+
+} // namespace
 
 TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleByte()) {
     if (!singleByte) {
@@ -22,6 +49,9 @@ TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleB
         foldedShift[static_cast<unsigned char>(needleBytes[k])] = length - 1 - k;
     for (std::size_t b = 0; b < shift.size(); ++b)
         shift[b] = foldedShift[(*lower)[b]];
+    const auto first = static_cast<unsigned char>(needleBytes.front());
+    const auto last = static_cast<unsigned char>(needleBytes.back());
+    vectorScan = bytesLoweringTo(first, *lower, firstBytes) && bytesLoweringTo(last, *lower, lastBytes);
 }
 
 bool TitleMatch::matches(const Text& field) const {
@@ -39,9 +69,28 @@ bool TitleMatch::matches(std::string_view field) const {
 }
 
 bool TitleMatch::matchesSingleByte(std::string_view field) const {
-    const std::size_t length = needleBytes.size();
-    if (length == 0 || field.size() < length)
+    if (needleBytes.empty() || field.size() < needleBytes.size())
         return false;
+#if defined(__SSE2__)
+    if (vectorScan)
+        return matchesVector(field);
+#endif
+    return matchesHorspool(field);
+}
+
+// Whether the needle starts at text; the caller has checked that the field holds it.
+bool TitleMatch::matchesAt(const unsigned char* text) const {
+    const auto& table = *lower;
+    const auto* needle = reinterpret_cast<const unsigned char*>(needleBytes.data());
+    for (std::size_t k = 0; k < needleBytes.size(); ++k)
+        if (table[text[k]] != needle[k])
+            return false;
+    return true;
+}
+
+// Horspool's scan on lower-cased bytes, for any code page table.
+bool TitleMatch::matchesHorspool(std::string_view field) const {
+    const std::size_t length = needleBytes.size();
     const auto& table = *lower;
     const auto* text = reinterpret_cast<const unsigned char*>(field.data());
     const auto* needle = reinterpret_cast<const unsigned char*>(needleBytes.data());
@@ -54,6 +103,36 @@ bool TitleMatch::matchesSingleByte(std::string_view field) const {
             --k;
         }
     }
+    return false;
+}
+
+// Sixteen start positions at a time: a candidate has a variant of the needle's first byte at
+// its start and of its last byte at its end; only candidates are compared in full.
+bool TitleMatch::matchesVector(std::string_view field) const {
+    const auto* text = reinterpret_cast<const unsigned char*>(field.data());
+    const std::size_t last = needleBytes.size() - 1;
+    const std::size_t starts = field.size() - last; // positions where the needle fits
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi8(char(firstBytes[0]));
+    const __m128i first1 = _mm_set1_epi8(char(firstBytes[1]));
+    const __m128i last0 = _mm_set1_epi8(char(lastBytes[0]));
+    const __m128i last1 = _mm_set1_epi8(char(lastBytes[1]));
+    // Both loads end inside the field: at + last + 16 <= size.
+    for (; at + kVectorWidth <= starts; at += kVectorWidth) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + last));
+        const __m128i heads = _mm_or_si128(_mm_cmpeq_epi8(head, first0), _mm_cmpeq_epi8(head, first1));
+        const __m128i tails = _mm_or_si128(_mm_cmpeq_epi8(tail, last0), _mm_cmpeq_epi8(tail, last1));
+        for (auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(heads, tails))); mask != 0;
+             mask &= mask - 1)
+            if (matchesAt(text + at + std::size_t(std::countr_zero(mask))))
+                return true;
+    }
+#endif
+    for (; at < starts; ++at)
+        if (matchesAt(text + at))
+            return true;
     return false;
 }
 

@@ -25,6 +25,9 @@ public:
 
 private:
     bool matchesSingleByte(std::string_view field) const;
+    bool matchesHorspool(std::string_view field) const;
+    bool matchesVector(std::string_view field) const;
+    bool matchesAt(const unsigned char* text) const;
 
     bool singleByte;
     std::string needleBytes; // lower-cased, single-byte code pages
@@ -32,6 +35,11 @@ private:
     const std::array<unsigned char, 256>* lower = nullptr;
     // Skip of the case-folding Horspool scan, indexed by the raw byte under the window's end.
     std::array<std::size_t, 256> shift{};
+    // The raw bytes that lower-case to the needle's first and last byte (twice the same when
+    // only one does); vectorScan is false when some byte has more than two.
+    std::array<unsigned char, 2> firstBytes{};
+    std::array<unsigned char, 2> lastBytes{};
+    bool vectorScan = false;
 };
 
 // The record indexes of those rows (record indexes) whose field matches, in row order.

@@ -1,8 +1,10 @@
 #include "catalogue/TitleMatch.h"
 #include "catalogue/Database.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +47,29 @@ TEST(TitleMatch, MatchesContiguousTextIgnoringCase) {
         const zv::TitleMatch match(row.needle);
         EXPECT_EQ(match.matches(row.field), row.matches)
             << row.needle << " in " << row.field.value_or("(absent)");
+    }
+}
+
+TEST(TitleMatch, FindsTheNeedleAtEveryPlaceOfALongField) {
+    // Near-misses share the needle's first and last letter, so that only the full compare can tell.
+    const std::string filler = "dxxxD-dxD-d\xe9d-";
+    for (const std::string needle : {"d\xc9MO", "d", "Do", "demo demo demo demo d"}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string field;
+            while (field.size() < at)
+                field += filler;
+            field.resize(at);
+            std::string upper = needle;
+            for (char& c : upper)
+                c = c == '\xe9' ? '\xc9' : char(std::toupper(static_cast<unsigned char>(c)));
+            const std::string hit = field + (at % 2 ? upper : needle) + filler.substr(0, at % 7);
+            EXPECT_TRUE(zv::TitleMatch(needle).matches(std::string_view(hit))) << needle << " at " << at;
+            std::string miss = hit;
+            miss[at + needle.size() / 2] = '#';
+            const bool stillThere = miss.find(needle) != std::string::npos;
+            EXPECT_EQ(zv::TitleMatch(needle).matches(std::string_view(miss)), stillThere)
+                << needle << " at " << at;
+        }
     }
 }
 
