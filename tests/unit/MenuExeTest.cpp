@@ -173,9 +173,10 @@ TEST(MenuWalk, EveryTruncationOfAGoodFileIsReadSafely) {
         ASSERT_FALSE(file.isEmpty());
         for (qsizetype length = 0; length < file.size(); ++length) {
             const std::string summary = walkSummary(file.left(length));
-            // The section table ends within the first 512 bytes; up to there the file has no .rsrc.
-            if (length < 0x80 + 248)
+            // Both files have e_lfanew 0x80: cut before the section table, they have no .rsrc.
+            if (length < 0x80 + 248) {
                 EXPECT_EQ(summary, kNoRsrc) << length;
+            }
         }
     }
 }
