@@ -7,7 +7,7 @@ namespace zv::about {
 inline constexpr const char* kVersionText = "Version 1.4.43";
 inline constexpr const char* kCredit = "Written for the Zelvador CD collectors";
 inline constexpr const char* kContactAddress = "catalogue@zelvador.example";
-inline constexpr const char* kContactSentence = "Questions and suggestions are welcome by e-mail at";
+inline constexpr const char* kContactSentence = "Questions and suggestions are welcome by email at";
 inline constexpr const char* kDownloadIntro = "The latest version can always be downloaded from";
 inline constexpr const char* kDownloadPage = "https://zelvador.example/database/";
 

@@ -1,6 +1,7 @@
 #include "zelvador1.h"
 
 #include "AppInfo.h"
+#include "CaptionFit.h"
 #include "DisplayText.h"
 #include "FormFont.h"
 #include "MessageBox.h"
@@ -44,6 +45,12 @@ constexpr std::size_t kCdWordLength = 8; // "Zelvador"
 
 const QString kBlank = QStringLiteral(" ");
 
+// The caption sits on the frame's top line, as the layout expects; styles that draw it above
+// the frame would push the frame into the first row of the box.
+const QString kGroupBoxStyle = QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                              "QGroupBox::title { subcontrol-origin: margin; "
+                                              "subcontrol-position: top left; left: 6px; padding: 0 2px; }");
+
 QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
@@ -56,20 +63,6 @@ QIcon toolPicture(const QString& normal, const QString& disabled) {
     if (QFile::exists(disabled))
         icon.addFile(disabled, QSize(), QIcon::Disabled);
     return icon;
-}
-
-// The platform's font may draw a caption wider than the layout planned: the control grows
-// just enough, keeping the edge its text is aligned to.
-void fitCaption(QWidget* control, bool alignedRight) {
-    const int needed = control->sizeHint().width();
-    if (needed <= control->width())
-        return;
-    QRect geometry = control->geometry();
-    if (alignedRight)
-        geometry.setLeft(geometry.right() + 1 - needed);
-    else
-        geometry.setWidth(needed);
-    control->setGeometry(geometry);
 }
 
 QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* picture,
@@ -93,7 +86,6 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, 
     box->setObjectName(latin(name));
     box->setGeometry(geometry);
     box->setChecked(ticked);
-    fitCaption(box, false);
     return box;
 }
 
@@ -104,7 +96,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignTop);
     if (!label->text().isEmpty())
-        fitCaption(label, alignment.testFlag(Qt::AlignRight));
+        zv::fitCaption(*label, alignment, parent->rect().adjusted(2, 0, -2, 0));
     return label;
 }
 
@@ -190,18 +182,25 @@ void TForm1::createFilter(QWidget* client) {
     GroupBox1 = new QGroupBox(QStringLiteral("Filter"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(200, 32, 113, 113);
+    GroupBox1->setStyleSheet(kGroupBoxStyle);
     // The category boxes belong to the form and lie over the group box.
     CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(208, 48, 97, 17), true);
     CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(208, 72, 97, 17), true);
     CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(208, 96, 97, 17), false);
     CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
     CheckSearch->setEnabled(false);
+    // The four boxes must stay inside the frame they appear in.
+    const QRect frame = GroupBox1->geometry().adjusted(2, 0, -2, 0);
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        zv::fitCaption(*box, Qt::AlignLeft, frame);
+    zv::fitCaption(*CheckSearch, Qt::AlignLeft, QRect(QPoint(), frame.size()));
 }
 
 void TForm1::createDetails(QWidget* client) {
     GroupBox2 = new QGroupBox(QStringLiteral("Title information"), client);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(320, 32, 313, 113);
+    GroupBox2->setStyleSheet(kGroupBoxStyle);
     const Qt::Alignment right = Qt::AlignRight;
     Label3 = makeLabel(GroupBox2, "Label3", "CD:", QRect(8, 15, 40, kDetailHeight), right);
     Label4 = makeLabel(GroupBox2, "Label4", "Type:", QRect(8, 30, 40, kDetailHeight), right);
@@ -346,6 +345,13 @@ void TForm1::OpenDatabase(const QString& path) {
         zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + fileName,
                                   QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
     }
+    listIndex.assign(std::size_t(database->GetCount()), 0);
+    FillCdSelector();
+}
+
+void TForm1::ReplaceCatalogue(std::unique_ptr<zv::ZVDatabase> replacement) {
+    titleModel->clear();
+    database = std::move(replacement);
     listIndex.assign(std::size_t(database->GetCount()), 0);
     FillCdSelector();
 }

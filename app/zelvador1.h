@@ -83,6 +83,8 @@ public:
     void FormCreate();
     void FormShow();
     void OpenDatabase(const QString& path);
+    // Shows another catalogue as opening a file does, without the file.
+    void ReplaceCatalogue(std::unique_ptr<zv::ZVDatabase> replacement);
     void FillCdSelector();
     void FillTitleList();
     void ShowSelectedTitle();

@@ -2,6 +2,7 @@
 
 #include "app/AboutSettings.h"
 #include "app/AppInfo.h"
+#include "app/CaptionFit.h"
 #include "app/FormFont.h"
 #include "app/UrlOpener.h"
 
@@ -24,16 +25,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     return label;
-}
-
-// The link keeps its place centred over the panel but grows to its text, so that a longer
-// address is never cut off.
-QRect linkGeometry(const QLabel& label, const QRect& planned) {
-    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
-    if (needed <= planned.width())
-        return planned;
-    const int width = std::min(needed, kPanelWidth - 4);
-    return QRect(planned.center().x() - width / 2, planned.y(), width, planned.height());
 }
 
 } // namespace
@@ -86,10 +77,16 @@ TMyAbout::TMyAbout(QWidget* owner)
     linkFont.setUnderline(true);
     Label3->setFont(linkFont);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label3->setGeometry(linkGeometry(*Label3, QRect(63, 128, 156, 13)));
+    Label3->setGeometry(63, 128, 156, 13);
     Label3->setCursor(Qt::PointingHandCursor);
     setLinkColour(Qt::blue);
     Label3->installEventFilter(this);
+
+    const QRect inside = Panel1->contentsRect();
+    for (QLabel* label : {ProductName, Version, Copyright})
+        zv::fitCaption(*label, Qt::AlignLeft, inside);
+    for (QLabel* label : {Label2, Label3})
+        zv::fitCaption(*label, Qt::AlignHCenter, inside);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

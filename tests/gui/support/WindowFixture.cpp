@@ -73,8 +73,13 @@ std::unique_ptr<OpenedWindow> openWindow(const std::vector<Title>& titles,
                                          const std::vector<std::string>* labels) {
     auto opened = std::make_unique<OpenedWindow>();
     opened->path = opened->folder.filePath(QStringLiteral("catalogue.zdb"));
-    writeCatalogue(*makeCatalogue(titles, labels), opened->path);
     opened->form = std::make_unique<TForm1>();
+    if (labels) {
+        // A catalogue file keeps no labels of its own: labels of the menu data's kind are shown directly.
+        opened->form->ReplaceCatalogue(makeCatalogue(titles, labels));
+        return opened;
+    }
+    writeCatalogue(*makeCatalogue(titles), opened->path);
     opened->form->OpenDatabase(opened->path);
     return opened;
 }

@@ -63,7 +63,8 @@ std::unique_ptr<zv::ZVDatabase> makeCatalogue(const std::vector<Title>& titles,
 // Writes the catalogue as a catalogue file at path.
 void writeCatalogue(const zv::ZVDatabase& database, const QString& path);
 
-// A window that has opened a catalogue file made of the titles, in a temporary folder.
+// A window that has opened a catalogue file made of the titles, in a temporary folder; with
+// labels given, a window showing that catalogue without a file.
 struct OpenedWindow {
     QTemporaryDir folder;
     QString path;

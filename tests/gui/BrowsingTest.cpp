@@ -1,0 +1,354 @@
+#include "app/zelvador1.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+TEST(CdSelector, ListsAllFirstThenTheLabelsInTextOrder) {
+    const std::vector<std::string> labels = {"Zelvador 11", "Zelvador 100", "Zelvador 09", "Zelvador 10"};
+    auto opened = openWindow({{.cd = 9, .name = "Nine"}}, &labels);
+    EXPECT_EQ(selectorEntries(*opened->form),
+              (QStringList{"All", "Zelvador 09", "Zelvador 10", "Zelvador 100", "Zelvador 11"}));
+    EXPECT_EQ(opened->form->zvselect->currentIndex(), 0);
+    EXPECT_EQ(opened->form->currentCdFilter(), 0);
+}
+
+struct CdChoice {
+    const char* name;
+    QString entry;
+    std::int32_t cdFilter;
+    QStringList listed;
+};
+
+TEST(CdSelector, ChoosingAnEntryListsItsCd) {
+    const std::vector<Title> titles = {
+        {.cd = 10, .name = "Ten"}, {.cd = 100, .name = "Hundred"}, {.cd = 11, .name = "Eleven"},
+        {.cd = 5, .name = "Five"}, {.cd = 0, .name = "Zero"},
+    };
+    const std::vector<std::string> labels = {"Zelvador 10", "Zelvador 100", "Zelvador 11",
+                                             "Zelvador 05", "Zelvador 5",   "Zelvador 00"};
+    const QStringList everything{"Ten", "Hundred", "Eleven", "Five", "Zero"};
+    const CdChoice choices[] = {
+        {"CD 100 is not CD 10", "Zelvador 100", 100, {"Hundred"}},
+        {"CD 10 is not CD 100", "Zelvador 10", 10, {"Ten"}},
+        {"leading zero", "Zelvador 05", 5, {"Five"}},
+        {"no leading zero", "Zelvador 5", 5, {"Five"}},
+        {"CD 0 stands for all", "Zelvador 00", 0, everything},
+        {"All", "All", 0, everything},
+    };
+    for (const CdChoice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        auto opened = openWindow(titles, &labels);
+        TForm1& form = *opened->form;
+        if (choice.entry == QStringLiteral("All"))
+            chooseCd(form, QStringLiteral("Zelvador 11"));
+        chooseCd(form, choice.entry);
+        EXPECT_EQ(form.zvselect->currentText(), choice.entry);
+        EXPECT_EQ(form.currentCdFilter(), choice.cdFilter);
+        EXPECT_EQ(listedNames(form), choice.listed);
+        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
+    }
+}
+
+void enterSearchResult(TForm1& form) {
+    form.CheckSearch->setEnabled(true);
+    form.CheckSearch->setChecked(true);
+    for (QCheckBox* box : {form.CheckGame, form.CheckAppl, form.CheckVar})
+        box->setEnabled(false);
+}
+
+bool inSearchResult(const TForm1& form) {
+    return form.CheckSearch->isChecked() && form.CheckSearch->isEnabled() && !form.CheckGame->isEnabled() &&
+           !form.CheckAppl->isEnabled() && !form.CheckVar->isEnabled();
+}
+
+struct Rechoice {
+    const char* name;
+    QString first;
+    QString again;
+    bool endsSearchResult;
+};
+
+TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
+    const std::vector<std::string> labels = {"Zelvador 05", "Zelvador 5", "Zelvador 12"};
+    const Rechoice cases[] = {
+        {"another CD", "Zelvador 12", "Zelvador 5", true},
+        {"All from a CD", "Zelvador 12", "All", true},
+        {"same CD from 10 up", "Zelvador 12", "Zelvador 12", false},
+        {"same entry without a leading zero", "Zelvador 5", "Zelvador 5", false},
+        {"same CD through the other form", "Zelvador 05", "Zelvador 5", false},
+        {"a leading zero always counts as a change", "Zelvador 05", "Zelvador 05", true},
+    };
+    for (const Rechoice& rechoice : cases) {
+        SCOPED_TRACE(rechoice.name);
+        auto opened = openWindow({{.cd = 5, .category = zv::kCategoryGame, .name = "Five"},
+                                  {.cd = 12, .category = zv::kCategoryVarious, .name = "Twelve"}},
+                                 &labels);
+        TForm1& form = *opened->form;
+        chooseCd(form, rechoice.first);
+        form.CheckGame->setChecked(false);
+        enterSearchResult(form);
+        chooseCd(form, rechoice.again);
+        EXPECT_EQ(inSearchResult(form), !rechoice.endsSearchResult);
+        if (rechoice.endsSearchResult) {
+            EXPECT_FALSE(form.CheckSearch->isChecked());
+            EXPECT_FALSE(form.CheckSearch->isEnabled());
+            EXPECT_FALSE(form.CheckGame->isChecked()) << "ticks are left alone";
+        }
+    }
+}
+
+TEST(CdSelector, ProgramSelectionRaisesNoChange) {
+    auto opened = openWindow({{.cd = 4, .name = "Four"}, {.cd = 7, .name = "Seven"}});
+    TForm1& form = *opened->form;
+    form.zvselect->setCurrentIndex(2);
+    EXPECT_EQ(form.currentCdFilter(), 0);
+    EXPECT_EQ(listedNames(form), (QStringList{"Four", "Seven"}));
+}
+
+TEST(CdSelector, ANegativeCdLabelShowsTheConversionErrorAndChangesNothing) {
+    // CD -5 gets the label "Zelvador 0-5", which is no number.
+    auto opened = openWindow({{.cd = -5, .name = "Minus"}, {.cd = 3, .name = "Three"}});
+    TForm1& form = *opened->form;
+    chooseCd(form, QStringLiteral("Zelvador 03"));
+    enterSearchResult(form);
+
+    MessageBoxRecorder boxes;
+    chooseCd(form, QStringLiteral("Zelvador 0-5"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("'0-5' is not a valid integer value."));
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Zelvador Database"));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(form.currentCdFilter(), 3);
+    EXPECT_EQ(listedNames(form), QStringList{"Three"});
+    EXPECT_TRUE(inSearchResult(form));
+    EXPECT_EQ(form.zvselect->currentText(), QStringLiteral("Zelvador 0-5"));
+}
+
+TEST(CdSelector, EmptyBeforeAnyCatalogue) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    EXPECT_EQ(form.zvselect->count(), 0);
+    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
+    const bool dialog = withModalDialog([&] { form.Script1->trigger(); }, [](QWidget*) {});
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+struct Ticks {
+    const char* name;
+    bool games;
+    bool applications;
+    bool various;
+    QStringList listed;
+};
+
+TEST(CategoryFilter, TicksDecideTheListedCategories) {
+    const std::vector<Title> titles = {
+        {.category = zv::kCategoryApplication, .name = "Tool"},
+        {.category = zv::kCategoryGame, .name = "Game"},
+        {.category = 0, .name = "Nothing"},
+        {.category = zv::kCategoryVarious, .name = "Misc"},
+        {.category = 7, .name = "Seven"},
+    };
+    const Ticks cases[] = {
+        {"as at start", true, true, false, {"Tool", "Game", "Nothing", "Seven"}},
+        {"all three", true, true, true, {"Tool", "Game", "Nothing", "Misc", "Seven"}},
+        {"none lists only unknown categories", false, false, false, {"Nothing", "Seven"}},
+        {"various only", false, false, true, {"Nothing", "Misc", "Seven"}},
+        {"games only", true, false, false, {"Game", "Nothing", "Seven"}},
+    };
+    for (const Ticks& ticks : cases) {
+        SCOPED_TRACE(ticks.name);
+        auto opened = openWindow(titles);
+        TForm1& form = *opened->form;
+        for (auto [box, wanted] :
+             {std::pair{form.CheckGame, ticks.games}, std::pair{form.CheckAppl, ticks.applications},
+              std::pair{form.CheckVar, ticks.various}})
+            if (box->isChecked() != wanted)
+                click(box);
+        EXPECT_EQ(form.CheckGame->isChecked(), ticks.games);
+        EXPECT_EQ(form.CheckVar->isChecked(), ticks.various);
+        EXPECT_EQ(listedNames(form), ticks.listed);
+        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
+    }
+}
+
+TEST(CategoryFilter, ATickCountsWhileTheBoxIsDisabled) {
+    auto opened = openWindow({{.category = zv::kCategoryGame, .name = "Game"},
+                              {.category = zv::kCategoryVarious, .name = "Misc"}});
+    TForm1& form = *opened->form;
+    form.CheckGame->setChecked(false);
+    form.CheckVar->setChecked(true);
+    enterSearchResult(form);
+    form.FillTitleList();
+    EXPECT_EQ(listedNames(form), QStringList{"Misc"});
+}
+
+TEST(CategoryFilter, ACdWithOnlyUntickedCategoriesBlanksThePanel) {
+    auto opened = openWindow({{.cd = 2, .category = zv::kCategoryVarious, .name = "Misc", .publisher = "P"},
+                              {.cd = 3, .category = zv::kCategoryGame, .name = "Game"}});
+    TForm1& form = *opened->form;
+    chooseCd(form, QStringLiteral("Zelvador 02"));
+    EXPECT_TRUE(listedNames(form).isEmpty());
+    for (QLabel* label :
+         {form.TxtCD, form.TxtType, form.TxtSize, form.TxtPubl, form.TxtSubject, form.TxtDisc})
+        EXPECT_EQ(label->text(), QStringLiteral(" ")) << label->objectName().toStdString();
+    EXPECT_FALSE(form.Script1->isEnabled());
+}
+
+struct Details {
+    const char* name;
+    Title title;
+    QString cd, type, size, publisher, subject, disc, description;
+    bool script;
+};
+
+TEST(DetailsPanel, ShowsTheSelectedTitle) {
+    const Details cases[] = {
+        {"everything",
+         {.cd = 7,
+          .category = zv::kCategoryGame,
+          .name = "Full",
+          .subject = "Puzzle",
+          .sizeMb = 12,
+          .publisher = "Pub Co",
+          .description = "First line\r\nSecond line",
+          .script = "run.bat",
+          .disc = 2},
+         "Zelvador 07",
+         "Game",
+         "12 Mb",
+         "Pub Co",
+         "Puzzle",
+         "2",
+         "First line\nSecond line",
+         true},
+        {"no size, texts kept",
+         {.cd = 12,
+          .category = zv::kCategoryApplication,
+          .name = "Sizeless",
+          .subject = "Editor",
+          .sizeMb = 0,
+          .publisher = "Maker"},
+         "Zelvador 12",
+         "Application",
+         " ",
+         "Maker",
+         "Editor",
+         "1",
+         "",
+         false},
+        {"absent texts and an empty script",
+         {.cd = 3, .category = 9, .name = "Bare", .sizeMb = 1, .script = ""},
+         "Zelvador 03",
+         "Unknown",
+         "1 Mb",
+         "",
+         "",
+         "1",
+         "",
+         false},
+        {"code page bytes",
+         {.cd = 4,
+          .category = zv::kCategoryGame,
+          .name = "Caf\xe9",
+          .publisher = "M\xfcller",
+          .description = "\xa9 1997"},
+         "Zelvador 04",
+         "Game",
+         " ",
+         QStringLiteral("M\u00fcller"),
+         "",
+         "1",
+         QStringLiteral("\u00a9 1997"),
+         false},
+    };
+    for (const Details& details : cases) {
+        SCOPED_TRACE(details.name);
+        auto opened = openWindow({details.title});
+        TForm1& form = *opened->form;
+        EXPECT_EQ(form.TxtCD->text(), details.cd);
+        EXPECT_EQ(form.TxtType->text(), details.type);
+        EXPECT_EQ(form.TxtSize->text(), details.size);
+        EXPECT_EQ(form.TxtPubl->text(), details.publisher);
+        EXPECT_EQ(form.TxtSubject->text(), details.subject);
+        EXPECT_EQ(form.TxtDisc->text(), details.disc);
+        EXPECT_EQ(form.RichEdit1->toPlainText(), details.description);
+        EXPECT_EQ(form.Script1->isEnabled(), details.script);
+        EXPECT_GE(form.TxtPubl->width(), form.TxtPubl->sizeHint().width());
+    }
+}
+
+TEST(DetailsPanel, AnEmptyCatalogueShowsBlanks) {
+    auto opened = openWindow({});
+    TForm1& form = *opened->form;
+    EXPECT_EQ(selectorEntries(form), QStringList{"All"});
+    for (QLabel* label :
+         {form.TxtCD, form.TxtType, form.TxtSize, form.TxtPubl, form.TxtSubject, form.TxtDisc})
+        EXPECT_EQ(label->text(), QStringLiteral(" ")) << label->objectName().toStdString();
+    EXPECT_TRUE(form.RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(form.Script1->isEnabled());
+}
+
+TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
+    MessageBoxRecorder startUpWarning;
+    auto opened = openWindow({{.cd = 1, .name = "With script", .publisher = "One", .script = "setup"},
+                              {.cd = 2, .name = "Without", .publisher = "Two"},
+                              {.cd = 3, .name = "Third", .publisher = "Three", .script = "go"}});
+    TForm1& form = *opened->form;
+    form.show();
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("One"));
+    EXPECT_TRUE(form.Script1->isEnabled());
+
+    form.ZVDataList->setFocus();
+    QTest::keyClick(form.ZVDataList, Qt::Key_Down);
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Two"));
+    EXPECT_FALSE(form.Script1->isEnabled());
+
+    const QRect third = form.ZVDataList->visualRect(form.ZVDataList->model()->index(2, 0));
+    QTest::mouseClick(form.ZVDataList->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Three"));
+    EXPECT_TRUE(form.Script1->isEnabled());
+
+    // Ctrl+click on the selected row keeps it selected.
+    QTest::mouseClick(form.ZVDataList->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    EXPECT_EQ(form.ZVDataList->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Three"));
+}
+
+TEST(DescriptionView, ShowsRtfAsRichText) {
+    auto opened =
+        openWindow({{.name = "Rich",
+                     .description = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bold} end\\par}"}});
+    TForm1& form = *opened->form;
+    const QString shown = form.RichEdit1->toPlainText();
+    EXPECT_FALSE(shown.contains(QStringLiteral("rtf")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Arial")));
+    const int bold = shown.indexOf(QStringLiteral("Bold"));
+    ASSERT_GE(bold, 0) << shown.toStdString();
+    QTextCursor cursor(form.RichEdit1->document());
+    cursor.setPosition(bold + 1);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(shown.indexOf(QStringLiteral("Plain")) + 1);
+    EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(DescriptionView, ShowsOtherTextAsPlainText) {
+    auto opened = openWindow({{.name = "Tagged", .description = "<b>not bold</b> {\\rtf later"}});
+    EXPECT_EQ(opened->form->RichEdit1->toPlainText(), QStringLiteral("<b>not bold</b> {\\rtf later"));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "app/zelvador1.h"
+#include "dialogs/Unit2.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    Title title;
+    QString caption;
+    QString text;
+};
+
+TEST(ScriptViewer, ShowsTheSelectedTitlesScriptUnderItsName) {
+    const ScriptCase cases[] = {
+        {"line ends of every kind",
+         {.name = "Installer", .script = "copy a\r\nrun b\nend\rdone"},
+         QStringLiteral("Scrip for Installer"),
+         QStringLiteral("copy a\nrun b\nend\ndone")},
+        {"a title without a name", {.script = "x"}, QStringLiteral("Scrip for "), QStringLiteral("x")},
+        {"code page bytes",
+         {.name = "Caf\xe9", .script = "\xa9"},
+         QStringLiteral("Scrip for Caf\u00e9"),
+         QStringLiteral("\u00a9")},
+    };
+    for (const ScriptCase& script : cases) {
+        SCOPED_TRACE(script.name);
+        auto opened = openWindow({script.title});
+        TForm1& form = *opened->form;
+        ASSERT_TRUE(form.Script1->isEnabled());
+        int result = -1;
+        const bool shown = withModalDialog([&] { form.Script1->trigger(); },
+                                           [&](QWidget* modal) {
+                                               auto* dialog = qobject_cast<TDlgScript*>(modal);
+                                               ASSERT_NE(dialog, nullptr);
+                                               EXPECT_EQ(dialog->windowTitle(), script.caption);
+                                               EXPECT_EQ(dialog->Memo1->toPlainText(), script.text);
+                                               QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+                                               result = dialog->result();
+                                           });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(result, 1);
+    }
+}
+
+TEST(ScriptViewer, HasItsFixedLayoutAndNoTitleBarButtons) {
+    TDlgScript dialog(nullptr, QStringLiteral("Name"), "text");
+    EXPECT_EQ(dialog.size(), QSize(314, 211));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.Memo1->geometry(), QRect(7, 8, 298, 153));
+    EXPECT_EQ(dialog.Button1->geometry(), QRect(120, 176, 75, 25));
+    EXPECT_EQ(dialog.Button1->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(dialog.Memo1->isReadOnly());
+}
+
+TEST(ScriptViewer, WhatIsTypedThereIsNotKept) {
+    auto opened = openWindow({{.name = "Kept", .script = "original"}});
+    TForm1& form = *opened->form;
+    withModalDialog([&] { form.Script1->trigger(); },
+                    [](QWidget* modal) {
+                        auto* dialog = qobject_cast<TDlgScript*>(modal);
+                        ASSERT_NE(dialog, nullptr);
+                        QTest::keyClicks(dialog->Memo1, "typed");
+                    });
+    QString second;
+    withModalDialog([&] { form.Script1->trigger(); },
+                    [&](QWidget* modal) { second = qobject_cast<TDlgScript*>(modal)->Memo1->toPlainText(); });
+    EXPECT_EQ(second, QStringLiteral("original"));
+    ASSERT_TRUE(form.catalogue().GetItem(0).GetScript());
+    EXPECT_EQ(*form.catalogue().GetItem(0).GetScript(), "original");
+}
+
+} // namespace
