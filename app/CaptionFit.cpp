@@ -27,15 +27,27 @@ QRect grown(const QRect& planned, int width, Qt::Alignment alignment, const QRec
     return geometry;
 }
 
+// The widest the control can grow without moving the edge or centre it keeps.
+int roomFor(const QRect& planned, Qt::Alignment alignment, const QRect& bounds) {
+    if (alignment.testFlag(Qt::AlignRight))
+        return planned.right() - bounds.left() + 1;
+    if (alignment.testFlag(Qt::AlignHCenter))
+        return 2 * std::min(planned.center().x() - bounds.left(), bounds.right() - planned.center().x()) + 1;
+    return bounds.right() - planned.left() + 1;
+}
+
 } // namespace
 
 void fitCaption(QWidget& control, Qt::Alignment alignment, const QRect& bounds) {
+    // Style sheets and fonts take effect at polish time, and so does the size the text needs.
+    control.ensurePolished();
     const QRect planned = control.geometry();
     if (control.sizeHint().width() <= planned.width())
         return;
+    const int room = roomFor(planned, alignment, bounds);
     QFont font = control.font();
     int stretch = QFont::Unstretched;
-    while (control.sizeHint().width() > bounds.width() && stretch > kNarrowestStretch) {
+    while (control.sizeHint().width() > room && stretch > kNarrowestStretch) {
         stretch -= kStretchStep;
         font.setStretch(stretch);
         control.setFont(font);
