@@ -1,0 +1,70 @@
+#include "confirm.h"
+
+#include "FocusedButton.h"
+#include "app/FormFont.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The form is laid out by its outer size; the client area is that less a sizeable frame
+// (4 pixels each side) and a caption bar of 19 pixels.
+constexpr int kOuterWidth = 250;
+constexpr int kOuterHeight = 93;
+constexpr int kFrameBorder = 4;
+constexpr int kCaptionHeight = 19;
+constexpr int kClientWidth = kOuterWidth - 2 * kFrameBorder;
+constexpr int kClientHeight = kOuterHeight - 2 * kFrameBorder - kCaptionHeight;
+constexpr QPoint kScreenPosition(192, 108);
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int left, int result,
+                        TConfirmDlg* dialog) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 32, 75, 25);
+    // Neither button is the default one.
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
+    return button;
+}
+
+} // namespace
+
+TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      message(question) {
+    setObjectName(QStringLiteral("ConfirmDlg"));
+    setWindowTitle(QStringLiteral("Confirmation"));
+    setFont(zv::formFont());
+    resize(kClientWidth, kClientHeight);
+    move(kScreenPosition);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->move(8, 8);
+    Button1 = makeButton(this, "Button1", "Yes", 24, kYes, this);
+    Button2 = makeButton(this, "Button2", "No", 136, kNo, this);
+    setTabOrder(Button1, Button2);
+    Button1->setFocus();
+    FormCreate();
+}
+
+void TConfirmDlg::FormCreate() {
+    Label1->setText(message);
+    Label1->adjustSize();
+}
+
+// Esc and the frame's close box answer No.
+void TConfirmDlg::reject() {
+    done(kNo);
+}
+
+void TConfirmDlg::keyPressEvent(QKeyEvent* event) {
+    if (zv::pressFocusedButton(*this, *event))
+        return;
+    QDialog::keyPressEvent(event);
+}

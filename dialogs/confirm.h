@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// The save question of Exit: Yes gives 1, No and every other way out give 2.
+class TConfirmDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kYes = 1;
+    static constexpr int kNo = 2;
+
+    TConfirmDlg(QWidget* owner, const QString& question);
+
+    QString message;
+    QLabel* Label1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    void FormCreate();
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
