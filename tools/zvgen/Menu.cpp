@@ -64,19 +64,27 @@ QByteArray payload(TextMaker& text, Random& random, int titles) {
 
 } // namespace
 
-QByteArray generateMenu(int entries, int titlesPerEntry, std::uint64_t seed) {
-    using namespace zv::menuwriter;
+std::vector<StoredEntry> generateMenuEntries(int entries, int titlesPerEntry, std::uint64_t seed) {
     Random random(seed);
     TextMaker text(random);
-    std::vector<ResourceNode> nodes;
+    std::vector<StoredEntry> stored;
     const char categories[] = {'A', 'G', 'V'};
     for (int i = 0; i < entries; ++i) {
         const int cd = 1 + (i / 3) % kMaxCd;
         const QString name =
             QStringLiteral("ZV%1%2").arg(cd, 3, 10, QLatin1Char('0')).arg(QLatin1Char(categories[i % 3]));
         const QByteArray plain = payload(text, random, titlesPerEntry);
-        nodes.push_back(MenuEntryNode(name, i % 2 == 0 ? plain : ZlibCompress(plain)));
+        const bool compressed = i % 2 == 1;
+        stored.push_back({name, compressed ? zv::menuwriter::ZlibCompress(plain) : plain, compressed});
     }
+    return stored;
+}
+
+QByteArray generateMenu(int entries, int titlesPerEntry, std::uint64_t seed) {
+    using namespace zv::menuwriter;
+    std::vector<ResourceNode> nodes;
+    for (const StoredEntry& entry : generateMenuEntries(entries, titlesPerEntry, seed))
+        nodes.push_back(MenuEntryNode(entry.name, entry.bytes));
     return BuildMenuExe({TitleDataType(std::move(nodes))});
 }
 
