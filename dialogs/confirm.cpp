@@ -18,6 +18,7 @@ constexpr int kCaptionHeight = 19;
 constexpr int kClientWidth = kOuterWidth - 2 * kFrameBorder;
 constexpr int kClientHeight = kOuterHeight - 2 * kFrameBorder - kCaptionHeight;
 constexpr QPoint kScreenPosition(192, 108);
+constexpr int kLabelMargin = 8;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int left, int result,
                         TConfirmDlg* dialog) {
@@ -56,6 +57,10 @@ TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
 void TConfirmDlg::FormCreate() {
     Label1->setText(message);
     Label1->adjustSize();
+    // A fallback font wider than the one the form was laid out for must not cut the question off.
+    const int needed = Label1->geometry().right() + 1 + kLabelMargin;
+    if (needed > width())
+        resize(needed, height());
 }
 
 // Esc and the frame's close box answer No.

@@ -112,8 +112,10 @@ TEST(ConfirmDlgTest, ShowsTheQuestionAtItsPlace) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Confirmation");
     EXPECT_EQ(dialog.message, kExitQuestion);
     EXPECT_EQ(dialog.pos(), QPoint(192, 108));
-    // The outer 250 x 93 less the sizeable frame and the caption bar.
-    EXPECT_EQ(dialog.size(), QSize(242, 66));
+    // The outer 250 x 93 less the sizeable frame and the caption bar; wider only when the
+    // platform's font needs it for the question.
+    EXPECT_EQ(dialog.height(), 66);
+    EXPECT_GE(dialog.width(), 242);
     EXPECT_NE(dialog.minimumSize(), dialog.maximumSize()) << "the frame is sizeable";
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -124,6 +126,7 @@ TEST(ConfirmDlgTest, ShowsTheQuestionAtItsPlace) {
     EXPECT_EQ(label->text(), kExitQuestion);
     EXPECT_EQ(label->pos(), QPoint(8, 8));
     EXPECT_EQ(label->size(), label->sizeHint()) << "sized to its text";
+    EXPECT_LE(label->geometry().right(), dialog.width() - 1) << "the question is not cut off";
 
     expectButton(dialog, "Button1", "Yes", QRect(24, 32, 75, 25));
     expectButton(dialog, "Button2", "No", QRect(136, 32, 75, 25));
