@@ -13,6 +13,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
+# Without a display the window runs on a virtual one.
+run_packages=(xvfb xauth)
 
 install_packages() {
     local missing=()
@@ -36,16 +38,16 @@ configure_and_build() {
 
 run_program() {
     cd "$root/examples"
-    if [ -x "$root/build/bin/zelvador" ]; then
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec "$root/build/bin/zelvador"
     fi
-    "$root/build/bin/zvtool" info zelvador.zdb
-    "$root/build/bin/zvtool" list zelvador.zdb
+    echo "No DISPLAY or WAYLAND_DISPLAY: starting the window on a virtual display (xvfb-run -a)." >&2
+    exec xvfb-run -a "$root/build/bin/zelvador"
 }
 
 case "${1:-}" in
 run)
-    install_packages "${packages[@]}"
+    install_packages "${packages[@]}" "${run_packages[@]}"
     configure_and_build "$root/build"
     run_program
     ;;

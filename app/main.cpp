@@ -1,34 +1,53 @@
 #include "AppInfo.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/Unit2.h"
+#include "dialogs/UpdateDlg.h"
 #include "dialogs/about.h"
+#include "dialogs/confirm.h"
+#include "dialogs/search.h"
 #include "zelvador1.h"
 
 #include <QIcon>
+#include <memory>
+
+namespace {
+
+// The dialog forms made at start-up stay hidden for the whole run: every command makes a
+// fresh dialog of its own.
+struct StartUpDialogs {
+    std::unique_ptr<TOKBottomDlg> okBottomDlg;
+    std::unique_ptr<TTUpdateDlg> updateDlg;
+    std::unique_ptr<TConfirmDlg> confirmDlg;
+    std::unique_ptr<TMyAbout> myAbout;
+    std::unique_ptr<TDlgScript> dlgScript;
+};
+
+void describeApplication() {
+    QApplication::setApplicationName(QString::fromUtf8(zv::appinfo::kTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(zv::appinfo::kFileVersion));
+    QApplication::setDesktopFileName(QString::fromLatin1(zv::appinfo::kDesktopFileName));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(zv::appinfo::kIconPath)));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     zv::ZelvadorApplication application(argc, argv);
-    zv::runGuarded([] {
-        QApplication::setApplicationName(QString::fromUtf8(zv::appinfo::kTitle));
-        QApplication::setApplicationVersion(QString::fromLatin1(zv::appinfo::kFileVersion));
-        QApplication::setDesktopFileName(QString::fromLatin1(zv::appinfo::kDesktopFileName));
-        QApplication::setWindowIcon(QIcon(QString::fromLatin1(zv::appinfo::kIconPath)));
-    });
-
-    // The main form first, then the dialog forms, which stay hidden for the whole run:
-    // every command makes a fresh dialog of its own.
     std::unique_ptr<TForm1> form1;
-    zv::runGuarded([&] { form1 = std::make_unique<TForm1>(); });
-    if (!form1)
-        return 0;
-    // TODO(dlg): TOKBottomDlg, TTUpdateDlg and TConfirmDlg are created here once they exist.
-    std::unique_ptr<TMyAbout> myAbout;
-    std::unique_ptr<TDlgScript> dlgScript;
+    StartUpDialogs dialogs;
+    bool created = false;
     zv::runGuarded([&] {
-        myAbout = std::make_unique<TMyAbout>();
-        dlgScript = std::make_unique<TDlgScript>(nullptr, QString(), std::string_view());
+        describeApplication();
+        form1 = std::make_unique<TForm1>();
+        dialogs.okBottomDlg = std::make_unique<TOKBottomDlg>();
+        dialogs.updateDlg = std::make_unique<TTUpdateDlg>(nullptr, QString());
+        dialogs.confirmDlg = std::make_unique<TConfirmDlg>(nullptr, QString());
+        dialogs.myAbout = std::make_unique<TMyAbout>();
+        dialogs.dlgScript = std::make_unique<TDlgScript>(nullptr, QString(), std::string_view());
+        created = true;
     });
-
+    if (!created)
+        return 0;
     form1->show();
     return application.exec();
 }
