@@ -64,26 +64,54 @@ TEST_F(ZvtoolMenu, EntriesReportsBadFilesAndNames) {
         std::string err;
     } rows[] = {
         {"missing file", dir.filePath("missing.exe"), 2, "",
-         "zvtool: Unable to open file: " + dir.filePath("missing.exe").toStdString() + "\n"},
+         "zvtool: entries: " + dir.filePath("missing.exe").toStdString() + ": Unable to open file\n"},
         {"no .rsrc section",
          file("nor.exe", BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", good)})}, noRsrc)), 2, "",
-         "zvtool: Unable to retrieve resource section header\n"},
+         "zvtool: entries: " + dir.filePath("nor.exe").toStdString() +
+             ": Unable to retrieve resource section header\n"},
         {"no title data", file("none.exe", BuildMenuExe({})), 0, "", ""},
         {"name that does not decode",
          file("bad.exe",
               BuildMenuExe({TitleDataType({MenuEntryNode("ZVx01A", good), MenuEntryNode("ZV002G", good)})})),
          2, "ZVx01A\t-\t-\t33\tplain\t33\t4\nZV002G\t2\t2\t33\tplain\t33\t4\n",
-         "zvtool: ZVx01A: 'x01' is not a valid integer value\n"},
+         "zvtool: entries: " + dir.filePath("bad.exe").toStdString() +
+             ": ZVx01A: 'x01' is not a valid integer value\n"},
+        {"name outside ASCII, printed as UTF-8",
+         file("accent.exe",
+              BuildMenuExe({TitleDataType({MenuEntryNode(QString::fromUtf8("ZV003G\u00e9"), good)})})),
+         0, "ZV003G\u00e9\t3\t2\t33\tplain\t33\t4\n", ""},
         {"damaged zlib stream",
          file("zlib.exe",
               BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", ZlibCompress(good).chopped(3))})})),
-         2, "ZV001A\t1\t1\t-\tzlib\t-\t-\n", "zvtool: Unable to decompress resource ZV001A\n"},
+         2, "ZV001A\t1\t1\t-\tzlib\t-\t-\n",
+         "zvtool: entries: " + dir.filePath("zlib.exe").toStdString() +
+             ": Unable to decompress resource ZV001A\n"},
     };
     for (const auto& row : rows) {
         const ToolRun run = zvtool({"entries", row.path});
         EXPECT_EQ(run.status, row.status) << row.label;
         EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
         EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+    }
+}
+
+TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
+    const struct {
+        const char* label;
+        QStringList args;
+        const char* says;
+    } rows[] = {
+        {"no menu", {"entries"}, "expected MENU"},
+        {"two menus", {"entries", kSampleMenu, kSampleMenu}, "expected MENU"},
+        {"unknown option", {"entries", "--bogus", kSampleMenu}, "unknown option '--bogus'"},
+        {"unknown short option", {"entries", "-x", kSampleMenu}, "unknown option '-x'"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, 2) << row.label;
+        EXPECT_TRUE(run.out.isEmpty()) << row.label;
+        EXPECT_TRUE(run.err.startsWith("zvtool: entries: ")) << row.label << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.says)) << row.label << ": " << run.err.toStdString();
     }
 }
 
@@ -109,9 +137,9 @@ TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out.toStdString(), "");
     EXPECT_EQ(run.err.toStdString(),
-              "zvtool: import: Information from games on Zelvador 10 is already available in the database. "
-              "Standard "
-              "input is no terminal to ask; use --replace or --keep. Nothing saved.\n");
+              "zvtool: import: " + catalogue.toStdString() +
+                  ": Information from games on Zelvador 10 is already available in the database. "
+                  "Standard input is no terminal to ask; use --replace or --keep. Nothing saved.\n");
     EXPECT_EQ(readFile(catalogue), saved);
 
     run = zvtool({"import", kSampleMenu, catalogue, "--keep"});
@@ -142,10 +170,19 @@ TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
         {"name that does not decode",
          file("bad.exe",
               BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", good), MenuEntryNode("ZV01", good)})})),
-         2, "ZV001A\timported\n", "zvtool: import: Range check error; nothing saved\n"},
+         2, "ZV001A\timported\n",
+         "zvtool: import: " + dir.filePath("bad.exe").toStdString() + ": Range check error; nothing saved\n"},
         {"reader failure", file("empty.exe", {}), 2, "",
-         "zvtool: Unable to create memory mapping\nzvtool: import: " +
-             dir.filePath("empty.exe").toStdString() + ": nothing imported\n"},
+         "zvtool: import: " + dir.filePath("empty.exe").toStdString() +
+             ": Unable to create memory mapping\n"},
+        {"every entry unreadable",
+         file("zlib.exe",
+              BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", ZlibCompress(good).chopped(3))})})),
+         0, "ZV001A\tpassed over\n",
+         "zvtool: import: " + dir.filePath("zlib.exe").toStdString() +
+             ": Unable to decompress resource ZV001A\n"
+             "zvtool: import: nothing imported; " +
+             dir.filePath("never.zdb").toStdString() + " not created\n"},
     };
     for (const auto& row : rows) {
         const QString catalogue = dir.filePath("never.zdb");
@@ -162,16 +199,25 @@ TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
     const struct {
         const char* label;
         QStringList args;
+        const char* says;
     } rows[] = {
-        {"missing catalogue argument", {"import", kSampleMenu}},
-        {"both options", {"import", kSampleMenu, dir.filePath("x.zdb"), "--replace", "--keep"}},
-        {"unknown option", {"import", kSampleMenu, dir.filePath("x.zdb"), "--force"}},
-        {"catalogue of another kind", {"import", kSampleMenu, broken, "--replace"}},
+        {"missing catalogue argument", {"import", kSampleMenu}, "expected MENU CATALOGUE"},
+        {"both options",
+         {"import", kSampleMenu, dir.filePath("x.zdb"), "--replace", "--keep"},
+         "exclude each other"},
+        {"unknown option",
+         {"import", kSampleMenu, dir.filePath("x.zdb"), "--force"},
+         "unknown option '--force'"},
+        {"unknown short option", {"import", "-r", kSampleMenu, dir.filePath("x.zdb")}, "unknown option '-r'"},
+        {"catalogue of another kind",
+         {"import", kSampleMenu, broken, "--replace"},
+         "File is not a zelvador database file"},
     };
     for (const auto& row : rows) {
         const ToolRun run = zvtool(row.args);
         EXPECT_EQ(run.status, 2) << row.label;
         EXPECT_TRUE(run.err.startsWith("zvtool: import: ")) << row.label << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.says)) << row.label << ": " << run.err.toStdString();
     }
     EXPECT_EQ(readFile(broken), "not a catalogue");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.zdb")));

@@ -2,6 +2,8 @@
 
 #include "Cli.h"
 
+#include <cstdio>
+
 namespace zvtool {
 
 QStringList Args::values(const QString& option) const {
@@ -47,6 +49,17 @@ Args parseArgs(const QString& command, const QStringList& args, const QStringLis
         }
     }
     return parsed;
+}
+
+bool printedHelp(const Args& args, const char* usage) {
+    if (args.help)
+        std::fputs(usage, stdout);
+    return args.help;
+}
+
+void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names) {
+    if (args.operands.size() != count)
+        throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
 }
 
 } // namespace zvtool

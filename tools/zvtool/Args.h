@@ -23,4 +23,10 @@ struct Args {
 Args parseArgs(const QString& command, const QStringList& args, const QStringList& withValue,
                const QStringList& flags = {});
 
+// Prints usage to standard output and gives true when the command was asked for its help.
+bool printedHelp(const Args& args, const char* usage);
+
+// Throws Failure "<command>: expected <names>" unless there are exactly count operands.
+void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names);
+
 } // namespace zvtool

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <cstdio>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -39,31 +38,6 @@ constexpr const char* kSearchUsage =
     "Exit status 1 when no title matches.\n";
 
 constexpr const char* kStandardOutput = "-";
-
-// Prints the usage and gives true when the command was asked for its help.
-bool printedHelp(const Args& args, const char* usage) {
-    if (args.help)
-        std::fputs(usage, stdout);
-    return args.help;
-}
-
-void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names) {
-    if (args.operands.size() != count)
-        throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
-}
-
-std::unique_ptr<zv::ZVDatabase> loadCatalogue(const QString& command, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure{command + ": cannot open " + path + ": " + file.errorString()};
-    auto database = std::make_unique<zv::ZVDatabase>();
-    try {
-        database->LoadFromFile(file);
-    } catch (const zv::ZVError& error) {
-        throw Failure{command + ": " + path + ": " + error.text()};
-    }
-    return database;
-}
 
 void writeLine(std::string_view codePageText) {
     writeOut(zv::codepage::decode(codePageText).toUtf8().toStdString());
@@ -101,10 +75,10 @@ int commandInfo(const QStringList& argList) {
     if (printedHelp(args, kInfoUsage))
         return kExitOk;
     expectOperands("info", args, 1, "CATALOGUE");
-    const auto database = loadCatalogue("info", args.operands[0]);
-    const auto& labels = database->GetCdLabels();
-    writeOut("version: " + std::to_string(database->GetVersion()) + "\n");
-    writeOut("records: " + std::to_string(database->GetCount()) + "\n");
+    zv::ZVDatabase& database = loadCatalogue("info", args.operands[0]);
+    const auto& labels = database.GetCdLabels();
+    writeOut("version: " + std::to_string(database.GetVersion()) + "\n");
+    writeOut("records: " + std::to_string(database.GetCount()) + "\n");
     writeOut("labels: " + std::to_string(labels.size()) + "\n");
     for (const std::string& label : labels)
         writeLine(label);
@@ -126,9 +100,9 @@ int commandList(const QStringList& argList) {
             throw Failure{"list: unknown category '" + value + "' (application, game, various or unknown)"};
         categories.insert(*category);
     }
-    const auto database = loadCatalogue("list", args.operands[0]);
-    for (std::int32_t i = 0; i < database->GetCount(); ++i) {
-        const zv::ZVData& record = database->GetItem(i);
+    zv::ZVDatabase& database = loadCatalogue("list", args.operands[0]);
+    for (std::int32_t i = 0; i < database.GetCount(); ++i) {
+        const zv::ZVData& record = database.GetItem(i);
         if (cd != 0 && record.GetCdNumber() != cd)
             continue;
         if (!categories.empty() && !categories.contains(categoryKey(record)))
@@ -144,18 +118,18 @@ int commandExport(const QStringList& argList) {
         return kExitOk;
     expectOperands("export", args, 2, "CATALOGUE OUTPUT");
     // Sorted in memory by the export only; the catalogue file is never written back.
-    const auto database = loadCatalogue("export", args.operands[0]);
+    zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     const QString& output = args.operands[1];
     try {
         if (output != kStandardOutput) {
-            zv::exportCatalogueFile(*database, output);
+            zv::exportCatalogueFile(database, output);
             return kExitOk;
         }
         std::fflush(stdout);
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly))
             throw zv::ZVError(out.errorString());
-        database->ExportToFile(out);
+        database.ExportToFile(out);
         if (!out.flush())
             throw zv::ZVError(out.errorString());
     } catch (const zv::ZVError& error) {
@@ -175,18 +149,18 @@ int commandSearch(const QStringList& argList) {
         throw Failure{QStringLiteral("search: give one of --name TEXT or --description TEXT "
                                      "(see zvtool search --help)")};
     const QString text = args.options.begin()->second;
-    const auto database = loadCatalogue("search", args.operands[0]);
-    std::vector<std::int32_t> rows(std::size_t(database->GetCount()));
+    zv::ZVDatabase& database = loadCatalogue("search", args.operands[0]);
+    std::vector<std::int32_t> rows(std::size_t(database.GetCount()));
     std::iota(rows.begin(), rows.end(), 0);
     const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;
-    const auto hits = zv::SearchRows(*database, rows, field, zv::codepage::encode(text));
+    const auto hits = zv::SearchRows(database, rows, field, zv::codepage::encode(text));
     if (hits.empty()) {
         writeErr(byName ? QStringLiteral("Search string not found.")
                         : QStringLiteral("Searchstring not found."));
         return kExitNoHits;
     }
     for (const std::int32_t index : hits)
-        writeLine(nameOf(database->GetItem(index)));
+        writeLine(nameOf(database.GetItem(index)));
     return kExitOk;
 }
 

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <string_view>
 
+namespace zv {
+class ZVDatabase;
+}
+
 // What every zvtool command shares: exit statuses, failures and output.
 namespace zvtool {
 
@@ -20,5 +24,10 @@ struct Failure {
 void writeOut(std::string_view bytes);
 // A line to standard error, as UTF-8.
 void writeErr(const QString& line);
+
+// The one catalogue of this run, empty until loaded; it lives until the process ends.
+zv::ZVDatabase& runCatalogue();
+// Reads the catalogue file at path into runCatalogue(); Failure "<command>: ..." when it cannot.
+zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path);
 
 } // namespace zvtool

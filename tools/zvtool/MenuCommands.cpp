@@ -1,3 +1,4 @@
+#include "Args.h"
 #include "Cli.h"
 #include "Commands.h"
 
@@ -11,7 +12,6 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <iostream>
@@ -40,12 +40,16 @@ constexpr const char* kImportUsage =
     "  --keep     keep titles the catalogue already holds (No to All)\n"
     "Without either, asks on the terminal for each CD and category already held.\n";
 
-bool wantsHelp(const QStringList& args) {
-    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+// The reader's messages name the command and the menu file, as every other zvtool message does.
+zv::MessageFunction readerMessages(const QString& command, const QString& menu) {
+    return [prefix = "zvtool: " + command + ": " + menu + ": "](const QString& text, const QString&) {
+        writeErr(prefix + text);
+    };
 }
 
-void readerMessage(const QString& text, const QString&) {
-    writeErr("zvtool: " + text);
+// Entry names come from UTF-16 in the file; like every name zvtool prints, they go out as UTF-8.
+void writeUtf8Line(const QString& line) {
+    writeOut((line + u'\n').toUtf8().toStdString());
 }
 
 std::string field(std::uint64_t value) {
@@ -89,39 +93,31 @@ QString actionText(zv::EntryAction action) {
     return QStringLiteral("passed over");
 }
 
-void loadCatalogue(zv::ZVDatabase& database, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure{"import: cannot open " + path + ": " + file.errorString()};
-    try {
-        database.LoadFromFile(file);
-    } catch (const zv::ZVError& error) {
-        throw Failure{"import: " + path + ": " + error.text()};
-    }
-}
-
 } // namespace
 
-int commandEntries(const QStringList& args) {
-    if (wantsHelp(args)) {
-        std::fputs(kEntriesUsage, stdout);
+int commandEntries(const QStringList& argList) {
+    const Args args = parseArgs("entries", argList, {});
+    if (printedHelp(args, kEntriesUsage))
         return kExitOk;
-    }
-    if (args.size() != 1)
-        throw Failure{QStringLiteral("entries: expected MENU (see zvtool entries --help)")};
+    expectOperands("entries", args, 1, "MENU");
+    const QString& menu = args.operands[0];
+    const auto showMessage = readerMessages("entries", menu);
     zv::ReaderMessage failure;
-    const auto file = zv::MappedFile::Open(args.first(), failure);
-    if (!file)
-        throw Failure{failure.text + ": " + args.first()};
-    zv::MenuReader reader(file->view(), readerMessage);
+    const auto file = zv::MappedFile::Open(menu, failure);
+    if (!file) {
+        showMessage(failure.text, failure.caption);
+        return kExitFailure;
+    }
+    zv::MenuReader reader(file->view(), showMessage);
     int status = kExitOk;
     const bool walked = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
-        std::string line = entry.name + '\t';
+        const QString name = zv::codepage::decode(entry.name);
+        std::string line;
         try {
             const zv::EntryKey key = zv::DecodeEntryName(entry.name);
             line += std::to_string(key.cdNumber) + '\t' + std::to_string(key.category) + '\t';
         } catch (const zv::EConvertError& error) {
-            writeErr("zvtool: " + zv::codepage::decode(entry.name) + ": " + error.text());
+            showMessage(name + ": " + error.text(), {});
             line += "-\t-\t";
             status = kExitFailure;
         }
@@ -133,73 +129,62 @@ int commandEntries(const QStringList& args) {
             line += "-\tzlib\t-\t-";
             status = kExitFailure;
         }
-        writeOut(line + '\n');
+        writeUtf8Line(name + u'\t' + QString::fromStdString(line));
     });
     return walked ? status : kExitFailure;
 }
 
-int commandImport(const QStringList& args) {
-    if (wantsHelp(args)) {
-        std::fputs(kImportUsage, stdout);
+int commandImport(const QStringList& argList) {
+    const Args args = parseArgs("import", argList, {}, {"--replace", "--keep"});
+    if (printedHelp(args, kImportUsage))
         return kExitOk;
-    }
-    QStringList paths;
-    int fixedAnswer = 0;
-    for (const QString& arg : args) {
-        if (arg == "--replace" || arg == "--keep") {
-            const int answer = arg == "--replace" ? zv::kAnswerYesToAll : zv::kAnswerNoToAll;
-            if (fixedAnswer != 0 && fixedAnswer != answer)
-                throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
-            fixedAnswer = answer;
-        } else if (arg.startsWith("--")) {
-            throw Failure{"import: unknown option " + arg + " (see zvtool import --help)"};
-        } else {
-            paths.append(arg);
-        }
-    }
-    if (paths.size() != 2)
-        throw Failure{QStringLiteral("import: expected MENU CATALOGUE (see zvtool import --help)")};
-    const QString& menu = paths[0];
-    const QString& cataloguePath = paths[1];
+    expectOperands("import", args, 2, "MENU CATALOGUE");
+    if (args.has("--replace") && args.has("--keep"))
+        throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
+    const int fixedAnswer = args.has("--replace") ? zv::kAnswerYesToAll
+                            : args.has("--keep")  ? zv::kAnswerNoToAll
+                                                  : 0;
+    const QString& menu = args.operands[0];
+    const QString& cataloguePath = args.operands[1];
 
-    zv::ZVDatabase database;
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
-    if (catalogueExists)
-        loadCatalogue(database, cataloguePath);
+    zv::ZVDatabase& database = catalogueExists ? loadCatalogue("import", cataloguePath) : runCatalogue();
 
     const bool terminal = zvIsTerminal(0) != 0;
     int visited = 0;
     zv::ImportCallbacks callbacks;
-    callbacks.showMessage = readerMessage;
+    callbacks.showMessage = readerMessages("import", menu);
     callbacks.askUpdate = [&](const QString& question) {
         if (fixedAnswer != 0)
             return fixedAnswer;
         if (!terminal)
             throw ImportStopped{
-                "import: " + question.section(u'\n', 0, 0) +
+                "import: " + cataloguePath + ": " + question.section(u'\n', 0, 0) +
                 " Standard input is no terminal to ask; use --replace or --keep. Nothing saved."};
         return askOnTerminal(question);
     };
     callbacks.entryHandled = [&](const QString& name, zv::EntryAction action) {
         ++visited;
-        writeOut(zv::codepage::encode(name + u'\t' + actionText(action) + u'\n'));
+        writeUtf8Line(name + u'\t' + actionText(action));
     };
 
     zv::MenuImport session(database, callbacks);
     try {
+        // A reader failure has been told through showMessage, with the file's name.
         if (!session.run(menu))
-            throw Failure{"import: " + menu + ": nothing imported"};
+            return kExitFailure;
     } catch (const ImportStopped& stopped) {
         throw Failure{stopped.message};
     } catch (const zv::EConvertError& error) {
-        throw Failure{"import: " + error.text() + "; nothing saved"};
+        throw Failure{"import: " + menu + ": " + error.text() + "; nothing saved"};
     }
     if (visited == 0) {
         writeErr("zvtool: import: " + menu + " holds no title data; nothing changed");
         return kExitOk;
     }
-    if (!session.changedCatalogue() && catalogueExists) {
-        writeErr("zvtool: import: every entry was passed over; " + cataloguePath + " left as it was");
+    if (!session.changedCatalogue()) {
+        writeErr("zvtool: import: nothing imported; " + cataloguePath +
+                 (catalogueExists ? " left as it was" : " not created"));
         return kExitOk;
     }
     try {
