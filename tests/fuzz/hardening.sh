@@ -24,7 +24,12 @@ ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
 echo "== fuzz build ($fuzz_dir)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF
-cmake --build "$fuzz_dir" -j "$jobs"
+# Only the targets: the libraries carry the fuzzer's instrumentation, which the tools do not link.
+fuzz_targets=()
+for source in "$root"/tests/fuzz/fuzz_*.cpp; do
+    fuzz_targets+=("$(basename "$source" .cpp)")
+done
+cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]}"
 
 # Each target mutates a copy of its seeds, so the committed corpus stays as it is.
 work=$(mktemp -d)
@@ -44,8 +49,7 @@ run_target() {
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$target.log" || true
 }
 
-for source in "$root"/tests/fuzz/fuzz_*.cpp; do
-    target=$(basename "$source" .cpp)
+for target in "${fuzz_targets[@]}"; do
     [ -x "$fuzz_dir/fuzz/$target" ] || { echo "missing fuzz target $target"; failed+=("$target"); continue; }
     run_target "$target" || failed+=("$target")
 done
