@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sanitizer build with the whole core test suite under it, then a short run of every fuzz
+# Sanitizer build with the whole test suite under it, then a short run of every fuzz
 # target from its seed corpus. Any crash, leak or sanitizer report fails.
 #   tests/fuzz/hardening.sh ROOT JOBS [SECONDS_PER_TARGET]
 set -euo pipefail
@@ -14,10 +14,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions=0
 
-# The window's tests stay out of the sanitizer build: Qt's widget and font caches are never
-# freed and would bury real leaks; the window is covered by the normal test run.
+# Every test, the window's too (offscreen); only the format check is left to the normal run.
 echo "== sanitizer build ($asan_dir)"
-cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_GUI=OFF
+cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON
 cmake --build "$asan_dir" -j "$jobs"
 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
 
