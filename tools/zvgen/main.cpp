@@ -54,7 +54,8 @@ std::optional<Options> parse(QStringList args) {
     }
     const std::int64_t limit = options.kind == "catalogue" ? kMaxTitles : kMaxEntries;
     if ((options.kind != "catalogue" && options.kind != "menu") || options.count < 0 ||
-        options.count > limit || options.output.isEmpty())
+        options.count > limit || options.output.isEmpty() || options.titlesPerEntry < 0 ||
+        options.titlesPerEntry > kMaxTitlesPerEntry)
         return std::nullopt;
     return options;
 }
