@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace zv {
 
@@ -19,6 +21,27 @@ constexpr int kNewestVersion = 2;
 constexpr std::size_t kMagicCompared = 3;
 // Smallest record of each version (every text absent): caps what a damaged count can reserve.
 constexpr std::array<std::int64_t, 3> kMinRecordSize = {33, 37, 41};
+
+// The CD numbers whose label is already in the catalogue's list. A label depends only on the
+// number, so each number is labelled once. Numbers of real CDs are small: they live in a bit set
+// that stays in the cache, and the rare others in a hash set.
+class LabelledCds {
+public:
+    // True the first time a number is given.
+    bool insert(std::int32_t cdNumber) {
+        if (cdNumber >= 0 && cdNumber < kDenseLimit) {
+            const bool first = !dense[std::size_t(cdNumber)];
+            dense[std::size_t(cdNumber)] = true;
+            return first;
+        }
+        return others.insert(cdNumber).second;
+    }
+
+private:
+    static constexpr std::int32_t kDenseLimit = 1 << 16;
+    std::vector<bool> dense = std::vector<bool>(std::size_t(kDenseLimit));
+    std::unordered_set<std::int32_t> others;
+};
 
 int versionOfMagic(std::string_view magic) {
     for (std::size_t v = 0; v < kMagics.size(); ++v)
@@ -74,14 +97,17 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
     if (reader.bytesLeft() >= 0)
         records.reserve(std::size_t(
             std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
+    LabelledCds labelledCds;
     // Records read before a damaged one stay: the caller shows the error over what could be read.
     for (std::int32_t i = 0; i < count; ++i) {
         reader.setRecordNumber(std::int64_t(i) + 1);
         auto record = std::make_unique<ZVData>();
         record->ReadRecord(reader, version);
-        const std::string label = record->CdLabel();
+        const bool newCd = labelledCds.insert(record->GetCdNumber());
+        const std::string label = newCd ? record->CdLabel() : std::string();
         AppendRecord(std::move(record));
-        AddCdLabel(label);
+        if (newCd)
+            AddCdLabel(label);
     }
 }
 

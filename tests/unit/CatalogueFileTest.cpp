@@ -253,6 +253,22 @@ TEST(CatalogueFile, RoundTripKeepsOrderFieldsAndOneLabelPerCd) {
     EXPECT_EQ(loaded.database->GetItem(2).GetDescription(), Text("x\r\ny"));
 }
 
+TEST(CatalogueFile, EveryCdNumberGetsItsLabelOnceWhateverItsSize) {
+    const std::int32_t cds[] = {7, -3, 0, 65535, 65536, 7, 70000, INT32_MIN, -3, 70000, INT32_MAX, 65536};
+    std::string bytes = std::string("RW2\0", 4) + int32(std::int32_t(std::size(cds)));
+    zv::ZVDatabase expected;
+    for (const std::int32_t cd : cds) {
+        bytes += recordBytes({.cd = cd}, 2);
+        zv::ZVData record;
+        record.SetCdNumber(cd);
+        expected.AddCdLabel(record.CdLabel());
+    }
+    const Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.database->GetCdLabels(), expected.GetCdLabels());
+    EXPECT_EQ(loaded.database->GetCdLabels().size(), 8u);
+}
+
 // A pipe cannot tell its size: texts grow as bytes come, and a cut is still found.
 class PipeDevice : public QIODevice {
 public:
