@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -157,6 +158,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     createMenu();
     createStatusBar();
+    createFileDialogs();
     setTabOrder();
     connectHandlers();
 
@@ -254,6 +256,30 @@ void TForm1::createStatusBar() {
     StatusPanel->setMinimumWidth(kStatusPanelWidth);
     StatusBar1->addWidget(StatusPanel, 1);
     setStatusBar(StatusBar1);
+}
+
+void TForm1::createFileDialogs() {
+    // Qt's own dialogs, so that every desktop (and every test) sees the same thing.
+    const auto make = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
+        auto* dialog = new QFileDialog(this);
+        dialog->setObjectName(latin(name));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::ReadOnly, false);
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(files);
+        return dialog;
+    };
+    OpenDialog1 = make("OpenDialog1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    OpenDialog1->setWindowTitle(QStringLiteral("Open Zelvador Database"));
+    SaveDialog1 = make("SaveDialog1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("ZDB"));
+    OpenDialog2 = make("OpenDialog2", QFileDialog::AcceptOpen, QFileDialog::AnyFile);
+}
+
+void TForm1::setStatusText(const QString& text, bool paintNow) {
+    StatusPanel->setText(text);
+    if (paintNow)
+        StatusBar1->repaint();
 }
 
 void TForm1::setTabOrder() {
@@ -396,9 +422,12 @@ void TForm1::FillTitleList() {
         listIndex[std::size_t(rows++)] = j;
     }
     titleModel->reset(database.get(), &listIndex, rows);
+    SelectFirstRow();
+}
 
+void TForm1::SelectFirstRow() {
     selectingRow = true;
-    if (rows > 0)
+    if (titleModel->rowCount() > 0)
         ZVDataList->setCurrentIndex(titleModel->index(0));
     selectingRow = false;
     ShowSelectedTitle();
@@ -492,17 +521,3 @@ void TForm1::About1Click() {
     TMyAbout box(this);
     box.exec();
 }
-
-// The file commands, the import, the export and the search come next; their menu items are
-// already in place.
-void TForm1::Open1Click() {}
-void TForm1::Save1Click() {}
-void TForm1::SaveAs1Click() {}
-void TForm1::Exit1Click() {
-    close();
-}
-void TForm1::Import1Click() {}
-void TForm1::Export1Click() {}
-void TForm1::Findtitle1Click() {}
-void TForm1::Findindescription1Click() {}
-void TForm1::CheckSearchClick() {}

@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -23,7 +24,8 @@ class TOKBottomDlg;
 
 namespace zv {
 class TitleListModel;
-}
+enum class SearchField;
+} // namespace zv
 
 // The main window: the catalogue on show, the CD selector, the title list and the details.
 class TForm1 : public QMainWindow {
@@ -62,6 +64,11 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     // The status bar's one panel.
     QLabel* StatusPanel = nullptr;
+
+    // The common dialogs, one of each for the window's life: Import, Save As and Export, Open.
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* OpenDialog2 = nullptr;
 
     // Menu MainMenu1.
     QMenu* File1 = nullptr;
@@ -105,6 +112,9 @@ public:
     void Findindescription1Click();
     void CheckSearchClick();
 
+    void ImportFromMenu(const QString& path);
+    void SearchTitles(const QString& text);
+
     // Read-only views of the state, for the commands' callers and the tests.
     const zv::ZVDatabase& catalogue() const { return *database; }
     const QString& currentFileName() const { return fileName; }
@@ -115,6 +125,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPanel(QWidget* client);
@@ -122,12 +133,31 @@ private:
     void createDetails(QWidget* client);
     void createMenu();
     void createStatusBar();
+    void createFileDialogs();
     void setTabOrder();
     void connectHandlers();
     void showDescription(const zv::Text& description);
     void setDetail(QLabel* label, const QString& text);
     void clearDetails();
     int selectedRow() const;
+    void setStatusText(const QString& text, bool paintNow);
+
+    // File commands: each returns whether the catalogue is now safely on disk.
+    bool SaveCatalogue();
+    bool SaveCatalogueAs();
+    bool WriteCatalogue(const QString& path);
+    // Asks whether to save unsaved changes; false when the user wanted them saved and they were not.
+    bool ChangesMayGo();
+    void ExportCatalogue(const QString& path);
+    // The rows of a narrowed list again, for the same titles, after the records were reordered.
+    std::vector<const zv::ZVData*> ListedRecords() const;
+    void RelistRecords(const std::vector<const zv::ZVData*>& shown);
+    // Row 0 selected and its details shown, as after every rebuild.
+    void SelectFirstRow();
+
+    // Search: the Find Text dialog, then the narrowing of the listed rows.
+    bool AskFindText();
+    void NarrowList(zv::SearchField field, const QString& text, const QString& notFound);
 
     std::unique_ptr<zv::ZVDatabase> database;
     QString fileName;
@@ -139,6 +169,9 @@ private:
 
     zv::TitleListModel* titleModel = nullptr;
     bool shownOnce = false;
+    bool exiting = false;
+    // The file name last chosen in SaveDialog1, by Save As or by Export.
+    QString saveDialogName;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
 };

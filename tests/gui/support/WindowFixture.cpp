@@ -1,14 +1,23 @@
 #include "WindowFixture.h"
 
+#include <MenuWriter.h>
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace zvtest {
@@ -117,23 +126,134 @@ void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
 }
 
-bool withModalDialog(const std::function<void()>& action, const std::function<void(QWidget*)>& inspect) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+namespace {
+
+// Hands each modal dialog to the next handler. A handler may itself block in a dialog that
+// opens another (a file dialog asking before it overwrites): a timer does not fire inside its
+// own slot, so every handler call runs with a fresh timer of its own.
+class ModalDriver {
+public:
+    explicit ModalDriver(const std::vector<DialogHandler>& handlers) : handlers(handlers) {}
+    ~ModalDriver() {
+        for (const QMetaObject::Connection& connection : connections)
+            QObject::disconnect(connection);
+    }
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    void run(const std::function<void()>& action) {
+        QTimer poll;
+        watch(poll);
+        action();
+    }
+
+    int seen() const { return int(next); }
+
+private:
+    void watch(QTimer& poll) {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { tick(); });
+        poll.start();
+    }
+
+    void tick() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || seen)
+        if (!modal || modal == current || !modal->isVisible())
             return;
-        seen = true;
-        inspect(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+        current = modal;
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        // A dialog that is shown again later (the window keeps its file dialogs) counts again.
+        if (dialog)
+            connections.push_back(QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] {
+                if (current == dialog)
+                    current = nullptr;
+            }));
+        const std::size_t mine = next++;
+        {
+            QTimer nested;
+            watch(nested);
+            if (mine < handlers.size())
+                handlers[mine](modal);
+        }
+        if (dialog && dialog->isVisible()) {
             dialog->done(QDialog::Rejected);
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return seen;
+            current = nullptr;
+        }
+    }
+
+    const std::vector<DialogHandler>& handlers;
+    std::size_t next = 0;
+    QPointer<QWidget> current;
+    std::vector<QMetaObject::Connection> connections;
+};
+
+} // namespace
+
+int withModalDialogs(const std::function<void()>& action, const std::vector<DialogHandler>& handlers) {
+    ModalDriver driver(handlers);
+    driver.run(action);
+    return driver.seen();
+}
+
+bool withModalDialog(const std::function<void()>& action, const DialogHandler& inspect) {
+    return withModalDialogs(action, {inspect}) > 0;
+}
+
+void pressButton(QWidget* dialog, const QString& caption) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text().remove(u'&') == caption && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString() << " in " << dialog->objectName().toStdString();
+}
+
+void chooseFile(QWidget* dialog, const QString& path) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    auto* typed = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!typed) {
+        ADD_FAILURE() << "not a file dialog: " << dialog->metaObject()->className();
+        return;
+    }
+    // As the user does: to the folder, the name typed into the dialog's edit, then Enter.
+    files->setDirectory(QFileInfo(path).absolutePath());
+    // Let the dialog finish reading the folder (it does so in the background), as a user would.
+    if (auto* model = files->findChild<QFileSystemModel*>(); model && QFileInfo::exists(path))
+        QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000);
+    QTest::qWait(20);
+    typed->selectAll();
+    QTest::keyClicks(typed, QFileInfo(path).fileName());
+    // The folder's list loads in the background and may still select the preset file late.
+    for (QAbstractItemView* list : files->findChildren<QAbstractItemView*>())
+        if (list->selectionModel())
+            list->selectionModel()->clearSelection();
+    QTest::keyClick(typed, Qt::Key_Return);
+}
+
+QString writeMenu(const QTemporaryDir& folder, const std::vector<MenuEntry>& entries,
+                  const QString& fileName) {
+    using namespace zv::menuwriter;
+    std::vector<ResourceNode> nodes;
+    for (const MenuEntry& entry : entries) {
+        QList<QByteArray> lines;
+        for (const std::string& title : entry.titles)
+            lines << QByteArray::fromStdString("NAME:" + title) << "DESC:"
+                  << "<END>";
+        nodes.push_back(MenuEntryNode(entry.name, PayloadFromLines(lines)));
+    }
+    const QString path = folder.filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(BuildMenuExe({TitleDataType(std::move(nodes))})) < 0)
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
+std::vector<std::string> recordNames(const zv::ZVDatabase& database) {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < database.GetCount(); ++i)
+        names.push_back(database.GetItem(i).GetName().value_or(""));
+    return names;
 }
 
 } // namespace zvtest

@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace zvtest {
 
 // Records every message box instead of showing it, and answers with a chosen button.
@@ -81,8 +88,31 @@ void chooseCd(TForm1& form, const QString& entry);
 // Clicks a check box as the user does.
 void click(QWidget* widget);
 
-// Runs action, which must open a modal dialog; inspect sees the dialog, which is then closed.
-// Returns false when no modal dialog appeared.
-bool withModalDialog(const std::function<void()>& action, const std::function<void(QWidget*)>& inspect);
+using DialogHandler = std::function<void(QWidget*)>;
+
+// Runs action; each modal dialog that opens meanwhile goes to the next handler in turn and is
+// closed afterwards if it is still open (one beyond the handlers is closed unhandled).
+// Returns how many modal dialogs appeared.
+int withModalDialogs(const std::function<void()>& action, const std::vector<DialogHandler>& handlers);
+
+// The same for one dialog: false when none appeared.
+bool withModalDialog(const std::function<void()>& action, const DialogHandler& inspect);
+
+// Presses the push button of a dialog that carries this caption.
+void pressButton(QWidget* dialog, const QString& caption);
+
+// Chooses a file in one of the window's file dialogs and confirms it.
+void chooseFile(QWidget* dialog, const QString& path);
+
+// Writes a menu executable whose ZVDATA entries hold titles of these names, in this order.
+struct MenuEntry {
+    QString name; // e.g. "ZV012G"
+    std::vector<std::string> titles;
+};
+QString writeMenu(const QTemporaryDir& folder, const std::vector<MenuEntry>& entries,
+                  const QString& fileName = QStringLiteral("menu95.exe"));
+
+// The names of the catalogue's records, in record order.
+std::vector<std::string> recordNames(const zv::ZVDatabase& database);
 
 } // namespace zvtest

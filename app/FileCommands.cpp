@@ -1,0 +1,202 @@
+// The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
+#include "MessageBox.h"
+#include "TitleListModel.h"
+#include "ZelvadorApplication.h"
+#include "zelvador1.h"
+
+#include "dialogs/confirm.h"
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QIODevice>
+#include <QListView>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+const QString kCatalogueFilter = QStringLiteral("Zelvador database files (*.zdb)");
+const QString kTextFilter = QStringLiteral("Text files (*.txt)");
+const QString kCatalogueSuffix = QStringLiteral("ZDB");
+const QString kTextSuffix = QStringLiteral("txt");
+
+// What went wrong while writing a file: before anything was written (the file could not be
+// opened), or later. The old file is intact either way.
+struct WriteFailure {
+    bool opened = false;
+    QString reason;
+};
+
+// Writes through the atomic writer and says whether the writer got as far as writing.
+std::optional<WriteFailure> writeFile(const QString& path, const std::function<void(QIODevice&)>& write) {
+    bool opened = false;
+    try {
+        zv::writeFileAtomically(path, [&](QIODevice& device) {
+            opened = true;
+            write(device);
+        });
+    } catch (const zv::ZVError& error) {
+        return WriteFailure{opened, error.text()};
+    }
+    return std::nullopt;
+}
+
+QString chosenFile(const QFileDialog& dialog) {
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace
+
+void TForm1::Open1Click() {
+    OpenDialog2->setDefaultSuffix(kCatalogueSuffix);
+    OpenDialog2->selectFile(fileName);
+    OpenDialog2->setNameFilter(kCatalogueFilter);
+    if (OpenDialog2->exec() != QDialog::Accepted)
+        return;
+    const QString path = chosenFile(*OpenDialog2);
+    if (path.isEmpty() || !ChangesMayGo())
+        return;
+    OpenDatabase(path);
+    // Whatever was unsaved has been saved or given up by now.
+    modified = false;
+}
+
+void TForm1::Save1Click() {
+    SaveCatalogue();
+}
+
+void TForm1::SaveAs1Click() {
+    SaveCatalogueAs();
+}
+
+bool TForm1::SaveCatalogue() {
+    if (fileName.isEmpty())
+        return SaveCatalogueAs();
+    return WriteCatalogue(fileName);
+}
+
+bool TForm1::SaveCatalogueAs() {
+    SaveDialog1->setNameFilter(kCatalogueFilter);
+    SaveDialog1->setDefaultSuffix(kCatalogueSuffix);
+    SaveDialog1->selectFile(saveDialogName);
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return false;
+    const QString path = chosenFile(*SaveDialog1);
+    if (path.isEmpty())
+        return false;
+    saveDialogName = path;
+    fileName = path;
+    return WriteCatalogue(fileName);
+}
+
+bool TForm1::WriteCatalogue(const QString& path) {
+    const auto failure = writeFile(path, [this](QIODevice& device) { database->SaveToFile(device); });
+    if (failure) {
+        const QString what = failure->opened ? QStringLiteral("Unable to write database file")
+                                             : QStringLiteral("Unable to open database destination file");
+        zv::showMessageBox(this, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
+                                  QMessageBox::Warning, QMessageBox::Ok});
+        return false;
+    }
+    // Only now is the catalogue on disk.
+    modified = false;
+    return true;
+}
+
+bool TForm1::ChangesMayGo() {
+    if (!modified)
+        return true;
+    int answer = TConfirmDlg::kNo;
+    {
+        TConfirmDlg question(this, QStringLiteral("Database has changed, do you want to save ?"));
+        answer = question.exec();
+    }
+    if (answer != TConfirmDlg::kYes)
+        return true;
+    return SaveCatalogue();
+}
+
+void TForm1::Exit1Click() {
+    if (!ChangesMayGo())
+        return;
+    titleModel->clear();
+    database = std::make_unique<zv::ZVDatabase>();
+    listIndex = {};
+    exiting = true;
+    close();
+    QCoreApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (exiting) {
+        event->accept();
+        return;
+    }
+    bool mayClose = true;
+    zv::runGuarded([&] { mayClose = ChangesMayGo(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::Export1Click() {
+    SaveDialog1->setNameFilter(kTextFilter);
+    // An export is text: a name typed without extension becomes .txt, not a catalogue name.
+    SaveDialog1->setDefaultSuffix(kTextSuffix);
+    SaveDialog1->selectFile(saveDialogName);
+    const bool chosen = SaveDialog1->exec() == QDialog::Accepted;
+    const QString path = chosen ? chosenFile(*SaveDialog1) : QString();
+    SaveDialog1->setDefaultSuffix(kCatalogueSuffix);
+    if (path.isEmpty())
+        return;
+    saveDialogName = path;
+    ExportCatalogue(path);
+}
+
+void TForm1::ExportCatalogue(const QString& path) {
+    // The export reorders the records, also when it fails half-way: the rows are made again.
+    const bool narrowed = CheckSearch->isChecked();
+    const std::vector<const zv::ZVData*> shown =
+        narrowed ? ListedRecords() : std::vector<const zv::ZVData*>();
+    titleModel->clear();
+    const auto failure = writeFile(path, [this](QIODevice& device) { database->ExportToFile(device); });
+    if (narrowed)
+        RelistRecords(shown);
+    else
+        FillTitleList();
+    if (failure) {
+        const QString what = failure->opened ? QStringLiteral("Unable to write export file")
+                                             : QStringLiteral("Unable to open export file");
+        zv::showMessageBox(this, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
+                                  QMessageBox::Warning, QMessageBox::Ok});
+    }
+}
+
+std::vector<const zv::ZVData*> TForm1::ListedRecords() const {
+    std::vector<const zv::ZVData*> shown;
+    shown.reserve(std::size_t(titleModel->rowCount()));
+    for (int row = 0; row < titleModel->rowCount(); ++row)
+        shown.push_back(&database->GetItem(titleModel->recordAt(row)));
+    return shown;
+}
+
+void TForm1::RelistRecords(const std::vector<const zv::ZVData*>& shown) {
+    std::unordered_map<const zv::ZVData*, std::int32_t> positions;
+    positions.reserve(std::size_t(database->GetCount()));
+    for (std::int32_t j = 0; j < database->GetCount(); ++j)
+        positions.emplace(&database->GetItem(j), j);
+    std::int32_t rows = 0;
+    for (const zv::ZVData* record : shown)
+        if (const auto found = positions.find(record); found != positions.end())
+            listIndex[std::size_t(rows++)] = found->second;
+    titleModel->reset(database.get(), &listIndex, rows);
+    SelectFirstRow();
+}

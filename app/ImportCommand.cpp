@@ -1,0 +1,73 @@
+// File, Import...: the titles of a CD's menu executable merged into the catalogue on show.
+#include "MessageBox.h"
+#include "TitleListModel.h"
+#include "zelvador1.h"
+
+#include "dialogs/UpdateDlg.h"
+#include "menuimport/MenuImport.h"
+
+#include <QAction>
+#include <QFileDialog>
+
+namespace {
+
+const QString kMenuFile = QStringLiteral("menu95.exe");
+const QString kMenuFilter = QStringLiteral("Executable files (*.exe)");
+const QString kMenuSuffix = QStringLiteral("EXE");
+
+} // namespace
+
+void TForm1::Import1Click() {
+    OpenDialog1->setDefaultSuffix(kMenuSuffix);
+    OpenDialog1->selectFile(kMenuFile);
+    OpenDialog1->setNameFilter(kMenuFilter);
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = OpenDialog1->selectedFiles();
+    if (!files.isEmpty())
+        ImportFromMenu(files.first());
+}
+
+void TForm1::ImportFromMenu(const QString& path) {
+    bool rebuilt = false;
+    zv::ImportCallbacks callbacks;
+    callbacks.showMessage = [this](const QString& text, const QString& caption) {
+        zv::showMessageBox(this, {text, caption, QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel});
+    };
+    callbacks.askUpdate = [this](const QString& question) {
+        TTUpdateDlg dialog(this, question);
+        return dialog.exec();
+    };
+    callbacks.showStatus = [this](const QString& status) {
+        // "Ready." is drawn with the window's next repaint, the others at once.
+        setStatusText(status, status != QStringLiteral("Ready."));
+    };
+    callbacks.rebuildViews = [this, &rebuilt] {
+        listIndex.assign(std::size_t(database->GetCount()), 0);
+        FillCdSelector();
+        rebuilt = true;
+    };
+
+    // The import removes and moves records: until the views are rebuilt the list must not
+    // read them. A failed open or walk leaves everything as it was.
+    const int shownRows = titleModel->rowCount();
+    titleModel->clear();
+    zv::MenuImport import(*database, std::move(callbacks));
+    const auto finish = [&] {
+        if (import.changedCatalogue())
+            modified = true;
+        if (rebuilt) {
+            Save1->setEnabled(true);
+            SaveAs1->setEnabled(true);
+        } else {
+            titleModel->reset(database.get(), &listIndex, shownRows);
+        }
+    };
+    try {
+        import.run(path);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}

@@ -1,0 +1,346 @@
+#include "app/zelvador1.h"
+#include "dialogs/confirm.h"
+#include "gui/support/WindowFixture.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Database has changed, do you want to save ?");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<zv::ZVDatabase> readCatalogue(const QString& path) {
+    auto database = std::make_unique<zv::ZVDatabase>();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    database->LoadFromFile(file);
+    return database;
+}
+
+// A window on a catalogue file with one title, then an import of a new CD: unsaved changes.
+struct ChangedWindow {
+    std::unique_ptr<OpenedWindow> opened;
+    QString menu;
+};
+
+ChangedWindow changedWindow() {
+    ChangedWindow changed{openWindow({{.cd = 1, .name = "Kept"}}), {}};
+    changed.menu = writeMenu(changed.opened->folder, {{"ZV009A", {"Imported"}}});
+    changed.opened->form->ImportFromMenu(changed.menu);
+    return changed;
+}
+
+DialogHandler answer(const QString& button, QString* question = nullptr) {
+    return [button, question](QWidget* dialog) {
+        auto* confirm = qobject_cast<TConfirmDlg*>(dialog);
+        ASSERT_NE(confirm, nullptr) << dialog->metaObject()->className();
+        EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirmation"));
+        if (question)
+            *question = confirm->message;
+        if (button.isEmpty())
+            confirm->close(); // by its frame
+        else
+            pressButton(confirm, button);
+    };
+}
+
+DialogHandler cancelFileDialog() {
+    return [](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+        pressButton(dialog, QStringLiteral("Cancel"));
+    };
+}
+
+TEST(Save, WithoutAFileGoesToSaveAsAndCancelChangesNothing) {
+    QTemporaryDir empty;
+    WorkingDirectory inside(empty.path());
+    MessageBoxRecorder startUpWarning;
+    TForm1 form;
+    form.show();
+    const int dialogs = withModalDialogs(
+        [&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {[&](QWidget* dialog) {
+            EXPECT_EQ(dialog, form.SaveDialog1);
+            EXPECT_EQ(form.SaveDialog1->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
+            EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("ZDB"));
+            EXPECT_TRUE(form.SaveDialog1->testOption(QFileDialog::DontUseNativeDialog));
+            pressButton(dialog, QStringLiteral("Cancel"));
+        }});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(form.currentFileName().isEmpty());
+    EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Save, WritesAnOldVersionBackAsTheNewest) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.zdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES_DIR "/version0-one-record.zdb"), path));
+    TForm1 form;
+    form.OpenDatabase(path);
+    ASSERT_EQ(form.catalogue().GetVersion(), 0);
+    ASSERT_EQ(listedNames(form), QStringList{"Old"});
+
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(fileBytes(path).startsWith(QByteArray("RW2\0", 4)));
+    const auto saved = readCatalogue(path);
+    ASSERT_EQ(saved->GetCount(), 1);
+    EXPECT_EQ(saved->GetItem(0).GetName(), zv::Text("Old"));
+    EXPECT_EQ(saved->GetItem(0).GetSizeMb(), 4);
+    EXPECT_EQ(saved->GetItem(0).GetDisc(), 1);
+}
+
+TEST(SaveAs, AppendsTheExtensionAndKeepsTheNewName) {
+    auto opened = openWindow({{.cd = 2, .name = "Title"}});
+    TForm1& form = *opened->form;
+    const QString typed = opened->folder.filePath(QStringLiteral("copy"));
+    withModalDialog([&] { form.SaveAs1Click(); }, [&](QWidget* dialog) { chooseFile(dialog, typed); });
+    EXPECT_EQ(form.currentFileName(), typed + QStringLiteral(".ZDB"));
+    EXPECT_EQ(readCatalogue(typed + QStringLiteral(".ZDB"))->GetCount(), 1);
+    // The dialog offers that name again next time.
+    withModalDialog([&] { form.SaveAs1Click(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
+                                  typed + QStringLiteral(".ZDB"));
+                    });
+}
+
+struct WriteFailureCase {
+    const char* name;
+    QString path;
+    QString firstLine;
+};
+
+TEST(Save, AFailedWriteSaysWhyAndKeepsTheChanges) {
+    QTemporaryDir folder;
+    const QString plainFile = folder.filePath(QStringLiteral("plain"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    std::vector<WriteFailureCase> cases = {
+        {"folder that is a file", plainFile + QStringLiteral("/inside.zdb"),
+         QStringLiteral("Unable to open database destination file")},
+    };
+    // A catalogue name that leads to a device which is always full: the write itself fails.
+    const QString full = folder.filePath(QStringLiteral("full.zdb"));
+    if (QFile::link(QStringLiteral("/dev/full"), full))
+        cases.push_back({"full device", full, QStringLiteral("Unable to write database file")});
+    for (const WriteFailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ChangedWindow changed = changedWindow();
+        TForm1& form = *changed.opened->form;
+        ASSERT_TRUE(form.isModified());
+        const QByteArray before = fileBytes(changed.opened->path);
+        MessageBoxRecorder boxes;
+        // An existing file makes the dialog ask before it is overwritten.
+        withModalDialogs([&] { form.SaveAs1Click(); },
+                         {[&](QWidget* dialog) { chooseFile(dialog, failure.path); },
+                          [](QWidget* overwrite) { pressButton(overwrite, QStringLiteral("Yes")); }});
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const QStringList lines = boxes.boxes()[0].text.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(lines[0], failure.firstLine);
+        EXPECT_EQ(lines[1], failure.path);
+        EXPECT_FALSE(lines[2].isEmpty());
+        EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(form.isModified());
+        EXPECT_EQ(form.currentFileName(), failure.path);
+        EXPECT_EQ(fileBytes(changed.opened->path), before);
+    }
+}
+
+struct ExitCase {
+    const char* name;
+    bool changes;
+    std::vector<DialogHandler> dialogs;
+    int expectedDialogs;
+    bool ends;
+    bool written;
+};
+
+TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
+    QString question;
+    const ExitCase cases[] = {
+        {"no changes", false, {}, 0, true, false},
+        {"changes, Yes", true, {answer(QStringLiteral("Yes"), &question)}, 1, true, true},
+        {"changes, No", true, {answer(QStringLiteral("No"))}, 1, true, false},
+        {"changes, question closed by its frame", true, {answer(QString())}, 1, true, false},
+    };
+    for (const ExitCase& exit : cases) {
+        SCOPED_TRACE(exit.name);
+        MessageBoxRecorder startUpWarning;
+        ChangedWindow changed =
+            exit.changes ? changedWindow() : ChangedWindow{openWindow({{.name = "x"}}), {}};
+        TForm1& form = *changed.opened->form;
+        form.show();
+        const QByteArray before = fileBytes(changed.opened->path);
+        const int dialogs =
+            withModalDialogs([&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); }, exit.dialogs);
+        EXPECT_EQ(dialogs, exit.expectedDialogs);
+        EXPECT_EQ(!form.isVisible(), exit.ends);
+        EXPECT_EQ(fileBytes(changed.opened->path) != before, exit.written);
+        if (exit.written)
+            EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)),
+                      (std::vector<std::string>{"Imported", "Kept"}));
+    }
+    EXPECT_EQ(question, kQuestion);
+}
+
+TEST(Exit, StaysOpenWhenTheWantedSaveDoesNotHappen) {
+    // No file yet: Yes leads to Save As, which the user cancels.
+    QTemporaryDir empty;
+    WorkingDirectory inside(empty.path());
+    MessageBoxRecorder startUpWarning;
+    TForm1 form;
+    form.show();
+    form.ImportFromMenu(writeMenu(empty, {{"ZV004G", {"Game"}}}));
+    ASSERT_TRUE(form.isModified());
+    const int dialogs =
+        withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes")), cancelFileDialog()});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(form.catalogue().GetCount(), 1);
+}
+
+TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
+    const std::pair<const char*, bool> cases[] = {{"No", true}, {"Yes", true}};
+    for (const auto& [button, closes] : cases) {
+        SCOPED_TRACE(button);
+        MessageBoxRecorder startUpWarning;
+        ChangedWindow changed = changedWindow();
+        TForm1& form = *changed.opened->form;
+        form.show();
+        QString question;
+        const int dialogs =
+            withModalDialogs([&] { form.close(); }, {answer(QString::fromLatin1(button), &question)});
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(question, kQuestion);
+        EXPECT_EQ(!form.isVisible(), closes);
+        EXPECT_EQ(readCatalogue(changed.opened->path)->GetCount(), std::string(button) == "Yes" ? 2 : 1);
+    }
+    // Without changes the window simply closes.
+    MessageBoxRecorder startUpWarning;
+    auto opened = openWindow({{.name = "x"}});
+    opened->form->show();
+    EXPECT_EQ(withModalDialogs([&] { opened->form->close(); }, {}), 0);
+    EXPECT_FALSE(opened->form->isVisible());
+}
+
+TEST(Open, OffersTheCurrentFileAndAsksAboutChangesFirst) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
+
+    // Yes: the changes are written to their own file before the other one is opened.
+    const int dialogs = withModalDialogs(
+        [&] { form.Open1->trigger(); },
+        {[&](QWidget* dialog) {
+             EXPECT_EQ(dialog, form.OpenDialog2);
+             EXPECT_EQ(form.OpenDialog2->selectedFiles().value(0), changed.opened->path);
+             EXPECT_EQ(form.OpenDialog2->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
+             chooseFile(dialog, other);
+         },
+         answer(QStringLiteral("Yes"))});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(form.currentFileName(), other);
+    EXPECT_EQ(listedNames(form), QStringList{"Other"});
+    EXPECT_FALSE(form.isModified());
+    EXPECT_EQ(readCatalogue(changed.opened->path)->GetCount(), 2);
+}
+
+TEST(Open, DoesNotOpenWhenTheWantedSaveFails) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
+    // The catalogue's own file has become a folder: it cannot be written any more.
+    ASSERT_TRUE(QFile::remove(changed.opened->path));
+    ASSERT_TRUE(QDir().mkdir(changed.opened->path));
+
+    MessageBoxRecorder boxes;
+    withModalDialogs([&] { form.Open1->trigger(); },
+                     {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QStringLiteral("Yes"))});
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+    EXPECT_EQ(form.currentFileName(), changed.opened->path);
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(listedNames(form), (QStringList{"Imported", "Kept"}));
+}
+
+TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
+    auto opened = openWindow({});
+    TForm1& form = *opened->form;
+    const QString typed = opened->folder.filePath(QStringLiteral("list"));
+    withModalDialog([&] { form.Export1->trigger(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(dialog, form.SaveDialog1);
+                        EXPECT_EQ(form.SaveDialog1->nameFilters(), QStringList{"Text files (*.txt)"});
+                        chooseFile(dialog, typed);
+                    });
+    const QByteArray text = fileBytes(typed + QStringLiteral(".txt"));
+    EXPECT_TRUE(text.startsWith("' Zelvador database export file.\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("' Database contains 0 records.\r\n")) << text.toStdString();
+    EXPECT_FALSE(form.isModified());
+    withModalDialog([&] { form.SaveAs1Click(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("ZDB"));
+                        EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
+                                  typed + QStringLiteral(".txt"));
+                    });
+}
+
+TEST(Export, AFileThatCannotBeOpenedIsReported) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    const QString plainFile = opened->folder.filePath(QStringLiteral("plain"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    const QString path = plainFile + QStringLiteral("/export.txt");
+    MessageBoxRecorder boxes;
+    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(
+        boxes.boxes()[0].text.startsWith(QStringLiteral("Unable to open export file\n") + path + u'\n'));
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+}
+
+TEST(Export, TheListStillNamesTheRecordsItShowsAfterwards) {
+    // Records in file order, not by name; the export leaves them sorted by name.
+    auto opened = openWindow({{.cd = 2, .name = "Zeta", .publisher = "Z"},
+                              {.cd = 1, .name = "Alpha", .publisher = "A"},
+                              {.cd = 3, .name = "Mid", .publisher = "M"}});
+    TForm1& form = *opened->form;
+    ASSERT_EQ(listedNames(form), (QStringList{"Zeta", "Alpha", "Mid"}));
+    const QString path = opened->folder.filePath(QStringLiteral("out.txt"));
+    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    EXPECT_EQ(listedNames(form), (QStringList{"Alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("A"));
+
+    // A narrowed list keeps its titles.
+    form.SearchTitles(QStringLiteral("t"));
+    ASSERT_EQ(listedNames(form), (QStringList{"Zeta"}));
+    QFile::remove(path);
+    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(listedNames(form), QStringList{"Zeta"});
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Z"));
+    EXPECT_TRUE(form.CheckSearch->isChecked());
+}
+
+} // namespace
