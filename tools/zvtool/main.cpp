@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
+#include <new>
 
 namespace zvtool {
 
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
         zvtool::writeErr("zvtool: " + failure.message);
     } catch (const zv::ZVError& error) {
         zvtool::writeErr("zvtool: " + error.text());
+    } catch (const std::bad_alloc&) {
+        zvtool::writeErr(QStringLiteral("zvtool: not enough memory"));
+    } catch (const std::exception& error) {
+        // Out of memory and the like: a message and status 2 rather than an abort.
+        zvtool::writeErr(QStringLiteral("zvtool: ") + QString::fromLocal8Bit(error.what()));
     }
     std::fflush(stdout);
     return zvtool::kExitFailure;
