@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         zvtool::writeErr(QStringLiteral("zvtool: not enough memory"));
     } catch (const std::exception& error) {
-        // Out of memory and the like: a message and status 2 rather than an abort.
+        // Anything else unexpected: a message and status 2 rather than an abort.
         zvtool::writeErr(QStringLiteral("zvtool: ") + QString::fromLocal8Bit(error.what()));
     }
     std::fflush(stdout);
