@@ -105,6 +105,14 @@ std::string encode(QStringView text) {
     return bytes;
 }
 
+std::optional<std::string> encodeExactly(const QString& text) {
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    std::string bytes = encode(composed);
+    if (decode(bytes) != composed)
+        return std::nullopt;
+    return bytes;
+}
+
 const std::array<unsigned char, 256>& lowerTable() {
     return tables().lower;
 }

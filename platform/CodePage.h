@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ QString decode(std::string_view bytes);
 
 // Characters the code page cannot hold become '?'.
 std::string encode(QStringView text);
+
+// The text in the code page, composed first (so that "e" and a combining accent give one byte
+// where the code page has the letter); none when it holds a character the code page lacks.
+std::optional<std::string> encodeExactly(const QString& text);
 
 // Lower-cases by the user's locale and gives the bytes back in the code page.
 std::string toLower(std::string_view bytes);

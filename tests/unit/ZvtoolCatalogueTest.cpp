@@ -56,7 +56,7 @@ protected:
                             {9, 1, "Caf\xe9 Paint", nullptr},
                             {100, 3, "abc", "demons"},
                             {10, 7, "Mystery", "caf\xc9"},
-                            {9, 2, "\xc9toile", "x"}};
+                            {9, 2, "\xc9toile", "what?"}};
         zv::ZVDatabase database;
         for (const Row& row : rows) {
             auto record = std::make_unique<zv::ZVData>();
@@ -128,6 +128,16 @@ TEST_F(ZvtoolCatalogue, InfoListAndSearch) {
          "",
          "Searchstring not found.\n"},
         {"empty search text", {"search", path, "--name", ""}, 1, "", "Search string not found.\n"},
+        {"a letter the code page lacks is not taken for '?'",
+         {"search", path, "--description", "\u0142"},
+         1,
+         "",
+         "Searchstring not found.\n"},
+        {"a decomposed accent finds the composed letter",
+         {"search", path, "--name", "cafe\u0301"},
+         0,
+         "Caf\u00e9 Paint\n",
+         ""},
     };
     for (const Row& row : rows) {
         const ToolRun run = zvtool(row.args);

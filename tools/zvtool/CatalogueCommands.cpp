@@ -153,7 +153,9 @@ int commandSearch(const QStringList& argList) {
     std::vector<std::int32_t> rows(std::size_t(database.GetCount()));
     std::iota(rows.begin(), rows.end(), 0);
     const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;
-    const auto hits = zv::SearchRows(database, rows, field, zv::codepage::encode(text));
+    // A text with a character the code page lacks can be in no title; as '?' it would find the '?'s.
+    const auto needle = zv::codepage::encodeExactly(text);
+    const auto hits = needle ? zv::SearchRows(database, rows, field, *needle) : std::vector<std::int32_t>();
     if (hits.empty()) {
         writeErr(byName ? QStringLiteral("Search string not found.")
                         : QStringLiteral("Searchstring not found."));
