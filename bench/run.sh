@@ -17,14 +17,15 @@ export_file="$data/zelvador-$titles.txt"
 [ -f "$catalogue" ] || "$bin/zvgen" catalogue --titles "$titles" --seed 20 "$catalogue"
 [ -f "$export_file" ] || "$bin/zvtool" export "$catalogue" "$export_file"
 
-# Median wall time in seconds of a shell command, after one warm-up run.
+# Median wall time in seconds of a shell command, after one warm-up run. Its output goes to a
+# file: grep stops at the first match when it writes to /dev/null.
 median() {
     local times=()
-    bash -c "$1" >/dev/null 2>&1
+    bash -c "$1" >"$data/output" 2>&1
     for _ in 1 2 3 4 5; do
         local start end
         start=$(date +%s%N)
-        bash -c "$1" >/dev/null 2>&1
+        bash -c "$1" >"$data/output" 2>&1
         end=$(date +%s%N)
         times+=("$(((end - start) / 1000))")
     done
@@ -37,7 +38,7 @@ cp_s=$(median "cp '$catalogue' '$data/copy.zdb'")
 cp_export_s=$(median "cp '$export_file' '$data/copy.txt'")
 grep_s=$(median "grep -c -i -F '$needle' '$export_file'")
 info_s=$(median "'$bin/zvtool' info '$catalogue'")
-rm -f "$data/copy.zdb" "$data/copy.txt"
+rm -f "$data/copy.zdb" "$data/copy.txt" "$data/output"
 printf '%-40s %8s s\n' "cat FILE > /dev/null" "$cat_s" "cp FILE COPY" "$cp_s" "cp EXPORT COPY" "$cp_export_s" \
     "grep -c -i -F '$needle' EXPORT" "$grep_s" "zvtool info FILE" "$info_s" | tee "$results/reference.txt"
 if [ -x /usr/bin/time ]; then
@@ -45,14 +46,17 @@ if [ -x /usr/bin/time ]; then
 fi
 
 echo "== per-title benchmarks"
-"$bin/zvbench" --benchmark_out="$results/core.csv" --benchmark_out_format=csv
+"$bin/zvbench" --benchmark_out="$results/core.json" --benchmark_out_format=json
 if [ -x "$bin/zvbench_window" ]; then
-    QT_QPA_PLATFORM=offscreen "$bin/zvbench_window" --benchmark_out="$results/window.csv" --benchmark_out_format=csv
+    QT_QPA_PLATFORM=offscreen "$bin/zvbench_window" --benchmark_out="$results/window.json" \
+        --benchmark_out_format=json
 fi
 
-# Milliseconds of one benchmark row in the CSV files.
+# Milliseconds of one benchmark in the JSON results (every benchmark reports in ms).
 ms() {
-    cat "$results"/*.csv 2>/dev/null | awk -F, -v name="\"$1\"" '$1 == name { print $3; exit }'
+    cat "$results"/*.json 2>/dev/null | awk -v name="\"$1\"," '
+        $1 == "\"name\":" { current = $2 }
+        $1 == "\"real_time\":" && current == name { sub(",", "", $2); print $2 + 0; exit }'
 }
 ratio() {
     local label=$1 measured_ms=$2 reference_s=$3 goal=$4
