@@ -163,6 +163,25 @@ TEST(MenuWalk, AHugeEntryCountEndsAtTheEndOfTheFile) {
     EXPECT_EQ(summary.rfind("ok ZV001A:plain:37", 0), 0u) << summary;
 }
 
+// Points the OffsetToData of entry `index` of the directory at `directory` (file offset) to `target`.
+QByteArray withEntryOffset(QByteArray file, std::uint64_t directory, int index, std::uint32_t target) {
+    const qsizetype at = qsizetype(directory) + 16 + 8 * index + 4;
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char(target >> (8 * i));
+    return file;
+}
+
+TEST(MenuWalk, OffsetsThatLeadBackToTheRootEndAfterThreeLevels) {
+    constexpr std::uint32_t kRootSubdirectory = 0x80000000u;
+    const QByteArray good = menuExe({MenuEntryNode("ZV001A", kPlain)});
+    const auto root = zv::DirectoryEntryToData(
+        zv::ByteView(reinterpret_cast<const std::uint8_t*>(good.constData()), std::uint64_t(good.size())), 2);
+    ASSERT_TRUE(root);
+    // The type's subdirectory is the root itself: its one entry, ZVDATA, becomes a name whose
+    // language level is the root again, whose first entry is a subdirectory.
+    EXPECT_EQ(walkSummary(withEntryOffset(good, *root, 0, kRootSubdirectory)), "ok" + kLanguageMessage);
+}
+
 TEST(MenuWalk, EveryTruncationOfAGoodFileIsReadSafely) {
     const QList<QByteArray> files = {
         menuExe({MenuEntryNode("ZV001G", kPacked), MenuEntryNode("ZV001A", kPlain),
