@@ -98,17 +98,23 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
         records.reserve(std::size_t(
             std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
     LabelledCds labelledCds;
-    // Records read before a damaged one stay: the caller shows the error over what could be read.
-    for (std::int32_t i = 0; i < count; ++i) {
-        reader.setRecordNumber(std::int64_t(i) + 1);
-        auto record = std::make_unique<ZVData>();
-        record->ReadRecord(reader, version);
-        const bool newCd = labelledCds.insert(record->GetCdNumber());
-        const std::string label = newCd ? record->CdLabel() : std::string();
-        AppendRecord(std::move(record));
-        if (newCd)
-            AddCdLabel(label);
+    std::vector<std::string> labels;
+    // Records read before a damaged one stay, with their labels: the caller shows the error over
+    // what could be read.
+    try {
+        for (std::int32_t i = 0; i < count; ++i) {
+            reader.setRecordNumber(std::int64_t(i) + 1);
+            auto record = std::make_unique<ZVData>();
+            record->ReadRecord(reader, version);
+            if (labelledCds.insert(record->GetCdNumber()))
+                labels.push_back(record->CdLabel());
+            AppendRecord(std::move(record));
+        }
+    } catch (const ZVError&) {
+        AddCdLabels(labels);
+        throw;
     }
+    AddCdLabels(labels);
 }
 
 void ZVDatabase::SaveToFile(QIODevice& stream) const {

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace zv {
@@ -72,16 +73,43 @@ void ZVDatabase::AppendRecord(std::unique_ptr<ZVData> record) {
     records.push_back(std::move(record));
 }
 
+namespace {
+
+bool labelLess(const std::string& a, const std::string& b) {
+    return codepage::compareCaseInsensitive(a, b) < 0;
+}
+
+} // namespace
+
 void ZVDatabase::AddCdLabel(const std::string& label) {
     if (knownLabels.contains(label))
         return;
-    const auto less = [](const std::string& a, const std::string& b) {
-        return codepage::compareCaseInsensitive(a, b) < 0;
-    };
-    const auto at = std::lower_bound(cdLabels.begin(), cdLabels.end(), label, less);
+    const auto at = std::lower_bound(cdLabels.begin(), cdLabels.end(), label, labelLess);
     if (at == cdLabels.end() || codepage::compareCaseInsensitive(*at, label) != 0)
         cdLabels.insert(at, label);
     knownLabels.insert(label);
+}
+
+void ZVDatabase::AddCdLabels(const std::vector<std::string>& labels) {
+    std::vector<std::string> fresh;
+    for (const std::string& label : labels)
+        if (knownLabels.insert(label).second)
+            fresh.push_back(label);
+    // Stable, so that of labels that compare equal the first added stays, as with AddCdLabel.
+    std::stable_sort(fresh.begin(), fresh.end(), labelLess);
+    std::vector<std::string> merged;
+    merged.reserve(cdLabels.size() + fresh.size());
+    auto held = cdLabels.begin();
+    for (std::string& label : fresh) {
+        while (held != cdLabels.end() && labelLess(*held, label))
+            merged.push_back(std::move(*held++));
+        const bool equalToHeld = held != cdLabels.end() && !labelLess(label, *held);
+        const bool equalToPrevious = !merged.empty() && !labelLess(merged.back(), label);
+        if (!equalToHeld && !equalToPrevious)
+            merged.push_back(std::move(label));
+    }
+    std::move(held, cdLabels.end(), std::back_inserter(merged));
+    cdLabels = std::move(merged);
 }
 
 } // namespace zv

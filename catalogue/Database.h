@@ -103,6 +103,9 @@ public:
     void AppendRecord(std::unique_ptr<ZVData> record);
     // Keeps the list sorted under the case-insensitive comparison; an equal label is ignored.
     void AddCdLabel(const std::string& label);
+    // The same for many labels at once, as if added one by one in their order, but sorted once:
+    // a file with a million CD numbers must not cost a million insertions into the list.
+    void AddCdLabels(const std::vector<std::string>& labels);
 
     // Reads a catalogue file of any version into this (new) catalogue; throws ZVError.
     void LoadFromFile(QIODevice& stream);

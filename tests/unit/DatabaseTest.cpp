@@ -50,12 +50,27 @@ TEST(ZVDatabase, CdLabelsSortAsTextsAndIgnoreCaseOnlyDuplicates) {
          {"Zelvador 5", "Zelvador 05"},
          {"Zelvador 05", "Zelvador 5"}},
         {"case-only differences are one, the first kept", {"Zelvador 07", "ZELVADOR 07"}, {"Zelvador 07"}},
+        {"case-only differences mixed with others",
+         {"ZELVADOR 07", "Zelvador 3", "zelvador 07", "Zelvador 03", "ZELVADOR 3", "Zelvador 07"},
+         {"Zelvador 03", "ZELVADOR 07", "Zelvador 3"}},
     };
     for (const Row& row : rows) {
-        zv::ZVDatabase database;
+        zv::ZVDatabase oneByOne;
         for (const std::string& label : row.added)
-            database.AddCdLabel(label);
-        EXPECT_EQ(database.GetCdLabels(), row.labels) << row.what;
+            oneByOne.AddCdLabel(label);
+        EXPECT_EQ(oneByOne.GetCdLabels(), row.labels) << row.what;
+
+        zv::ZVDatabase atOnce;
+        atOnce.AddCdLabels(row.added);
+        EXPECT_EQ(atOnce.GetCdLabels(), row.labels) << row.what << ", all at once";
+
+        // Labels already held win over equal ones of a later batch.
+        zv::ZVDatabase heldFirst;
+        const auto half = row.added.begin() + std::ptrdiff_t(row.added.size() / 2);
+        for (auto it = row.added.begin(); it != half; ++it)
+            heldFirst.AddCdLabel(*it);
+        heldFirst.AddCdLabels(std::vector<std::string>(half, row.added.end()));
+        EXPECT_EQ(heldFirst.GetCdLabels(), row.labels) << row.what << ", half held first";
     }
 }
 
