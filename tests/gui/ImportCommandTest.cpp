@@ -1,0 +1,206 @@
+#include "app/zelvador1.h"
+#include "dialogs/UpdateDlg.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+// The status texts as they reach the screen, each once.
+class StatusPainted : public QObject {
+public:
+    explicit StatusPainted(QLabel* panel) : panel(panel) { panel->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QString shown = panel->text();
+        if (watched == panel && event->type() == QEvent::Paint && !shown.isEmpty() &&
+            (texts.isEmpty() || texts.last() != shown))
+            texts << shown;
+        return false;
+    }
+
+private:
+    QLabel* panel;
+};
+
+DialogHandler answerUpdate(const QString& button, QStringList* questions) {
+    return [button, questions](QWidget* dialog) {
+        auto* update = qobject_cast<TTUpdateDlg*>(dialog);
+        ASSERT_NE(update, nullptr) << dialog->metaObject()->className();
+        questions->append(update->message);
+        if (button == QStringLiteral("Esc"))
+            QTest::keyClick(update, Qt::Key_Escape);
+        else
+            pressButton(update, button);
+    };
+}
+
+TEST(Import, TheFileDialogOffersTheMenuProgramEveryTime) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    for (int time = 0; time < 2; ++time) {
+        const bool shown = withModalDialog(
+            [&] { form.Import1->trigger(); },
+            [&](QWidget* dialog) {
+                EXPECT_EQ(dialog, form.OpenDialog1);
+                EXPECT_EQ(form.OpenDialog1->windowTitle(), QStringLiteral("Open Zelvador Database"));
+                EXPECT_EQ(form.OpenDialog1->nameFilters(), QStringList{"Executable files (*.exe)"});
+                EXPECT_EQ(form.OpenDialog1->defaultSuffix(), QStringLiteral("EXE"));
+                EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+                EXPECT_EQ(QFileInfo(form.OpenDialog1->selectedFiles().value(0)).fileName(),
+                          QStringLiteral("menu95.exe"));
+                form.OpenDialog1->selectFile(QStringLiteral("other.exe"));
+                pressButton(dialog, QStringLiteral("Cancel"));
+            });
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_FALSE(form.Save1->isEnabled());
+    EXPECT_FALSE(form.isModified());
+}
+
+TEST(Import, IntoAnEmptyCatalogueAsksNothingAndShowsTheNewCatalogue) {
+    QTemporaryDir empty;
+    WorkingDirectory inside(empty.path());
+    MessageBoxRecorder startUpWarning;
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    StatusPainted status(form.StatusPanel);
+    const QString menu = writeMenu(empty, {{"ZV035G", {"Zeta", "alpha"}}, {"ZV007A", {"Beta"}}});
+    QStringList questions;
+    const int dialogs = withModalDialogs([&] { form.Import1->trigger(); },
+                                         {[&](QWidget* dialog) { chooseFile(dialog, menu); }});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(status.texts,
+              (QStringList{"Importing resources...", "Zelvador 035", "Zelvador 007", "Sorting list..."}));
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+    EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 35", "Zelvador 7"}));
+    EXPECT_EQ(listedNames(form), (QStringList{"Beta", "Zeta", "alpha"}));
+    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(form.SaveAs1->isEnabled());
+}
+
+TEST(Import, ResetsTheCdFilterToAll) {
+    auto opened = openWindow({{.cd = 4, .name = "Four"}, {.cd = 5, .name = "Five"}});
+    TForm1& form = *opened->form;
+    chooseCd(form, QStringLiteral("Zelvador 05"));
+    ASSERT_EQ(listedNames(form), QStringList{"Five"});
+    form.ImportFromMenu(writeMenu(opened->folder, {{"ZV006A", {"Six"}}}));
+    EXPECT_EQ(form.zvselect->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(form.currentCdFilter(), 0);
+    EXPECT_EQ(listedNames(form), (QStringList{"Five", "Four", "Six"}));
+}
+
+struct AnswerCase {
+    const char* name;
+    std::vector<QString> answers;
+    std::vector<std::string> names;
+};
+
+TEST(Import, AsksBeforeReplacingHeldTitlesAndRemembersTheAllAnswers) {
+    const AnswerCase cases[] = {
+        {"No, then asked again", {"No", "No"}, {"new3", "old1", "old2"}},
+        {"Yes, then No", {"Yes", "No"}, {"new1", "new3", "old2"}},
+        {"No to All passes over, a new CD still comes in", {"No to All"}, {"new3", "old1", "old2"}},
+        {"Yes to All replaces without asking again", {"Yes to All"}, {"new1", "new2", "new3"}},
+        {"Esc counts as Yes to All", {"Esc"}, {"new1", "new2", "new3"}},
+    };
+    for (const AnswerCase& answers : cases) {
+        SCOPED_TRACE(answers.name);
+        auto opened = openWindow({{.cd = 1, .category = zv::kCategoryApplication, .name = "old1"},
+                                  {.cd = 2, .category = zv::kCategoryApplication, .name = "old2"}});
+        TForm1& form = *opened->form;
+        const QString menu =
+            writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV002A", {"new2"}}, {"ZV003A", {"new3"}}});
+        QStringList questions;
+        std::vector<DialogHandler> handlers;
+        for (const QString& answer : answers.answers)
+            handlers.push_back(answerUpdate(answer, &questions));
+        const int dialogs = withModalDialogs([&] { form.ImportFromMenu(menu); }, handlers);
+        EXPECT_EQ(dialogs, int(answers.answers.size()));
+        EXPECT_EQ(recordNames(form.catalogue()), answers.names);
+        EXPECT_EQ(questions.value(0),
+                  QStringLiteral("Information from applications on Zelvador 1 is already available in the "
+                                 "database.\n\nDo you want to update the information in the database ?"));
+        EXPECT_TRUE(form.isModified());
+        EXPECT_EQ(listedNames(form).size(), int(answers.names.size()));
+    }
+}
+
+TEST(Import, AMenuWithoutTitlesStillEnablesSavingAndChangesNothing) {
+    MessageBoxRecorder boxes;
+    auto opened = openWindow({{.name = "Kept"}});
+    TForm1& form = *opened->form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    StatusPainted status(form.StatusPanel);
+    form.ImportFromMenu(writeMenu(opened->folder, {}));
+    EXPECT_EQ(status.texts, (QStringList{"Importing resources...", "Sorting list..."}));
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(form.SaveAs1->isEnabled());
+    EXPECT_FALSE(form.isModified());
+    EXPECT_EQ(listedNames(form), QStringList{"Kept"});
+}
+
+TEST(Import, ABadEntryNameStopsTheImportWithTheListRebuilt) {
+    auto opened = openWindow({{.cd = 1, .category = zv::kCategoryApplication, .name = "old"}});
+    TForm1& form = *opened->form;
+    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"first"}}, {"ZVx1xA", {"never"}}});
+    MessageBoxRecorder boxes;
+    QStringList questions;
+    withModalDialogs([&] { form.Import1->trigger(); },
+                     {[&](QWidget* dialog) { chooseFile(dialog, menu); }, answerUpdate("Yes", &questions)});
+    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("'x1x' is not a valid integer value."));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(listedNames(form), QStringList{"first"});
+    EXPECT_EQ(form.TxtCD->text(), QStringLiteral("Zelvador 01"));
+    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.Save1->isEnabled());
+}
+
+struct ReaderFailure {
+    const char* name;
+    QString path;
+    QString status;
+};
+
+TEST(Import, AFileTheReaderRefusesChangesNothing) {
+    const ReaderFailure failures[] = {
+        {"missing file", QStringLiteral(ZV_FIXTURES_DIR "/no-such-menu.exe"), QStringLiteral("before")},
+        {"not a program", QStringLiteral(ZV_FIXTURES_DIR "/other-kind.zdb"),
+         QStringLiteral("Importing resources...")},
+    };
+    for (const ReaderFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        auto opened = openWindow({{.cd = 3, .name = "Kept", .publisher = "P"}});
+        TForm1& form = *opened->form;
+        form.StatusPanel->setText(QStringLiteral("before"));
+        MessageBoxRecorder boxes;
+        form.ImportFromMenu(failure.path);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_FALSE(boxes.boxes()[0].text.isEmpty());
+        EXPECT_EQ(listedNames(form), QStringList{"Kept"});
+        EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("P"));
+        EXPECT_EQ(form.StatusPanel->text(), failure.status);
+        EXPECT_FALSE(form.Save1->isEnabled());
+        EXPECT_FALSE(form.isModified());
+    }
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "app/zelvador1.h"
+#include "dialogs/search.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+const std::vector<Title> kTitles = {
+    {.cd = 1,
+     .category = zv::kCategoryApplication,
+     .name = "Paint Shop",
+     .publisher = "P1",
+     .description = "Draws pictures"},
+    {.cd = 1,
+     .category = zv::kCategoryGame,
+     .name = "Space Race",
+     .publisher = "P2",
+     .description = "A race game"},
+    {.cd = 2, .category = zv::kCategoryGame, .name = "\xc9toile Fighter", .publisher = "P3"},
+    {.cd = 2,
+     .category = zv::kCategoryApplication,
+     .name = "Paint Pro",
+     .publisher = "P4",
+     .description = "PAINTS and draws"},
+};
+
+// Types the text into the Find Text dialog and presses OK (or Cancel with an empty button).
+DialogHandler find(const QString& text, const QString& button = QStringLiteral("OK"),
+                   QString* offered = nullptr) {
+    return [=](QWidget* dialog) {
+        auto* findText = qobject_cast<TOKBottomDlg*>(dialog);
+        ASSERT_NE(findText, nullptr) << dialog->metaObject()->className();
+        if (offered)
+            *offered = findText->Edit1->text();
+        findText->Edit1->setText(text);
+        pressButton(findText, button);
+    };
+}
+
+struct SearchCase {
+    const char* name;
+    bool description;
+    QString text;
+    QStringList listed;
+    QString firstPublisher;
+};
+
+TEST(Search, NarrowsTheListToTheMatchingTitlesInListOrder) {
+    const SearchCase cases[] = {
+        {"name, any case, in the middle", false, QStringLiteral("PAINT"), {"Paint Shop", "Paint Pro"}, "P1"},
+        {"name, accented letter in another case",
+         false,
+         QStringLiteral("\u00e9toile"),
+         {"\u00c9toile Fighter"},
+         "P3"},
+        {"description, listed by name", true, QStringLiteral("draws"), {"Paint Shop", "Paint Pro"}, "P1"},
+        {"description: a title without one never matches",
+         true,
+         QStringLiteral("a"),
+         {"Paint Shop", "Space Race", "Paint Pro"},
+         "P1"},
+    };
+    for (const SearchCase& search : cases) {
+        SCOPED_TRACE(search.name);
+        auto opened = openWindow(kTitles);
+        TForm1& form = *opened->form;
+        QAction* command = search.description ? form.Findindescription1 : form.Findtitle1;
+        withModalDialogs([&] { command->trigger(); }, {find(search.text)});
+        EXPECT_EQ(listedNames(form), search.listed);
+        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
+        EXPECT_EQ(form.TxtPubl->text(), search.firstPublisher);
+        EXPECT_TRUE(form.CheckSearch->isChecked());
+        EXPECT_TRUE(form.CheckSearch->isEnabled());
+        EXPECT_FALSE(form.CheckGame->isEnabled());
+        EXPECT_FALSE(form.CheckAppl->isEnabled());
+        EXPECT_FALSE(form.CheckVar->isEnabled());
+        EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+    }
+}
+
+struct NotFoundCase {
+    const char* name;
+    bool description;
+    QString text;
+    QString message;
+};
+
+TEST(Search, WithoutHitsSaysSoAndLeavesTheList) {
+    const NotFoundCase cases[] = {
+        {"name", false, QStringLiteral("zzz"), QStringLiteral("Search string not found.")},
+        {"name, empty text", false, QString(), QStringLiteral("Search string not found.")},
+        {"description", true, QStringLiteral("zzz"), QStringLiteral("Searchstring not found.")},
+        {"description, empty text", true, QString(), QStringLiteral("Searchstring not found.")},
+    };
+    for (const NotFoundCase& search : cases) {
+        SCOPED_TRACE(search.name);
+        auto opened = openWindow(kTitles);
+        TForm1& form = *opened->form;
+        const QStringList before = listedNames(form);
+        MessageBoxRecorder boxes(QMessageBox::Cancel);
+        QAction* command = search.description ? form.Findindescription1 : form.Findtitle1;
+        withModalDialogs([&] { command->trigger(); }, {find(search.text)});
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, search.message);
+        EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Search Result"));
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(listedNames(form), before);
+        EXPECT_FALSE(form.CheckSearch->isChecked());
+        EXPECT_TRUE(form.CheckGame->isEnabled());
+    }
+}
+
+TEST(Search, ASecondSearchLooksOnlyAtTheNarrowedRows) {
+    auto opened = openWindow(kTitles);
+    TForm1& form = *opened->form;
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("pro"))});
+    EXPECT_EQ(listedNames(form), QStringList{"Paint Pro"});
+
+    MessageBoxRecorder boxes;
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("space"))});
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(listedNames(form), QStringList{"Paint Pro"});
+    EXPECT_TRUE(form.CheckSearch->isChecked());
+}
+
+TEST(Search, TheDialogOffersTheLastConfirmedTextToBothCommands) {
+    auto opened = openWindow(kTitles);
+    TForm1& form = *opened->form;
+    QString offered;
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("race"), "OK", &offered)});
+    EXPECT_TRUE(offered.isEmpty());
+    withModalDialogs([&] { form.Findindescription1->trigger(); },
+                     {find(QStringLiteral("ignored"), "Cancel", &offered)});
+    EXPECT_EQ(offered, QStringLiteral("race"));
+    TOKBottomDlg* first = form.findChild<TOKBottomDlg*>();
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("x"), "Cancel", &offered)});
+    EXPECT_EQ(offered, QStringLiteral("race"));
+    EXPECT_EQ(form.findChildren<TOKBottomDlg*>().size(), 1);
+    EXPECT_EQ(form.findChild<TOKBottomDlg*>(), first);
+}
+
+TEST(Search, CancelLeavesTheStatusForTitlesAndBlanksItForDescriptions) {
+    auto opened = openWindow(kTitles);
+    TForm1& form = *opened->form;
+    form.StatusPanel->setText(QStringLiteral("Ready."));
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("a"), "Cancel")});
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+    withModalDialogs([&] { form.Findindescription1->trigger(); },
+                     {[](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }});
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+    EXPECT_EQ(listedNames(form).size(), 4);
+    EXPECT_FALSE(form.CheckSearch->isChecked());
+}
+
+TEST(Search, TheSearchingTextIsOnScreenWhileTheSearchRuns) {
+    MessageBoxRecorder boxes;
+    auto opened = openWindow(kTitles);
+    TForm1& form = *opened->form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QString shownWithTheBox;
+    // The not-found box comes while the search runs: the status says what is searched for.
+    zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
+        shownWithTheBox = form.StatusPanel->text();
+        return QMessageBox::Ok;
+    });
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("nowhere"))});
+    EXPECT_EQ(shownWithTheBox, QStringLiteral("Searching for \"nowhere\"..."));
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+}
+
+TEST(Search, UntickingSearchResultOrChoosingACdBringsBackTheList) {
+    for (const bool byCd : {false, true}) {
+        SCOPED_TRACE(byCd ? "CD chosen" : "box unticked");
+        MessageBoxRecorder startUpWarning;
+        auto opened = openWindow(kTitles);
+        TForm1& form = *opened->form;
+        form.show();
+        withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
+        ASSERT_EQ(listedNames(form).size(), 2);
+        if (byCd)
+            chooseCd(form, QStringLiteral("Zelvador 01"));
+        else
+            click(form.CheckSearch);
+        EXPECT_EQ(listedNames(form),
+                  byCd ? QStringList({"Paint Shop", "Space Race"})
+                       : QStringList({"Paint Shop", "Space Race", "\u00c9toile Fighter", "Paint Pro"}));
+        EXPECT_FALSE(form.CheckSearch->isChecked());
+        EXPECT_FALSE(form.CheckSearch->isEnabled());
+        EXPECT_TRUE(form.CheckGame->isEnabled());
+        EXPECT_TRUE(form.CheckAppl->isEnabled());
+        EXPECT_TRUE(form.CheckVar->isEnabled());
+    }
+}
+
+TEST(Search, OpeningACatalogueDuringASearchResultKeepsTheBoxes) {
+    auto opened = openWindow(kTitles);
+    TForm1& form = *opened->form;
+    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("race"))});
+    form.OpenDatabase(opened->path);
+    EXPECT_EQ(listedNames(form).size(), 4);
+    EXPECT_TRUE(form.CheckSearch->isChecked());
+    EXPECT_FALSE(form.CheckGame->isEnabled());
+}
+
+} // namespace
