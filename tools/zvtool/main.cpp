@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "platform/Errors.h"
+#include "platform/MemoryPages.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -40,6 +41,7 @@ constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
 } // namespace
 
 int main(int argc, char** argv) {
+    zv::PreferLargeMemoryPages(argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
