@@ -219,7 +219,7 @@ void chooseFile(QWidget* dialog, const QString& path) {
     // As the user does: to the folder, the name typed into the dialog's edit, then Enter.
     files->setDirectory(QFileInfo(path).absolutePath());
     // Let the dialog finish reading the folder (it does so in the background), as a user would.
-    if (auto* model = files->findChild<QFileSystemModel*>(); model && QFileInfo::exists(path))
+    if (auto* model = files->findChild<QFileSystemModel*>(); model && QFileInfo(path).isFile())
         QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000);
     QTest::qWait(20);
     typed->selectAll();
