@@ -96,6 +96,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
     label->setObjectName(latin(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignTop);
+    // Texts from the catalogue file are shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     if (!label->text().isEmpty())
         zv::fitCaption(*label, alignment, parent->rect().adjusted(2, 0, -2, 0));
     return label;

@@ -261,6 +261,20 @@ TEST(DetailsPanel, ShowsTheSelectedTitle) {
          "1",
          "",
          false},
+        {"markup stays text",
+         {.cd = 5,
+          .category = zv::kCategoryGame,
+          .name = "<b>Bold</b>",
+          .subject = "<i>x</i>",
+          .publisher = "<img src=\"file:///etc/passwd\">"},
+         "Zelvador 05",
+         "Game",
+         " ",
+         "<img src=\"file:///etc/passwd\">",
+         "<i>x</i>",
+         "1",
+         "",
+         false},
         {"code page bytes",
          {.cd = 4,
           .category = zv::kCategoryGame,
@@ -289,6 +303,9 @@ TEST(DetailsPanel, ShowsTheSelectedTitle) {
         EXPECT_EQ(form.RichEdit1->toPlainText(), details.description);
         EXPECT_EQ(form.Script1->isEnabled(), details.script);
         EXPECT_GE(form.TxtPubl->width(), form.TxtPubl->sizeHint().width());
+        // A text from the file is never taken for markup (and never loads what markup names).
+        for (QLabel* label : {form.TxtPubl, form.TxtSubject})
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
 }
 
@@ -330,11 +347,13 @@ TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
 }
 
 TEST(DescriptionView, ShowsRtfAsRichText) {
-    auto opened =
-        openWindow({{.name = "Rich",
-                     .description = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bold} end\\par}"}});
+    auto opened = openWindow(
+        {{.name = "Rich",
+          .description =
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bold} end <i>kept</i>\\par}"}});
     TForm1& form = *opened->form;
     const QString shown = form.RichEdit1->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("<i>kept</i>"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("rtf")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Arial")));
     const int bold = shown.indexOf(QStringLiteral("Bold"));
