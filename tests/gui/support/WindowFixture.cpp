@@ -220,8 +220,8 @@ void chooseFile(QWidget* dialog, const QString& path) {
     files->setDirectory(QFileInfo(path).absolutePath());
     // Let the dialog finish reading the folder (it does so in the background), as a user would.
     if (auto* model = files->findChild<QFileSystemModel*>(); model && QFileInfo(path).isFile())
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000))
-            << path.toStdString();
+        if (!QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000))
+            ADD_FAILURE() << "the file dialog never listed " << path.toStdString();
     QTest::qWait(20);
     typed->selectAll();
     QTest::keyClicks(typed, QFileInfo(path).fileName());
