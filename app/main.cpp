@@ -7,6 +7,8 @@
 #include "dialogs/search.h"
 #include "zelvador1.h"
 
+#include "platform/MemoryPages.h"
+
 #include <QIcon>
 #include <memory>
 
@@ -32,6 +34,7 @@ void describeApplication() {
 } // namespace
 
 int main(int argc, char** argv) {
+    zv::PreferLargeMemoryPages(argv);
     zv::ZelvadorApplication application(argc, argv);
     std::unique_ptr<TForm1> form1;
     StartUpDialogs dialogs;
