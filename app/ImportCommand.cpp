@@ -51,6 +51,7 @@ void TForm1::ImportFromMenu(const QString& path) {
     // The import removes and moves records: until the views are rebuilt the list must not
     // read them. A failed open or walk leaves everything as it was.
     const int shownRows = titleModel->rowCount();
+    const int shownRow = selectedRow();
     titleModel->clear();
     zv::MenuImport import(*database, std::move(callbacks));
     const auto finish = [&] {
@@ -60,7 +61,9 @@ void TForm1::ImportFromMenu(const QString& path) {
             Save1->setEnabled(true);
             SaveAs1->setEnabled(true);
         } else {
+            // The same rows again, with the row whose details are still shown selected.
             titleModel->reset(database.get(), &listIndex, shownRows);
+            SelectRow(shownRow);
         }
     };
     try {

@@ -428,11 +428,15 @@ void TForm1::FillTitleList() {
 }
 
 void TForm1::SelectFirstRow() {
-    selectingRow = true;
-    if (titleModel->rowCount() > 0)
-        ZVDataList->setCurrentIndex(titleModel->index(0));
-    selectingRow = false;
+    SelectRow(0);
     ShowSelectedTitle();
+}
+
+void TForm1::SelectRow(int row) {
+    selectingRow = true;
+    if (row >= 0 && row < titleModel->rowCount())
+        ZVDataList->setCurrentIndex(titleModel->index(row));
+    selectingRow = false;
 }
 
 int TForm1::selectedRow() const {

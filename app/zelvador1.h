@@ -154,6 +154,8 @@ private:
     void RelistRecords(const std::vector<const zv::ZVData*>& shown);
     // Row 0 selected and its details shown, as after every rebuild.
     void SelectFirstRow();
+    // Selects a row as the program, not as the user: the details are left as they are.
+    void SelectRow(int row);
 
     // Search: the Find Text dialog, then the narrowing of the listed rows.
     bool AskFindText();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -186,8 +187,11 @@ TEST(Import, AFileTheReaderRefusesChangesNothing) {
     };
     for (const ReaderFailure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        auto opened = openWindow({{.cd = 3, .name = "Kept", .publisher = "P"}});
+        auto opened = openWindow(
+            {{.cd = 3, .name = "Kept", .publisher = "P"}, {.cd = 3, .name = "Chosen", .publisher = "Q"}});
         TForm1& form = *opened->form;
+        QTest::keyClick(form.ZVDataList, Qt::Key_Down);
+        ASSERT_EQ(form.TxtPubl->text(), QStringLiteral("Q"));
         form.StatusPanel->setText(QStringLiteral("before"));
         MessageBoxRecorder boxes;
         form.ImportFromMenu(failure.path);
@@ -195,8 +199,10 @@ TEST(Import, AFileTheReaderRefusesChangesNothing) {
         EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
         EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_FALSE(boxes.boxes()[0].text.isEmpty());
-        EXPECT_EQ(listedNames(form), QStringList{"Kept"});
-        EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("P"));
+        EXPECT_EQ(listedNames(form), (QStringList{"Kept", "Chosen"}));
+        // The row whose details are shown is still the selected one.
+        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 1);
+        EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Q"));
         EXPECT_EQ(form.StatusPanel->text(), failure.status);
         EXPECT_FALSE(form.Save1->isEnabled());
         EXPECT_FALSE(form.isModified());
