@@ -8,7 +8,9 @@
 #include "platform/CodePage.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <span>
+#include <string>
 
 void TForm1::Findtitle1Click() {
     if (!AskFindText())
@@ -45,9 +47,12 @@ bool TForm1::AskFindText() {
 
 void TForm1::NarrowList(zv::SearchField field, const QString& text, const QString& notFound) {
     const std::int32_t rows = titleModel->rowCount();
+    // A letter the code page lacks is in no title; encoded, it would be a '?' that matches one.
+    const std::optional<std::string> needle = zv::codepage::encodeExactly(text);
     const std::vector<std::int32_t> hits =
-        zv::SearchRows(*database, std::span<const std::int32_t>(listIndex.data(), std::size_t(rows)), field,
-                       zv::codepage::encode(text));
+        needle ? zv::SearchRows(*database, std::span<const std::int32_t>(listIndex.data(), std::size_t(rows)),
+                                field, *needle)
+               : std::vector<std::int32_t>();
     if (hits.empty()) {
         zv::showMessageBox(this, {notFound, QStringLiteral("Search Result"), QMessageBox::NoIcon,
                                   QMessageBox::Ok | QMessageBox::Cancel});

@@ -120,6 +120,26 @@ TEST(Search, WithoutHitsSaysSoAndLeavesTheList) {
     }
 }
 
+TEST(Search, ALetterTheCodePageLacksNeverMatchesAQuestionMark) {
+    // The code page holds no o with double acute: the text must not turn into "Who?".
+    for (const bool description : {false, true}) {
+        SCOPED_TRACE(description ? "description" : "name");
+        auto opened = openWindow({{.name = "Who? Quiz", .description = "Who? Why?"}});
+        TForm1& form = *opened->form;
+        MessageBoxRecorder boxes;
+        QAction* command = description ? form.Findindescription1 : form.Findtitle1;
+        withModalDialogs([&] { command->trigger(); }, {find(QStringLiteral("Who\u0151"))});
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, description ? QStringLiteral("Searchstring not found.")
+                                                     : QStringLiteral("Search string not found."));
+        EXPECT_FALSE(form.CheckSearch->isChecked());
+    }
+    // A decomposed accent is the code page's letter.
+    auto opened = openWindow(kTitles);
+    withModalDialogs([&] { opened->form->Findtitle1->trigger(); }, {find(QStringLiteral("e\u0301toile"))});
+    EXPECT_EQ(listedNames(*opened->form), QStringList{"\u00c9toile Fighter"});
+}
+
 TEST(Search, ASecondSearchLooksOnlyAtTheNarrowedRows) {
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
