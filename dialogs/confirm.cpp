@@ -63,7 +63,7 @@ void TConfirmDlg::FormCreate() {
         resize(needed, height());
 }
 
-// Esc and the frame's close box answer No.
+// The frame's close box answers No.
 void TConfirmDlg::reject() {
     done(kNo);
 }
@@ -71,5 +71,11 @@ void TConfirmDlg::reject() {
 void TConfirmDlg::keyPressEvent(QKeyEvent* event) {
     if (zv::pressFocusedButton(*this, *event))
         return;
+    // The form has no cancel button: Esc, the key for backing out, must not answer No and so
+    // throw the unsaved changes away.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }

@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-// The save question of Exit: Yes gives 1, No and every other way out give 2.
+// The save question of Exit: Yes gives 1, No and the close box give 2; Esc answers nothing.
 class TConfirmDlg : public QDialog {
     Q_OBJECT
 

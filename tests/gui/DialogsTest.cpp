@@ -151,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"EnterOnYesWhichHasTheFocus", pressKeys({Qt::Key_Return}), 1},
                     ResultCase{"TabThenEnterOnNo", pressKeys({Qt::Key_Tab, Qt::Key_Return}), 2},
                     ResultCase{"TabThenSpaceOnNo", pressKeys({Qt::Key_Tab, Qt::Key_Space}), 2},
-                    ResultCase{"Escape", pressKeys({Qt::Key_Escape}), 2},
+                    ResultCase{"EscapeAnswersNothing",
+                               [](QDialog& dialog) {
+                                   press(dialog, Qt::Key_Escape);
+                                   if (dialog.isVisible())
+                                       clickButton("Button1")(dialog);
+                               },
+                               1},
                     ResultCase{"ClosedByTheFrame", closeByFrame(), 2}),
     caseName);
 
