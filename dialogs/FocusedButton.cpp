@@ -6,6 +6,16 @@
 
 namespace zv {
 
+QPushButton* makeAnswerButton(QDialog& dialog, const char* name, const char* caption, const QRect& geometry,
+                              int result) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), &dialog);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    return button;
+}
+
 bool pressFocusedButton(QDialog& dialog, const QKeyEvent& event) {
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!enter || event.modifiers() & ~Qt::KeypadModifier)

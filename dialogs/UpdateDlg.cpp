@@ -14,14 +14,8 @@ constexpr int kClientWidth = 370;
 constexpr int kClientHeight = 159;
 constexpr QPoint kScreenPosition(192, 108);
 
-QPushButton* makeButton(TTUpdateDlg* dialog, const char* name, const char* caption, int left, int result) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 128, 75, 25);
-    // No default button: Enter presses whichever button has the focus.
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
-    return button;
+QRect buttonAt(int left) {
+    return QRect(left, 128, 75, 25);
 }
 
 } // namespace
@@ -36,10 +30,11 @@ TTUpdateDlg::TTUpdateDlg(QWidget* owner, const QString& text)
     setFixedSize(kClientWidth, kClientHeight);
     move(kScreenPosition);
 
-    Button1 = makeButton(this, "Button1", "Yes", 16, kYes);
-    Button2 = makeButton(this, "Button2", "Yes to All", 104, kYesToAll);
-    Button3 = makeButton(this, "Button3", "No", 192, kNo);
-    Button4 = makeButton(this, "Button4", "No to All", 280, kNoToAll);
+    // No default button: Enter presses whichever button has the focus.
+    Button1 = zv::makeAnswerButton(*this, "Button1", "Yes", buttonAt(16), kYes);
+    Button2 = zv::makeAnswerButton(*this, "Button2", "Yes to All", buttonAt(104), kYesToAll);
+    Button3 = zv::makeAnswerButton(*this, "Button3", "No", buttonAt(192), kNo);
+    Button4 = zv::makeAnswerButton(*this, "Button4", "No to All", buttonAt(280), kNoToAll);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);

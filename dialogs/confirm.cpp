@@ -20,17 +20,6 @@ constexpr int kClientHeight = kOuterHeight - 2 * kFrameBorder - kCaptionHeight;
 constexpr QPoint kScreenPosition(192, 108);
 constexpr int kLabelMargin = 8;
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int left, int result,
-                        TConfirmDlg* dialog) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 32, 75, 25);
-    // Neither button is the default one.
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
-    return button;
-}
-
 } // namespace
 
 TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
@@ -47,8 +36,9 @@ TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->move(8, 8);
-    Button1 = makeButton(this, "Button1", "Yes", 24, kYes, this);
-    Button2 = makeButton(this, "Button2", "No", 136, kNo, this);
+    // Neither button is the default one.
+    Button1 = zv::makeAnswerButton(*this, "Button1", "Yes", QRect(24, 32, 75, 25), kYes);
+    Button2 = zv::makeAnswerButton(*this, "Button2", "No", QRect(136, 32, 75, 25), kNo);
     setTabOrder(Button1, Button2);
     Button1->setFocus();
     FormCreate();
