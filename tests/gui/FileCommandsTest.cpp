@@ -264,6 +264,26 @@ TEST(Open, OffersTheCurrentFileAndAsksAboutChangesFirst) {
     EXPECT_EQ(readCatalogue(changed.opened->path)->GetCount(), 2);
 }
 
+TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QByteArray before = fileBytes(changed.opened->path);
+    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
+    const int dialogs =
+        withModalDialogs([&] { form.Open1->trigger(); },
+                         {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QStringLiteral("No"))});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(listedNames(form), QStringList{"Other"});
+    EXPECT_FALSE(form.isModified());
+    EXPECT_EQ(fileBytes(changed.opened->path), before);
+    // Nothing is left to ask about.
+    MessageBoxRecorder startUpWarning;
+    form.show();
+    EXPECT_EQ(withModalDialogs([&] { form.Exit1->trigger(); }, {}), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(Open, DoesNotOpenWhenTheWantedSaveFails) {
     ChangedWindow changed = changedWindow();
     TForm1& form = *changed.opened->form;
