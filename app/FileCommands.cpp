@@ -139,7 +139,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    bool mayClose = true;
+    // An error on the way (shown by runGuarded) keeps the window and its changes, as in Exit.
+    bool mayClose = false;
     zv::runGuarded([&] { mayClose = ChangesMayGo(); });
     if (mayClose)
         event->accept();

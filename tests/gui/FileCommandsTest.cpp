@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace zvtest;
 
@@ -239,6 +240,29 @@ TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
     opened->form->show();
     EXPECT_EQ(withModalDialogs([&] { opened->form->close(); }, {}), 0);
     EXPECT_FALSE(opened->form->isVisible());
+}
+
+TEST(CloseByFrame, AnErrorWhileSavingKeepsTheWindowAndItsChanges) {
+    MessageBoxRecorder startUpWarning;
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    form.show();
+    // The catalogue's own file has become a folder, and telling so fails with an error.
+    ASSERT_TRUE(QFile::remove(changed.opened->path));
+    ASSERT_TRUE(QDir().mkdir(changed.opened->path));
+    QStringList shown;
+    bool failed = false;
+    zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
+        shown << request.text;
+        if (!std::exchange(failed, true))
+            throw zv::ZVError(QStringLiteral("No room for the box"));
+        return QMessageBox::Ok;
+    });
+    withModalDialogs([&] { form.close(); }, {answer(QStringLiteral("Yes"))});
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("No room for the box."));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isModified());
 }
 
 TEST(Open, OffersTheCurrentFileAndAsksAboutChangesFirst) {
