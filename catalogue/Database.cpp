@@ -65,8 +65,7 @@ void ZVDatabase::DeleteEntries(std::int32_t cdNumber, std::uint8_t category) {
 }
 
 void ZVDatabase::SortByName() {
-    std::sort(records.begin(), records.end(),
-              [](const auto& a, const auto& b) { return CompareByName(*a, *b) < 0; });
+    SortRecords(false);
 }
 
 void ZVDatabase::AppendRecord(std::unique_ptr<ZVData> record) {

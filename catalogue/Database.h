@@ -118,6 +118,9 @@ public:
     void ParseMenuData(const std::vector<std::string>& lines, std::int32_t cdNumber, std::uint8_t category);
 
 private:
+    // Sorts by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.
+    void SortRecords(bool byCdNumberFirst);
+
     std::vector<std::unique_ptr<ZVData>> records;
     std::vector<std::string> cdLabels;
     // Exact texts already in cdLabels: an exact repeat needs no locale comparison.
