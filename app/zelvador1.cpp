@@ -385,14 +385,15 @@ void TForm1::ReplaceCatalogue(std::unique_ptr<zv::ZVDatabase> replacement) {
 }
 
 void TForm1::FillCdSelector() {
-    std::vector<std::string> entries;
-    entries.reserve(database->GetCdLabels().size() + 1);
-    entries.emplace_back(kAllEntry);
-    for (const std::string& label : database->GetCdLabels())
-        entries.push_back(label);
-    std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-        return zv::codepage::compareCaseInsensitive(a, b) < 0;
-    });
+    // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
+    const std::vector<std::string>& labels = database->GetCdLabels();
+    std::vector<std::string> entries(labels.begin(), labels.end());
+    const std::string all(kAllEntry);
+    const auto at =
+        std::lower_bound(entries.begin(), entries.end(), all, [](const std::string& a, const std::string& b) {
+            return zv::codepage::compareCaseInsensitive(a, b) < 0;
+        });
+    entries.insert(at, all);
 
     zvselect->clear();
     for (const std::string& entry : entries)
