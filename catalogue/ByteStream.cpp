@@ -18,15 +18,21 @@ std::uint32_t littleEndian(const unsigned char* bytes) {
            std::uint32_t(bytes[3]) << 24;
 }
 
-// A short write counts as a failure; some devices give no reason for it.
+// A short write is followed by another for the rest, which either goes on or fails with the
+// system's reason (a full disk); a device that takes nothing and says nothing fails too.
 void writeToDevice(QIODevice& device, const char* data, std::size_t size) {
-    const qint64 written = device.write(data, qint64(size));
-    if (written == qint64(size))
-        return;
-    QString reason = device.errorString();
-    if (written >= 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
-        reason = QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(size);
-    throw ZVError(reason);
+    std::size_t done = 0;
+    while (done < size) {
+        const qint64 written = device.write(data + done, qint64(size - done));
+        if (written > 0) {
+            done += std::size_t(written);
+            continue;
+        }
+        QString reason = device.errorString();
+        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+            reason = QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(size);
+        throw ZVError(reason);
+    }
 }
 
 } // namespace

@@ -309,15 +309,19 @@ TEST(CatalogueFile, ReadsFromADeviceThatCannotTellItsSize) {
     }
 }
 
-// Takes a given number of bytes, then fails like a full disk.
+// Takes a given number of bytes, then fails like a full disk, or (silent) just takes no more.
 class FailingDevice : public QIODevice {
 public:
-    explicit FailingDevice(qint64 capacity) : capacity(capacity) { open(QIODevice::WriteOnly); }
+    FailingDevice(qint64 capacity, bool silent) : capacity(capacity), silent(silent) {
+        open(QIODevice::WriteOnly);
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char*, qint64 size) override {
         if (capacity <= 0) {
+            if (silent)
+                return 0;
             setErrorString(QStringLiteral("No space left on device"));
             return -1;
         }
@@ -328,19 +332,27 @@ protected:
 
 private:
     qint64 capacity;
+    bool silent;
 };
 
+// After a short write the rest is tried again, so that the system can say why it failed.
 TEST(CatalogueFile, SaveReportsAFailingOrShortWrite) {
+    struct Row {
+        qint64 capacity;
+        bool silent;
+        const char* error;
+    };
     zv::ZVDatabase database;
     database.AppendRecord(std::make_unique<zv::ZVData>());
-    for (const auto& [capacity, error] : {std::pair<qint64, const char*>{0, "No space left on device"},
-                                          {10, "only 10 of 49 bytes could be written"}}) {
-        FailingDevice device(capacity);
+    for (const Row& row :
+         {Row{0, false, "No space left on device"}, Row{10, false, "No space left on device"},
+          Row{10, true, "only 10 of 49 bytes could be written"}}) {
+        FailingDevice device(row.capacity, row.silent);
         try {
             database.SaveToFile(device);
-            ADD_FAILURE() << "no error at capacity " << capacity;
+            ADD_FAILURE() << "no error at capacity " << row.capacity;
         } catch (const zv::ZVError& e) {
-            EXPECT_EQ(std::string(e.what()), error);
+            EXPECT_EQ(std::string(e.what()), row.error) << row.capacity << (row.silent ? " silent" : "");
         }
     }
 }

@@ -151,7 +151,7 @@ TEST(FailingIo, ThePreviousCatalogueStillLoadsAfterAFailedSave) {
 // read why ("File too large" here, "No space left on device" on a full disk), not only that
 // "only 30000 of 81959 bytes could be written". Off until the byte sink writes the rest once
 // more after a short write, so that the refusal and its reason show.
-TEST(FailingIo, DISABLED_AFileSystemFullInTheMiddleGivesTheSystemsReason) {
+TEST(FailingIo, AFileSystemFullInTheMiddleGivesTheSystemsReason) {
     QTemporaryDir folder;
     zv::ZVDatabase database;
     fill(database);
