@@ -8,8 +8,12 @@ namespace zv {
 // An error whose text is meant for the user; the window shows it as it stands.
 class ZVError : public std::runtime_error {
 public:
-    explicit ZVError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromUtf8(what()); }
+    explicit ZVError(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    // The whole text; what() stops at a zero byte that a file may have put into it.
+    QString text() const { return message; }
+
+private:
+    QString message;
 };
 
 // A text that is not a valid number ("'%s' is not a valid integer value").
