@@ -115,7 +115,8 @@ public:
     void ExportToFile(QIODevice& stream);
 
     // Appends the titles of one menu data entry; see menuimport/MenuData.cpp.
-    void ParseMenuData(const std::vector<std::string>& lines, std::int32_t cdNumber, std::uint8_t category);
+    void ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
+                       std::uint8_t category);
 
 private:
     // Sorts by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.

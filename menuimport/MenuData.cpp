@@ -86,34 +86,44 @@ bool isPseudoTitle(const Text& name) {
            startsWithIgnoringCase(text, "Intall menu");
 }
 
-// A description or script being collected; once a line does not fit, the rest of the block
-// is dropped so that the text keeps whole lines.
-class BlockText {
-public:
-    void clear() {
-        text.clear();
-        full = false;
-    }
-    void append(std::string_view line) {
+// A description or script: the lines after its key line up to the end line. Once a line does
+// not fit, the rest of the block is dropped so that the text keeps whole lines.
+struct Block {
+    std::size_t first = 0;
+    std::size_t end = 0; // the end line, or the line count when the block is not closed
+    std::size_t kept = 0;
+    std::size_t size = 0;
+};
+
+Block measureBlock(const std::vector<std::string_view>& lines, std::size_t first) {
+    Block block{first, first, 0, 0};
+    bool full = false;
+    for (; block.end < lines.size() && !lines[block.end].starts_with(kBlockEnd); ++block.end) {
         // The line, its line feed and the terminating zero must fit.
-        if (full || text.size() + line.size() + 2 > kBlockTextLimit) {
-            full = true;
-            return;
-        }
-        text.append(line);
+        full = full || block.size + lines[block.end].size() + 2 > kBlockTextLimit;
+        if (full)
+            continue;
+        block.size += lines[block.end].size() + 1;
+        ++block.kept;
+    }
+    return block;
+}
+
+// Measured first so that the text is built in one allocation and then moved into the record.
+std::string blockText(const std::vector<std::string_view>& lines, const Block& block) {
+    std::string text;
+    text.reserve(block.size);
+    for (std::size_t i = block.first; i < block.first + block.kept; ++i) {
+        text.append(lines[i]);
         text.push_back('\n');
     }
-    const std::string& value() const { return text; }
-
-private:
-    std::string text;
-    bool full = false;
-};
+    return text;
+}
 
 } // namespace
 
-std::vector<std::string> LinesFromPayload(std::span<const std::uint8_t> payload) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> LinesFromPayload(std::span<const std::uint8_t> payload) {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (payload.size() - at >= kLengthPrefixSize) {
         const auto length = std::int16_t(std::uint16_t(payload[at] | (payload[at + 1] << 8)));
@@ -130,12 +140,8 @@ std::vector<std::string> LinesFromPayload(std::span<const std::uint8_t> payload)
     return lines;
 }
 
-void ZVDatabase::ParseMenuData(const std::vector<std::string>& lines, std::int32_t cdNumber,
+void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
                                std::uint8_t category) {
-    enum class State { Keys, Description, Script };
-    State state = State::Keys;
-    BlockText description;
-    BlockText script;
     const auto freshRecord = [&] {
         auto record = std::make_unique<ZVData>();
         record->SetCdNumber(cdNumber);
@@ -145,33 +151,10 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string>& lines, std::int32
     auto record = freshRecord();
     const std::string label = "Zelvador " + std::to_string(cdNumber);
 
-    for (const std::string& line : lines) {
-        const bool blockEnd = std::string_view(line).starts_with(kBlockEnd);
-        if (state == State::Description) {
-            if (!blockEnd) {
-                description.append(line);
-                continue;
-            }
-            record->SetDescription(description.value());
-            if (!isPseudoTitle(record->GetName())) {
-                AppendRecord(std::move(record));
-                AddCdLabel(label);
-            }
-            record = freshRecord();
-            state = State::Keys;
-            continue;
-        }
-        if (state == State::Script) {
-            if (!blockEnd) {
-                script.append(line);
-                continue;
-            }
-            record->SetScript(script.value());
-            state = State::Keys;
-            continue;
-        }
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string_view line = lines[at];
         const std::string_view value =
-            line.size() > kKeyLength + 1 ? std::string_view(line).substr(kKeyLength + 1) : std::string_view();
+            line.size() > kKeyLength + 1 ? line.substr(kKeyLength + 1) : std::string_view();
         switch (keyOf(line)) {
         case Key::Name:
             record->SetName(value);
@@ -194,14 +177,27 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string>& lines, std::int32
         case Key::Disc:
             record->SetDisc(atoiValue(value));
             break;
-        case Key::Description:
-            description.clear();
-            state = State::Description;
+        case Key::Description: {
+            const Block block = measureBlock(lines, at + 1);
+            at = block.end;
+            if (block.end == lines.size())
+                return;
+            record->description = blockText(lines, block);
+            if (!isPseudoTitle(record->GetName())) {
+                AppendRecord(std::move(record));
+                AddCdLabel(label);
+            }
+            record = freshRecord();
             break;
-        case Key::Script:
-            script.clear();
-            state = State::Script;
+        }
+        case Key::Script: {
+            const Block block = measureBlock(lines, at + 1);
+            at = block.end;
+            if (block.end == lines.size())
+                return;
+            record->script = blockText(lines, block);
             break;
+        }
         case Key::None:
             break;
         }

@@ -44,7 +44,7 @@ public:
             handled(entry, EntryAction::PassedOver);
             return;
         }
-        const std::vector<std::string> lines = LinesFromPayload(payload->bytes);
+        const std::vector<std::string_view> lines = LinesFromPayload(payload->bytes);
         changed = true;
         if (replace)
             database.DeleteEntries(key.cdNumber, key.category);

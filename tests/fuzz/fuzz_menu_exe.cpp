@@ -30,7 +30,7 @@ void importEntry(zv::ZVDatabase& database, zv::MenuReader& reader, const zv::Men
         std::fprintf(stderr, "a decompressed payload over the limit\n");
         std::abort();
     }
-    const std::vector<std::string> lines = zv::LinesFromPayload(payload->bytes);
+    const std::vector<std::string_view> lines = zv::LinesFromPayload(payload->bytes);
     if (database.HasEntries(key.cdNumber, key.category))
         database.DeleteEntries(key.cdNumber, key.category);
     database.ParseMenuData(lines, key.cdNumber, key.category);

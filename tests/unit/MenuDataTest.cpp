@@ -9,8 +9,9 @@ namespace {
 using menutest::PayloadFromLines;
 
 std::vector<std::string> split(const QByteArray& payload) {
-    return zv::LinesFromPayload(std::span<const std::uint8_t>(
+    const auto lines = zv::LinesFromPayload(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(payload.constData()), payload.size()));
+    return {lines.begin(), lines.end()};
 }
 
 struct SplitCase {
@@ -46,7 +47,7 @@ TEST(LinesFromPayload, SplitsLengthPrefixedLinesWithinThePayload) {
 std::unique_ptr<zv::ZVDatabase> parsed(const std::vector<std::string>& lines, std::int32_t cd = 35,
                                        std::uint8_t category = zv::kCategoryGame) {
     auto database = std::make_unique<zv::ZVDatabase>();
-    database->ParseMenuData(lines, cd, category);
+    database->ParseMenuData({lines.begin(), lines.end()}, cd, category);
     return database;
 }
 
@@ -161,6 +162,12 @@ TEST(ParseMenuData, ARecordEndsWithItsDescriptionBlock) {
     const auto unfinished = parsed({"NAME:Open", "DESC:", "never ended"});
     EXPECT_EQ(unfinished->GetCount(), 0);
     EXPECT_TRUE(unfinished->GetCdLabels().empty());
+
+    // A script left open swallows the rest, the description lines in it included.
+    const auto openScript =
+        parsed({"NAME:Kept", "DESC:", "<END>", "NAME:Lost", "ZVSL:", "DESC:", "text", "<END"});
+    ASSERT_EQ(openScript->GetCount(), 1);
+    EXPECT_EQ(nameOf(openScript->GetItem(0)), "Kept");
 
     const auto nameless = parsed({"DESC:", "no name", "<END>"});
     ASSERT_EQ(nameless->GetCount(), 1);
