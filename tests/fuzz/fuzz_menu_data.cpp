@@ -1,8 +1,8 @@
 // The payload splitter and the menu data parser, then a save and an export of the titles.
+#include "SaveAndExport.h"
 #include "catalogue/Database.h"
 #include "menuimport/MenuData.h"
 
-#include <QBuffer>
 #include <cstdint>
 #include <span>
 
@@ -13,12 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     database.ParseMenuData(lines, 35, zv::kCategoryGame);
     database.ParseMenuData(lines, 7, zv::kCategoryVarious);
     database.DeleteEntries(35, zv::kCategoryGame);
-    database.SortByName();
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    database.SaveToFile(saved);
-    QBuffer exported;
-    exported.open(QIODevice::WriteOnly);
-    database.ExportToFile(exported);
+    SaveAndExport(database);
     return 0;
 }

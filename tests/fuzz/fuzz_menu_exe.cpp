@@ -1,12 +1,12 @@
 // The menu executable reader over a heap buffer of exactly the input's size: the whole walk,
 // every payload, the parser, and the import's steps into a catalogue, then a save and an export.
+#include "SaveAndExport.h"
 #include "catalogue/Database.h"
 #include "menuimport/EntryName.h"
 #include "menuimport/MenuData.h"
 #include "menuimport/MenuExe.h"
 #include "platform/Errors.h"
 
-#include <QBuffer>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const zv::EConvertError&) {
         // An entry name that is no number ends the import, as it does for the user.
     }
-    database.SortByName();
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    database.SaveToFile(saved);
-    QBuffer exported;
-    exported.open(QIODevice::WriteOnly);
-    database.ExportToFile(exported);
+    SaveAndExport(database);
     return 0;
 }
