@@ -109,6 +109,20 @@ TEST(ZVDatabase, SortByNameComparesUnsignedBytesAndTakesAbsentAsEmpty) {
     EXPECT_EQ(zv::CompareByName(*title(1, 1, nullptr), *title(1, 1, "")), 0);
 }
 
+// Names alike in their first eight bytes, or differing only in length or a zero byte there,
+// still sort by the whole byte-wise comparison.
+TEST(ZVDatabase, SortByNameDecidesBeyondTheFirstEightBytes) {
+    const std::string zeroInside("Adventu\0re", 10);
+    const std::vector<std::string> sorted = {"Adventu",      zeroInside,   "Adventure",    "Adventure Deluxe",
+                                             "Adventure II", "Adventures", "Adventure\xe9"};
+    zv::ZVDatabase database;
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        database.AppendRecord(title(1, 1, it->c_str()));
+    database.GetItem(5).SetName(zeroInside);
+    database.SortByName();
+    EXPECT_EQ(namesOf(database), sorted);
+}
+
 TEST(ZVData, CategoryNameAndInitialValues) {
     const std::pair<std::uint8_t, const char*> rows[] = {
         {1, "Application"}, {2, "Game"}, {3, "Various"}, {0, "Unknown"}, {7, "Unknown"}, {255, "Unknown"}};
