@@ -1,7 +1,7 @@
 // The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
-#include "MessageBox.h"
 #include "TitleListModel.h"
 #include "ZelvadorApplication.h"
+#include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
 #include "dialogs/confirm.h"

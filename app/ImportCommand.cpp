@@ -1,6 +1,6 @@
 // File, Import...: the titles of a CD's menu executable merged into the catalogue on show.
-#include "MessageBox.h"
 #include "TitleListModel.h"
+#include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
 #include "dialogs/UpdateDlg.h"

@@ -1,6 +1,6 @@
 // The Search menu: the listed titles narrowed to those whose name or description holds a text.
-#include "MessageBox.h"
 #include "TitleListModel.h"
+#include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
 #include "catalogue/TitleMatch.h"

@@ -1,6 +1,6 @@
 #include "TitleListModel.h"
 
-#include "DisplayText.h"
+#include "widgets/DisplayText.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ZelvadorApplication.h"
 
-#include "AppInfo.h"
-#include "MessageBox.h"
 #include "platform/Errors.h"
+#include "widgets/AppInfo.h"
+#include "widgets/MessageBox.h"
 
 namespace zv {
 

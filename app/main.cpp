@@ -1,10 +1,10 @@
-#include "AppInfo.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/UpdateDlg.h"
 #include "dialogs/about.h"
 #include "dialogs/confirm.h"
 #include "dialogs/search.h"
+#include "widgets/AppInfo.h"
 #include "zelvador1.h"
 
 #include "platform/MemoryPages.h"

@@ -1,10 +1,5 @@
 #include "zelvador1.h"
 
-#include "AppInfo.h"
-#include "CaptionFit.h"
-#include "DisplayText.h"
-#include "FormFont.h"
-#include "MessageBox.h"
 #include "TitleListModel.h"
 #include "TitleListView.h"
 #include "ZelvadorApplication.h"
@@ -14,6 +9,11 @@
 #include "platform/Errors.h"
 #include "platform/RtfToHtml.h"
 #include "platform/StrToInt.h"
+#include "widgets/AppInfo.h"
+#include "widgets/CaptionFit.h"
+#include "widgets/DisplayText.h"
+#include "widgets/FormFont.h"
+#include "widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "Unit2.h"
 
-#include "app/DisplayText.h"
-#include "app/FormFont.h"
+#include "widgets/DisplayText.h"
+#include "widgets/FormFont.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "UpdateDlg.h"
 
 #include "FocusedButton.h"
-#include "app/FormFont.h"
+#include "widgets/FormFont.h"
 
 #include <QFrame>
 #include <QKeyEvent>

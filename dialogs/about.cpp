@@ -1,10 +1,10 @@
 #include "about.h"
 
-#include "app/AboutSettings.h"
-#include "app/AppInfo.h"
-#include "app/CaptionFit.h"
-#include "app/FormFont.h"
-#include "app/UrlOpener.h"
+#include "widgets/AboutSettings.h"
+#include "widgets/AppInfo.h"
+#include "widgets/CaptionFit.h"
+#include "widgets/FormFont.h"
+#include "widgets/UrlOpener.h"
 
 #include <QFrame>
 #include <QLabel>

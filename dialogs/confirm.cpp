@@ -1,7 +1,7 @@
 #include "confirm.h"
 
 #include "FocusedButton.h"
-#include "app/FormFont.h"
+#include "widgets/FormFont.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "search.h"
 
-#include "app/FormFont.h"
+#include "widgets/FormFont.h"
 
 #include <QFrame>
 #include <QLabel>

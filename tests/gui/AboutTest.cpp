@@ -1,8 +1,8 @@
 #include "dialogs/about.h"
-#include "app/AboutSettings.h"
-#include "app/UrlOpener.h"
 #include "app/zelvador1.h"
 #include "gui/support/WindowFixture.h"
+#include "widgets/AboutSettings.h"
+#include "widgets/UrlOpener.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,8 +1,8 @@
-#include "app/MessageBox.h"
 #include "app/ZelvadorApplication.h"
 #include "app/zelvador1.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
+#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QBuffer>

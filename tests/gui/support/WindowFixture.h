@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MessageBox.h"
 #include "app/zelvador1.h"
 #include "catalogue/Database.h"
+#include "widgets/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
