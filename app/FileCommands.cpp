@@ -17,7 +17,6 @@
 #include <QListView>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -163,41 +162,12 @@ void TForm1::Export1Click() {
 }
 
 void TForm1::ExportCatalogue(const QString& path) {
-    // The export reorders the records, also when it fails half-way: the rows are made again.
-    const bool narrowed = CheckSearch->isChecked();
-    const std::vector<const zv::ZVData*> shown =
-        narrowed ? ListedRecords() : std::vector<const zv::ZVData*>();
-    titleModel->clear();
+    // The export leaves the records where they are: the list and its selection stay.
     const auto failure = writeFile(path, [this](QIODevice& device) { database->ExportToFile(device); });
-    if (narrowed)
-        RelistRecords(shown);
-    else
-        FillTitleList();
     if (failure) {
         const QString what = failure->opened ? QStringLiteral("Unable to write export file")
                                              : QStringLiteral("Unable to open export file");
         zv::showMessageBox(this, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
                                   QMessageBox::Warning, QMessageBox::Ok});
     }
-}
-
-std::vector<const zv::ZVData*> TForm1::ListedRecords() const {
-    std::vector<const zv::ZVData*> shown;
-    shown.reserve(std::size_t(titleModel->rowCount()));
-    for (int row = 0; row < titleModel->rowCount(); ++row)
-        shown.push_back(&database->GetItem(titleModel->recordAt(row)));
-    return shown;
-}
-
-void TForm1::RelistRecords(const std::vector<const zv::ZVData*>& shown) {
-    std::unordered_map<const zv::ZVData*, std::int32_t> positions;
-    positions.reserve(std::size_t(database->GetCount()));
-    for (std::int32_t j = 0; j < database->GetCount(); ++j)
-        positions.emplace(&database->GetItem(j), j);
-    std::int32_t rows = 0;
-    for (const zv::ZVData* record : shown)
-        if (const auto found = positions.find(record); found != positions.end())
-            listIndex[std::size_t(rows++)] = found->second;
-    titleModel->reset(database.get(), &listIndex, rows);
-    SelectFirstRow();
 }

@@ -7,8 +7,6 @@
 #include "widgets/AppInfo.h"
 #include "zelvador1.h"
 
-#include "platform/MemoryPages.h"
-
 #include <QIcon>
 #include <memory>
 
@@ -34,7 +32,6 @@ void describeApplication() {
 } // namespace
 
 int main(int argc, char** argv) {
-    zv::PreferLargeMemoryPages(argv);
     zv::ZelvadorApplication application(argc, argv);
     std::unique_ptr<TForm1> form1;
     StartUpDialogs dialogs;

@@ -461,8 +461,8 @@ void TForm1::clearDetails() {
     Script1->setEnabled(false);
 }
 
-void TForm1::showDescription(const zv::Text& description) {
-    const std::string_view text = description ? std::string_view(*description) : std::string_view();
+void TForm1::showDescription(const zv::TextView& description) {
+    const std::string_view text = description.value_or(std::string_view());
     if (zv::IsRtf(text))
         RichEdit1->setHtml(zv::RtfToHtml(text));
     else
@@ -484,7 +484,7 @@ void TForm1::ShowSelectedTitle() {
     setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
     setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
     setDetail(TxtDisc, QString::number(title.GetDisc()));
-    const zv::Text& script = title.GetScript();
+    const zv::TextView script = title.GetScript();
     Script1->setEnabled(script && !script->empty());
 }
 
@@ -519,7 +519,7 @@ void TForm1::Script1Click() {
     if (record < 0)
         return;
     const zv::ZVData& title = database->GetItem(record);
-    const std::string script = title.GetScript().value_or(std::string());
+    const std::string_view script = title.GetScript().value_or(std::string_view());
     TDlgScript dialog(this, zv::displayText(title.GetName()), script);
     dialog.exec();
 }

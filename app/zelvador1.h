@@ -136,7 +136,7 @@ private:
     void createFileDialogs();
     void setTabOrder();
     void connectHandlers();
-    void showDescription(const zv::Text& description);
+    void showDescription(const zv::TextView& description);
     void setDetail(QLabel* label, const QString& text);
     void clearDetails();
     int selectedRow() const;
@@ -149,9 +149,6 @@ private:
     // Asks whether to save unsaved changes; false when the user wanted them saved and they were not.
     bool ChangesMayGo();
     void ExportCatalogue(const QString& path);
-    // The rows of a narrowed list again, for the same titles, after the records were reordered.
-    std::vector<const zv::ZVData*> ListedRecords() const;
-    void RelistRecords(const std::vector<const zv::ZVData*>& shown);
     // Row 0 selected and its details shown, as after every rebuild.
     void SelectFirstRow();
     // Selects a row as the program, not as the user: the details are left as they are.

@@ -12,6 +12,8 @@ namespace {
 
 // How long a sequential device (a pipe, a socket) may keep us waiting for more bytes.
 constexpr int kReadWaitMs = 30000;
+// The first block for a device that cannot tell its size; it doubles as bytes come.
+constexpr std::size_t kFirstPipeBlock = 64 * 1024;
 
 std::uint32_t littleEndian(const unsigned char* bytes) {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
@@ -35,38 +37,20 @@ void writeToDevice(QIODevice& device, const char* data, std::size_t size) {
     }
 }
 
-} // namespace
-
-RecordReader::RecordReader(QIODevice& device) : device(device), buffer(kChunkSize) {
-    if (!device.isSequential())
-        total = std::max<std::int64_t>(0, device.size() - device.pos());
-}
-
-QString RecordReader::where() const {
-    return recordNumber == 0 ? QStringLiteral("the header") : QStringLiteral("record %1").arg(recordNumber);
-}
-
-void RecordReader::throwEndsEarly() const {
-    throw ZVError(QStringLiteral("File is damaged: %1 ends early at byte %2")
-                      .arg(where())
-                      .arg(consumed + std::int64_t(available())));
-}
-
-bool RecordReader::refill() {
-    if (position > 0) {
-        std::memmove(buffer.data(), buffer.data() + position, available());
-        filled -= position;
-        position = 0;
-    }
-    while (filled < buffer.size()) {
-        const qint64 got = device.read(buffer.data() + filled, qint64(buffer.size() - filled));
-        if (got < 0)
-            throw ZVError(QStringLiteral("File cannot be read at byte %1: %2")
-                              .arg(consumed + std::int64_t(available()))
-                              .arg(device.errorString()));
+// Reads into result until it is full or the device has no more; false when the device fails.
+bool readInto(QIODevice& device, DeviceBytes& result) {
+    while (result.size < result.block.size()) {
+        const qint64 got =
+            device.read(result.block.data() + result.size, qint64(result.block.size() - result.size));
+        if (got < 0) {
+            result.readError = QStringLiteral("File cannot be read at byte %1: %2")
+                                   .arg(std::int64_t(result.size))
+                                   .arg(device.errorString());
+            return false;
+        }
         if (got > 0) {
-            filled += std::size_t(got);
-            return true;
+            result.size += std::size_t(got);
+            continue;
         }
         if (!device.isSequential() || !device.waitForReadyRead(kReadWaitMs))
             return false;
@@ -74,34 +58,63 @@ bool RecordReader::refill() {
     return true;
 }
 
-void RecordReader::require(std::size_t count) {
-    while (available() < count)
-        if (!refill())
-            throwEndsEarly();
+} // namespace
+
+DeviceBytes ReadWholeDevice(QIODevice& device) {
+    DeviceBytes result;
+    if (!device.isSequential()) {
+        // Whatever the file holds now; a file that shrinks meanwhile gives fewer bytes.
+        result.block = MemoryBlock(std::size_t(std::max<qint64>(0, device.size() - device.pos())));
+        readInto(device, result);
+        return result;
+    }
+    result.sizeKnown = false;
+    result.block = MemoryBlock(kFirstPipeBlock);
+    while (readInto(device, result)) {
+        MemoryBlock larger(result.block.size() * 2);
+        std::memcpy(larger.data(), result.block.data(), result.size);
+        result.block = std::move(larger);
+    }
+    return result;
 }
 
-void RecordReader::consume(char* out, std::size_t count) {
-    std::memcpy(out, buffer.data() + position, count);
-    position += count;
-    consumed += std::int64_t(count);
+RecordReader::RecordReader(std::string_view bytes) : bytes(bytes) {}
+
+RecordReader::RecordReader(const DeviceBytes& read)
+    : bytes(read.block.data(), read.size), sizeKnown(read.sizeKnown), readError(read.readError) {}
+
+QString RecordReader::where() const {
+    return recordNumber == 0 ? QStringLiteral("the header") : QStringLiteral("record %1").arg(recordNumber);
+}
+
+void RecordReader::throwEndsEarly() const {
+    if (readError)
+        throw ZVError(*readError);
+    throw ZVError(QStringLiteral("File is damaged: %1 ends early at byte %2")
+                      .arg(where())
+                      .arg(std::int64_t(bytes.size())));
+}
+
+void RecordReader::require(std::size_t count) const {
+    if (bytes.size() - position < count)
+        throwEndsEarly();
 }
 
 std::uint8_t RecordReader::readByte() {
     require(1);
-    char byte = 0;
-    consume(&byte, 1);
-    return static_cast<std::uint8_t>(byte);
+    return static_cast<std::uint8_t>(bytes[position++]);
 }
 
 std::int32_t RecordReader::readInt32() {
     require(4);
-    unsigned char bytes[4];
-    consume(reinterpret_cast<char*>(bytes), 4);
-    return static_cast<std::int32_t>(littleEndian(bytes));
+    unsigned char four[4];
+    std::memcpy(four, bytes.data() + position, 4);
+    position += 4;
+    return static_cast<std::int32_t>(littleEndian(four));
 }
 
-Text RecordReader::readText() {
-    const std::int64_t lengthAt = consumed;
+TextView RecordReader::readText() {
+    const std::size_t lengthAt = position;
     const std::int32_t length = readInt32();
     if (length == 0)
         return std::nullopt;
@@ -109,48 +122,31 @@ Text RecordReader::readText() {
         throw ZVError(QStringLiteral("File is damaged: %1 has a negative text length (%2) at byte %3")
                           .arg(where())
                           .arg(length)
-                          .arg(lengthAt));
-    const std::int64_t left = bytesLeft();
-    if (left >= 0 && std::int64_t(length) > left)
+                          .arg(std::int64_t(lengthAt)));
+    const std::size_t left = bytes.size() - position;
+    if (std::size_t(length) > left) {
+        // A pipe or a device that failed on the way cannot say how long the file would have been.
+        if (readError || !sizeKnown)
+            throwEndsEarly();
         throw ZVError(QStringLiteral("File is damaged: %1 has a text of %2 bytes at byte %3, "
                                      "but only %4 bytes follow")
                           .arg(where())
                           .arg(length)
-                          .arg(lengthAt)
-                          .arg(left));
-    std::string text;
-    // Only a length the file is known to hold is reserved; from a pipe the text grows as bytes come.
-    if (left >= 0)
-        text.reserve(std::size_t(length));
-    std::size_t missing = std::size_t(length);
-    while (missing > 0) {
-        if (available() == 0 && !refill())
-            throwEndsEarly();
-        const std::size_t piece = std::min(missing, available());
-        text.append(buffer.data() + position, piece);
-        position += piece;
-        consumed += std::int64_t(piece);
-        missing -= piece;
+                          .arg(std::int64_t(lengthAt))
+                          .arg(std::int64_t(left)));
     }
+    const std::string_view text = bytes.substr(position, std::size_t(length));
+    position += std::size_t(length);
     return text;
 }
 
-std::string RecordReader::readUpTo(std::size_t count) {
-    std::string bytes;
-    while (bytes.size() < count) {
-        if (available() == 0 && !refill())
-            break;
-        const std::size_t piece = std::min(count - bytes.size(), available());
-        bytes.append(buffer.data() + position, piece);
-        position += piece;
-        consumed += std::int64_t(piece);
-    }
-    return bytes;
+std::string_view RecordReader::readUpTo(std::size_t count) {
+    const std::string_view part = bytes.substr(position, std::min(count, bytes.size() - position));
+    position += part.size();
+    return part;
 }
 
-ByteSink::ByteSink(QIODevice& device) : device(device) {
-    buffer.reserve(kBufferSize);
-}
+ByteSink::ByteSink(QIODevice& device) : device(device) {}
 
 void ByteSink::writeBytes(std::string_view bytes) {
     if (buffer.size() + bytes.size() > kBufferSize)
@@ -174,7 +170,7 @@ void ByteSink::writeInt32(std::int32_t value) {
     writeBytes(std::string_view(bytes, 4));
 }
 
-void ByteSink::writeText(const Text& text) {
+void ByteSink::writeText(const TextView& text) {
     const std::size_t length = text ? text->size() : 0;
     if (length > std::size_t(INT32_MAX))
         throw ZVError(QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(length));

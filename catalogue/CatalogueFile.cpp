@@ -1,5 +1,6 @@
 #include "ByteStream.h"
 #include "Database.h"
+#include "HeldCounts.h"
 
 #include "platform/Errors.h"
 
@@ -53,67 +54,82 @@ int versionOfMagic(std::string_view magic) {
 } // namespace
 
 void ZVData::ReadRecord(RecordReader& stream, int version) {
+    const auto refer = [&](TextField field) {
+        const TextView read = stream.readText();
+        referText(field, read ? read->data() : nullptr, read ? read->size() : 0);
+    };
     cdNumber = stream.readInt32();
     category = stream.readByte();
-    name = stream.readText();
-    subject = stream.readText();
+    refer(kName);
+    refer(kSubject);
     sizeMb = stream.readInt32();
-    publisher = stream.readText();
-    os = stream.readText();
+    refer(kPublisher);
+    refer(kOs);
     memory = stream.readInt32();
-    description = stream.readText();
+    refer(kDescription);
     if (version >= 1)
         disc = stream.readInt32();
     if (version >= 2)
-        script = stream.readText();
+        refer(kScript);
 }
 
 void ZVData::WriteRecord(ByteSink& stream, int version) const {
     stream.writeInt32(cdNumber);
     stream.writeByte(category);
-    stream.writeText(name);
-    stream.writeText(subject);
+    stream.writeText(text(kName));
+    stream.writeText(text(kSubject));
     stream.writeInt32(sizeMb);
-    stream.writeText(publisher);
-    stream.writeText(os);
+    stream.writeText(text(kPublisher));
+    stream.writeText(text(kOs));
     stream.writeInt32(memory);
-    stream.writeText(description);
+    stream.writeText(text(kDescription));
     if (version >= 1)
         stream.writeInt32(disc);
     if (version >= 2)
-        stream.writeText(script);
+        stream.writeText(text(kScript));
 }
 
 void ZVDatabase::LoadFromFile(QIODevice& stream) {
-    RecordReader reader(stream);
+    // A file of another kind is refused before it is read whole.
+    if (!stream.isSequential() && versionOfMagic(stream.peek(kMagicCompared).toStdString()) < 0)
+        throw ZVError(QStringLiteral("File is not a zelvador database file"));
+    DeviceBytes read = ReadWholeDevice(stream);
+    RecordReader reader(read);
     const int found = versionOfMagic(reader.readUpTo(kMagicCompared));
     if (found < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));
     version = found;
+    // Records of an earlier file must not refer to bytes that go now.
+    for (ZVData& record : records)
+        record.ownAllTexts();
+    fileBytes = std::move(read.block);
     reader.readByte(); // the fourth byte of the magic carries nothing
     const std::int32_t count = reader.readInt32();
     if (count <= 0)
         return;
-    if (reader.bytesLeft() >= 0)
-        records.reserve(std::size_t(
-            std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
+    records.reserve(std::size_t(
+        std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
     LabelledCds labelledCds;
     std::vector<std::string> labels;
-    // Records read before a damaged one stay, with their labels: the caller shows the error over
-    // what could be read.
+    HeldCounter counter(heldCounts);
+    // Records read before a damaged one stay, with their labels and counts: the caller shows the
+    // error over what could be read.
     try {
         for (std::int32_t i = 0; i < count; ++i) {
             reader.setRecordNumber(std::int64_t(i) + 1);
-            auto record = std::make_unique<ZVData>();
-            record->ReadRecord(reader, version);
-            if (labelledCds.insert(record->GetCdNumber()))
-                labels.push_back(record->CdLabel());
-            AppendRecord(std::move(record));
+            ZVData record;
+            record.ReadRecord(reader, version);
+            if (labelledCds.insert(record.cdNumber))
+                labels.push_back(record.CdLabel());
+            counter.add(record.cdNumber, record.category);
+            records.push_back(std::move(record));
         }
     } catch (const ZVError&) {
+        counter.flush();
         AddCdLabels(labels);
         throw;
     }
+    counter.flush();
     AddCdLabels(labels);
 }
 
@@ -121,8 +137,8 @@ void ZVDatabase::SaveToFile(QIODevice& stream) const {
     ByteSink sink(stream);
     sink.writeBytes(kNewestMagic);
     sink.writeInt32(GetCount());
-    for (const auto& record : records)
-        record->WriteRecord(sink, kNewestVersion);
+    for (const ZVData& record : records)
+        record.WriteRecord(sink, kNewestVersion);
     sink.flush();
 }
 

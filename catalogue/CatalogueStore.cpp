@@ -12,7 +12,7 @@ void saveCatalogueFile(const ZVDatabase& database, const QString& path) {
     writeFileAtomically(path, [&](QIODevice& device) { database.SaveToFile(device); });
 }
 
-void exportCatalogueFile(ZVDatabase& database, const QString& path) {
+void exportCatalogueFile(const ZVDatabase& database, const QString& path) {
     writeFileAtomically(path, [&](QIODevice& device) { database.ExportToFile(device); });
 }
 

@@ -10,7 +10,7 @@ class ZVDatabase;
 // old file intact. Throws ZVError whose text is the system's reason; callers add the path.
 void saveCatalogueFile(const ZVDatabase& database, const QString& path);
 
-// Writes the text export to path, atomically too, and leaves the records sorted by name.
-void exportCatalogueFile(ZVDatabase& database, const QString& path);
+// Writes the text export to path, atomically too.
+void exportCatalogueFile(const ZVDatabase& database, const QString& path);
 
 } // namespace zv

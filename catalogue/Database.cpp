@@ -1,12 +1,59 @@
 #include "Database.h"
 
+#include "HeldCounts.h"
+
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace zv {
+
+ZVData::ZVData(const ZVData& other)
+    : cdNumber(other.cdNumber), category(other.category), sizeMb(other.sizeMb), memory(other.memory),
+      disc(other.disc) {
+    for (std::uint8_t field = 0; field < kTextFields; ++field)
+        if (const TextView value = other.text(TextField(field)))
+            setText(TextField(field), std::string(*value));
+}
+
+ZVData& ZVData::operator=(const ZVData& other) {
+    if (this != &other) {
+        ZVData copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void ZVData::setText(TextField field, std::string&& value) {
+    const std::size_t zero = value.find('\0');
+    if (zero != std::string::npos)
+        value.resize(zero);
+    if (value.size() > std::numeric_limits<std::uint32_t>::max())
+        throw ZVError(
+            QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(value.size()));
+    if (!ownTexts)
+        ownTexts = std::make_unique<std::array<std::string, kTextFields>>();
+    std::string& own = (*ownTexts)[field];
+    own = std::move(value);
+    textData[field] = own.data();
+    textSize[field] = std::uint32_t(own.size());
+}
+
+void ZVData::referText(TextField field, const char* data, std::size_t size) {
+    textData[field] = data;
+    textSize[field] = std::uint32_t(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void ZVData::ownAllTexts() {
+    for (std::uint8_t field = 0; field < kTextFields; ++field)
+        if (const TextView value = text(TextField(field)))
+            setText(TextField(field), std::string(*value));
+}
 
 std::string ZVData::CdLabel() const {
     return std::string(cdNumber < 10 ? "Zelvador 0" : "Zelvador ") + std::to_string(cdNumber);
@@ -28,7 +75,7 @@ std::string ZVData::CategoryName() const {
 namespace {
 
 std::string_view nameOf(const ZVData& record) {
-    const Text& name = record.GetName();
+    const TextView name = record.GetName();
     return name ? std::string_view(*name) : std::string_view();
 }
 
@@ -49,26 +96,66 @@ int CompareByCdAndName(const ZVData& a, const ZVData& b) {
 ZVData& ZVDatabase::GetItem(std::int32_t position) const {
     if (position < 0 || std::size_t(position) >= records.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
-    return *records[std::size_t(position)];
+    // The catalogue hands out its records for change; only the list itself is const here.
+    return const_cast<ZVData&>(records[std::size_t(position)]);
 }
 
 bool ZVDatabase::HasEntries(std::int32_t cdNumber, std::uint8_t category) const {
-    return std::any_of(records.begin(), records.end(), [&](const auto& record) {
-        return record->cdNumber == cdNumber && record->category == category;
-    });
+    const auto held = heldCounts.find(HeldKey(cdNumber, category));
+    return held != heldCounts.end() && held->second > 0;
 }
 
 void ZVDatabase::DeleteEntries(std::int32_t cdNumber, std::uint8_t category) {
-    std::erase_if(records, [&](const auto& record) {
-        return record->cdNumber == cdNumber && record->category == category;
-    });
+    MarkEntriesDeleted(cdNumber, category);
+    DeleteMarkedEntries();
+}
+
+void ZVDatabase::MarkEntriesDeleted(std::int32_t cdNumber, std::uint8_t category) {
+    const auto held = heldCounts.find(HeldKey(cdNumber, category));
+    if (held == heldCounts.end() || held->second == 0)
+        return;
+    // Every record of the pair that is here now goes, also one marked before.
+    markedBelow[held->first] = records.size();
+    heldCounts.erase(held);
+}
+
+void ZVDatabase::DeleteMarkedEntries() {
+    if (markedBelow.empty())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const ZVData& record = records[at];
+        const auto marked = markedBelow.find(HeldKey(record.cdNumber, record.category));
+        if (marked != markedBelow.end() && at < marked->second)
+            continue;
+        if (kept != at)
+            records[kept] = std::move(records[at]);
+        ++kept;
+    }
+    records.erase(records.begin() + std::ptrdiff_t(kept), records.end());
+    markedBelow.clear();
 }
 
 void ZVDatabase::SortByName() {
-    SortRecords(false);
+    DeleteMarkedEntries();
+    const std::vector<std::int32_t> order = SortedPositions(false);
+    std::vector<ZVData> sorted;
+    sorted.reserve(records.size());
+    for (const std::int32_t position : order)
+        sorted.push_back(std::move(records[std::size_t(position)]));
+    records = std::move(sorted);
+}
+
+std::vector<std::int32_t> ZVDatabase::ExportOrder() const {
+    return SortedPositions(true);
 }
 
 void ZVDatabase::AppendRecord(std::unique_ptr<ZVData> record) {
+    AppendRecord(std::move(*record));
+}
+
+void ZVDatabase::AppendRecord(ZVData&& record) {
+    ++heldCounts[HeldKey(record.cdNumber, record.category)];
     records.push_back(std::move(record));
 }
 

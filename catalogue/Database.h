@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/MemoryBlock.h"
+
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,37 +17,47 @@ class QIODevice;
 
 namespace zv {
 
-class RecordReader; // ByteStream.h: bounded, buffered reads of a catalogue file
+class RecordReader; // ByteStream.h: bounded reads of a catalogue file held in memory
 class ByteSink;     // ByteStream.h: buffered writes that report a failing device
 
 // A text of a record: bytes in the catalogue's code page, or absent.
 using Text = std::optional<std::string>;
+// The bytes of a record's text as the record holds them, or absent. Valid until the text is set
+// again or the record (or the catalogue it was read into) goes.
+using TextView = std::optional<std::string_view>;
 
 // Category codes of a title.
 enum : std::uint8_t { kCategoryApplication = 1, kCategoryGame = 2, kCategoryVarious = 3 };
 
-// One title of a CD.
+// One title of a CD. Its texts are either bytes of the block its catalogue read from a file or
+// copies of its own; nobody outside the record can tell which. A text ends at its first zero byte.
 class ZVData {
 public:
     ZVData() = default;
+    // A copy owns all its texts, so it may outlive the catalogue of the original.
+    ZVData(const ZVData& other);
+    ZVData& operator=(const ZVData& other);
+    ZVData(ZVData&&) noexcept = default;
+    ZVData& operator=(ZVData&&) noexcept = default;
+    ~ZVData() = default;
 
     std::int32_t GetCdNumber() const { return cdNumber; }
     void SetCdNumber(std::int32_t value) { cdNumber = value; }
     std::uint8_t GetCategory() const { return category; }
     void SetCategory(std::uint8_t value) { category = value; }
 
-    const Text& GetName() const { return name; }
-    std::string GetSubject() const { return subject.value_or(std::string()); }
-    std::string GetPublisher() const { return publisher.value_or(std::string()); }
-    const Text& GetDescription() const { return description; }
-    const Text& GetScript() const { return script; }
+    TextView GetName() const { return text(kName); }
+    std::string GetSubject() const { return std::string(text(kSubject).value_or(std::string_view())); }
+    std::string GetPublisher() const { return std::string(text(kPublisher).value_or(std::string_view())); }
+    TextView GetDescription() const { return text(kDescription); }
+    TextView GetScript() const { return text(kScript); }
 
-    void SetName(std::string_view value) { name.emplace(value); }
-    void SetSubject(std::string_view value) { subject.emplace(value); }
-    void SetPublisher(std::string_view value) { publisher.emplace(value); }
-    void SetOs(std::string_view value) { os.emplace(value); }
-    void SetDescription(std::string_view value) { description.emplace(value); }
-    void SetScript(std::string_view value) { script.emplace(value); }
+    void SetName(std::string_view value) { setText(kName, std::string(value)); }
+    void SetSubject(std::string_view value) { setText(kSubject, std::string(value)); }
+    void SetPublisher(std::string_view value) { setText(kPublisher, std::string(value)); }
+    void SetOs(std::string_view value) { setText(kOs, std::string(value)); }
+    void SetDescription(std::string_view value) { setText(kDescription, std::string(value)); }
+    void SetScript(std::string_view value) { setText(kScript, std::string(value)); }
 
     std::int32_t GetSizeMb() const { return sizeMb; }
     void SetSizeMb(std::int32_t value) { sizeMb = value; }
@@ -55,7 +70,8 @@ public:
     // "Application", "Game", "Various" or "Unknown".
     std::string CategoryName() const;
 
-    // Catalogue file record of the given version (0, 1 or 2); see CatalogueFile.cpp.
+    // Catalogue file record of the given version (0, 1 or 2); see CatalogueFile.cpp. The texts
+    // read refer to the reader's bytes, which must outlive the record.
     void ReadRecord(RecordReader& stream, int version);
     void WriteRecord(ByteSink& stream, int version) const;
     // The record's block of the text export; see Export.cpp.
@@ -64,17 +80,35 @@ public:
 private:
     friend class ZVDatabase;
 
+    enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
+
+    TextView text(TextField field) const {
+        const char* data = textData[field];
+        if (!data)
+            return std::nullopt;
+        const void* zero = std::memchr(data, 0, textSize[field]);
+        return std::string_view(data, zero ? std::size_t(static_cast<const char*>(zero) - data)
+                                           : std::size_t(textSize[field]));
+    }
+    // The record keeps the string; the text is its bytes up to the first zero byte.
+    void setText(TextField field, std::string&& value);
+    // Bytes that someone else keeps alive; absent for a null pointer.
+    void referText(TextField field, const char* data, std::size_t size);
+    // Copies every text the record refers to into its own.
+    void ownAllTexts();
+
     std::int32_t cdNumber = 0;
     std::uint8_t category = 0;
-    Text name;
-    Text subject;
     std::int32_t sizeMb = 0;
-    Text publisher;
-    Text os;
     std::int32_t memory = 0;
-    Text description;
-    Text script;
     std::int32_t disc = 1;
+    // Where each text's bytes are and how many; a null pointer is an absent text. Kept apart from
+    // any string so that a record read from a file costs no allocation. The text ends at the
+    // first zero byte of those bytes, found when it is asked for.
+    std::array<const char*, kTextFields> textData{};
+    std::array<std::uint32_t, kTextFields> textSize{};
+    // The texts set on this record, made on the first set.
+    std::unique_ptr<std::array<std::string, kTextFields>> ownTexts;
 };
 
 // Byte-wise unsigned order of names; an absent name counts as empty.
@@ -95,11 +129,20 @@ public:
     const std::vector<std::string>& GetCdLabels() const { return cdLabels; }
     int GetVersion() const { return version; }
 
+    // Answered from the counts kept per CD and category, without a scan.
     bool HasEntries(std::int32_t cdNumber, std::uint8_t category) const;
     void DeleteEntries(std::int32_t cdNumber, std::uint8_t category);
+    // For an import that replaces many CDs: marks the titles held now for removal (HasEntries no
+    // longer counts them), and DeleteMarkedEntries removes every marked title in one pass. The
+    // others keep their order.
+    void MarkEntriesDeleted(std::int32_t cdNumber, std::uint8_t category);
+    void DeleteMarkedEntries();
     void SortByName();
+    // The record positions in the order of the text export (CD number, then name); the records
+    // themselves stay where they are.
+    std::vector<std::int32_t> ExportOrder() const;
 
-    // Takes ownership; the caller adds the label it wants with AddCdLabel.
+    // Takes the record over; the caller adds the label it wants with AddCdLabel.
     void AppendRecord(std::unique_ptr<ZVData> record);
     // Keeps the list sorted under the case-insensitive comparison; an equal label is ignored.
     void AddCdLabel(const std::string& label);
@@ -111,21 +154,29 @@ public:
     void LoadFromFile(QIODevice& stream);
     // Writes the catalogue as version 2; throws ZVError when the device fails.
     void SaveToFile(QIODevice& stream) const;
-    // Writes the text export and leaves the records sorted by name; throws ZVError.
-    void ExportToFile(QIODevice& stream);
+    // Writes the text export in ExportOrder; throws ZVError.
+    void ExportToFile(QIODevice& stream) const;
 
     // Appends the titles of one menu data entry; see menuimport/MenuData.cpp.
     void ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
                        std::uint8_t category);
 
 private:
-    // Sorts by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.
-    void SortRecords(bool byCdNumberFirst);
+    // Record positions sorted by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.
+    std::vector<std::int32_t> SortedPositions(bool byCdNumberFirst) const;
+    void AppendRecord(ZVData&& record);
 
-    std::vector<std::unique_ptr<ZVData>> records;
+    // The bytes of the file last read, which the records' texts refer to. One allocation,
+    // released at once with the catalogue.
+    MemoryBlock fileBytes;
+    std::vector<ZVData> records;
     std::vector<std::string> cdLabels;
     // Exact texts already in cdLabels: an exact repeat needs no locale comparison.
     std::unordered_set<std::string> knownLabels;
+    // How many records each CD number and category has, kept by every change of records.
+    std::unordered_map<std::uint64_t, std::int64_t> heldCounts;
+    // Marked CD and category -> the count of records when marked: those before it go.
+    std::unordered_map<std::uint64_t, std::size_t> markedBelow;
     int version = 1;
 };
 

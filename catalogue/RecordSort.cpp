@@ -14,13 +14,13 @@ constexpr std::size_t kPrefixBytes = sizeof(std::uint64_t);
 struct SortKey {
     std::int64_t cdNumber;
     std::uint64_t namePrefix;
-    ZVData* record;
+    std::int32_t position;
 };
 
 // The first eight name bytes as one big-endian number: comparing two of them orders the names
 // as the byte-wise comparison does, or ties (then the whole names decide).
 std::uint64_t namePrefixOf(const ZVData& record) {
-    const Text& name = record.GetName();
+    const TextView name = record.GetName();
     unsigned char bytes[kPrefixBytes] = {};
     if (name)
         std::memcpy(bytes, name->data(), std::min(name->size(), kPrefixBytes));
@@ -32,20 +32,24 @@ std::uint64_t namePrefixOf(const ZVData& record) {
 
 } // namespace
 
-void ZVDatabase::SortRecords(bool byCdNumberFirst) {
+std::vector<std::int32_t> ZVDatabase::SortedPositions(bool byCdNumberFirst) const {
     std::vector<SortKey> keys;
     keys.reserve(records.size());
-    for (auto& record : records)
-        keys.push_back({byCdNumberFirst ? record->cdNumber : 0, namePrefixOf(*record), record.release()});
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        keys.push_back(
+            {byCdNumberFirst ? records[i].cdNumber : 0, namePrefixOf(records[i]), std::int32_t(i)});
+    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
         if (a.cdNumber != b.cdNumber)
             return a.cdNumber < b.cdNumber;
         if (a.namePrefix != b.namePrefix)
             return a.namePrefix < b.namePrefix;
-        return CompareByName(*a.record, *b.record) < 0;
+        return CompareByName(records[std::size_t(a.position)], records[std::size_t(b.position)]) < 0;
     });
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        records[i].reset(keys[i].record);
+    std::vector<std::int32_t> positions;
+    positions.reserve(keys.size());
+    for (const SortKey& key : keys)
+        positions.push_back(key.position);
+    return positions;
 }
 
 } // namespace zv

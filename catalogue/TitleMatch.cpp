@@ -54,8 +54,8 @@ TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleB
     vectorScan = bytesLoweringTo(first, *lower, firstBytes) && bytesLoweringTo(last, *lower, lastBytes);
 }
 
-bool TitleMatch::matches(const Text& field) const {
-    return field && matches(std::string_view(*field));
+bool TitleMatch::matches(const TextView& field) const {
+    return field && matches(*field);
 }
 
 bool TitleMatch::matches(std::string_view field) const {
@@ -143,7 +143,7 @@ std::vector<std::int32_t> SearchRows(const ZVDatabase& database, std::span<const
     hits.reserve(rows.size());
     for (const std::int32_t index : rows) {
         const ZVData& record = database.GetItem(index);
-        const Text& text = field == SearchField::Name ? record.GetName() : record.GetDescription();
+        const TextView text = field == SearchField::Name ? record.GetName() : record.GetDescription();
         if (match.matches(text))
             hits.push_back(index);
     }

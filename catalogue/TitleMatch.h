@@ -20,7 +20,7 @@ class TitleMatch {
 public:
     explicit TitleMatch(std::string_view needle);
 
-    bool matches(const Text& field) const;
+    bool matches(const TextView& field) const;
     bool matches(std::string_view field) const;
 
 private:

@@ -79,8 +79,8 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 // Entries of a CD menu that are no titles.
-bool isPseudoTitle(const Text& name) {
-    const std::string_view text = name ? std::string_view(*name) : std::string_view();
+bool isPseudoTitle(const TextView& name) {
+    const std::string_view text = name.value_or(std::string_view());
     return text.starts_with("----") || startsWithIgnoringCase(text, "Note!") ||
            startsWithIgnoringCase(text, "Release Info") || startsWithIgnoringCase(text, "Install menu") ||
            startsWithIgnoringCase(text, "Intall menu");
@@ -143,9 +143,9 @@ std::vector<std::string_view> LinesFromPayload(std::span<const std::uint8_t> pay
 void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
                                std::uint8_t category) {
     const auto freshRecord = [&] {
-        auto record = std::make_unique<ZVData>();
-        record->SetCdNumber(cdNumber);
-        record->SetCategory(category);
+        ZVData record;
+        record.SetCdNumber(cdNumber);
+        record.SetCategory(category);
         return record;
     };
     auto record = freshRecord();
@@ -157,33 +157,33 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::
             line.size() > kKeyLength + 1 ? line.substr(kKeyLength + 1) : std::string_view();
         switch (keyOf(line)) {
         case Key::Name:
-            record->SetName(value);
+            record.SetName(value);
             break;
         case Key::Type:
-            record->SetSubject(value);
+            record.SetSubject(value);
             break;
         case Key::Size:
-            record->SetSizeMb(atoiValue(value));
+            record.SetSizeMb(atoiValue(value));
             break;
         case Key::Publisher:
-            record->SetPublisher(value);
+            record.SetPublisher(value);
             break;
         case Key::Os:
-            record->SetOs(value);
+            record.SetOs(value);
             break;
         case Key::Memory:
-            record->SetMemory(atoiValue(value));
+            record.SetMemory(atoiValue(value));
             break;
         case Key::Disc:
-            record->SetDisc(atoiValue(value));
+            record.SetDisc(atoiValue(value));
             break;
         case Key::Description: {
             const Block block = measureBlock(lines, at + 1);
             at = block.end;
             if (block.end == lines.size())
                 return;
-            record->description = blockText(lines, block);
-            if (!isPseudoTitle(record->GetName())) {
+            record.setText(ZVData::kDescription, blockText(lines, block));
+            if (!isPseudoTitle(record.GetName())) {
                 AppendRecord(std::move(record));
                 AddCdLabel(label);
             }
@@ -195,7 +195,7 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::
             at = block.end;
             if (block.end == lines.size())
                 return;
-            record->script = blockText(lines, block);
+            record.setText(ZVData::kScript, blockText(lines, block));
             break;
         }
         case Key::None:

@@ -46,8 +46,10 @@ public:
         }
         const std::vector<std::string_view> lines = LinesFromPayload(payload->bytes);
         changed = true;
+        // Removed in one pass after the walk: a menu of many entries must not scan the catalogue
+        // once for each.
         if (replace)
-            database.DeleteEntries(key.cdNumber, key.category);
+            database.MarkEntriesDeleted(key.cdNumber, key.category);
         status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
         database.ParseMenuData(lines, key.cdNumber, key.category);
         handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
@@ -107,6 +109,7 @@ bool MenuImport::run(const QString& path) {
 
     // Also after a stopped walk: the views must not keep rows of removed or moved records.
     status(QStringLiteral("Sorting list..."));
+    database.DeleteMarkedEntries();
     database.SortByName();
     if (callbacks.rebuildViews)
         callbacks.rebuildViews();

@@ -4,7 +4,7 @@
 
 namespace zv {
 
-QString displayText(const Text& text) {
+QString displayText(const TextView& text) {
     return text ? codepage::decode(*text) : QString();
 }
 

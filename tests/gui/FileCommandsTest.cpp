@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -364,19 +365,24 @@ TEST(Export, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
 }
 
-TEST(Export, TheListStillNamesTheRecordsItShowsAfterwards) {
-    // Records in file order, not by name; the export leaves them sorted by name.
+TEST(Export, LeavesTheListAndTheSelectedTitleAsTheyWere) {
+    // Records in file order, not by name: the export writes by CD and name but moves no record.
     auto opened = openWindow({{.cd = 2, .name = "Zeta", .publisher = "Z"},
                               {.cd = 1, .name = "Alpha", .publisher = "A"},
                               {.cd = 3, .name = "Mid", .publisher = "M"}});
     TForm1& form = *opened->form;
     ASSERT_EQ(listedNames(form), (QStringList{"Zeta", "Alpha", "Mid"}));
+    form.ZVDataList->setFocus();
+    QTest::keyClick(form.ZVDataList, Qt::Key_End);
+    ASSERT_EQ(form.TxtPubl->text(), QStringLiteral("M"));
     const QString path = opened->folder.filePath(QStringLiteral("out.txt"));
     withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
-    EXPECT_EQ(listedNames(form), (QStringList{"Alpha", "Mid", "Zeta"}));
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("A"));
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(listedNames(form), (QStringList{"Zeta", "Alpha", "Mid"}));
+    EXPECT_EQ(form.ZVDataList->currentIndex().row(), 2);
+    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("M"));
 
-    // A narrowed list keeps its titles.
+    // A narrowed list keeps its titles and its selection.
     form.SearchTitles(QStringLiteral("t"));
     ASSERT_EQ(listedNames(form), (QStringList{"Zeta"}));
     QFile::remove(path);

@@ -59,7 +59,8 @@ TEST(CatalogueStore, SavesAndExportsToAPathReplacingTheOldFile) {
     const QString exportPath = folder.filePath("zelvador.txt");
     zv::exportCatalogueFile(database, exportPath);
     EXPECT_TRUE(readAll(exportPath).contains("' Database contains 2 records.\r\n"));
-    EXPECT_EQ(database.GetItem(0).GetName(), zv::Text("a"));
+    // The export writes in its own order and leaves the records where they were.
+    EXPECT_EQ(database.GetItem(0).GetName(), zv::Text("b"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"zelvador.txt", "zelvador.zdb"}))
         << "no temporary file is left behind";

@@ -31,7 +31,7 @@ std::unique_ptr<zv::ZVData> title(std::int32_t cd, std::uint8_t category, const 
 std::vector<std::string> namesOf(const zv::ZVDatabase& database) {
     std::vector<std::string> names;
     for (std::int32_t i = 0; i < database.GetCount(); ++i)
-        names.push_back(database.GetItem(i).GetName().value_or("(absent)"));
+        names.emplace_back(database.GetItem(i).GetName().value_or("(absent)"));
     return names;
 }
 
@@ -109,18 +109,22 @@ TEST(ZVDatabase, SortByNameComparesUnsignedBytesAndTakesAbsentAsEmpty) {
     EXPECT_EQ(zv::CompareByName(*title(1, 1, nullptr), *title(1, 1, "")), 0);
 }
 
-// Names alike in their first eight bytes, or differing only in length or a zero byte there,
-// still sort by the whole byte-wise comparison.
+// Names alike in their first eight bytes, or differing only in length, still sort by the whole
+// byte-wise comparison. A zero byte ends a name, so a name with one sorts as its bytes before it.
 TEST(ZVDatabase, SortByNameDecidesBeyondTheFirstEightBytes) {
     const std::string zeroInside("Adventu\0re", 10);
-    const std::vector<std::string> sorted = {"Adventu",      zeroInside,   "Adventure",    "Adventure Deluxe",
+    const std::vector<std::string> sorted = {"Adventu",      "Adventu",    "Adventure",    "Adventure Deluxe",
                                              "Adventure II", "Adventures", "Adventure\xe9"};
     zv::ZVDatabase database;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
         database.AppendRecord(title(1, 1, it->c_str()));
     database.GetItem(5).SetName(zeroInside);
+    database.AppendRecord(title(1, 1, "Adventurf"));
+    database.GetItem(7).SetName(std::string("Adventur\0a", 10));
     database.SortByName();
-    EXPECT_EQ(namesOf(database), sorted);
+    std::vector<std::string> expected = sorted;
+    expected.insert(expected.begin() + 2, "Adventur");
+    EXPECT_EQ(namesOf(database), expected);
 }
 
 TEST(ZVData, CategoryNameAndInitialValues) {

@@ -103,7 +103,7 @@ TEST(Export, RecordBlocks) {
     }
 }
 
-TEST(Export, OrdersByCdNumberThenNameBytesAndLeavesRecordsSortedByName) {
+TEST(Export, OrdersByCdNumberThenNameBytesAndLeavesTheRecordsWhereTheyWere) {
     zv::ZVDatabase database;
     for (const auto& [cd, name] : std::vector<std::pair<int, const char*>>{
              {100, "b"}, {10, "abc"}, {9, "z"}, {10, "Zork"}, {9, nullptr}, {100, "a"}})
@@ -122,8 +122,9 @@ TEST(Export, OrdersByCdNumberThenNameBytesAndLeavesRecordsSortedByName) {
 
     std::vector<std::string> names;
     for (std::int32_t i = 0; i < database.GetCount(); ++i)
-        names.push_back(database.GetItem(i).GetName().value_or(""));
-    EXPECT_EQ(names, (std::vector<std::string>{"", "Zork", "a", "abc", "b", "z"}));
+        names.emplace_back(database.GetItem(i).GetName().value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "abc", "z", "Zork", "", "a"}));
+    EXPECT_EQ(database.ExportOrder(), (std::vector<std::int32_t>{4, 2, 3, 1, 5, 0}));
 }
 
 TEST(Export, EveryLineEndsWithCrLf) {

@@ -108,11 +108,10 @@ TEST_P(FullFileSystem, KeepsThePreviousFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(readAll(path), previous);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(path).fileName()});
-    // The export sorts by name whether or not it could write everything.
-    if (c.exportText)
-        for (int i = 1; i < database.GetCount(); ++i)
-            EXPECT_LE(zv::CompareByName(database.GetItem(i - 1), database.GetItem(i)), 0);
-    EXPECT_EQ(database.GetCount(), kTitles);
+    // Neither writer moves a record, whether or not it could write everything.
+    ASSERT_EQ(database.GetCount(), kTitles);
+    for (int i = 0; i < database.GetCount(); ++i)
+        EXPECT_EQ(database.GetItem(i).GetName(), "Title " + std::to_string(kTitles - i));
 }
 
 INSTANTIATE_TEST_SUITE_P(FailingIo, FullFileSystem,

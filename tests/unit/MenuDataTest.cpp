@@ -52,7 +52,7 @@ std::unique_ptr<zv::ZVDatabase> parsed(const std::vector<std::string>& lines, st
 }
 
 std::string nameOf(const zv::ZVData& record) {
-    return record.GetName().value_or("<absent>");
+    return std::string(record.GetName().value_or("<absent>"));
 }
 
 TEST(ParseMenuData, FillsOneRecordFromTheKeyLinesAndBlocks) {
@@ -222,7 +222,7 @@ TEST(ParseMenuData, ABlockKeepsTheLinesThatFitIn64000Bytes) {
     lines.push_back("<END>");
     const auto database = parsed(lines);
     ASSERT_EQ(database->GetCount(), 1);
-    const std::string& description = *database->GetItem(0).GetDescription();
+    const std::string_view description = *database->GetItem(0).GetDescription();
     EXPECT_EQ(description.size() + 1, zv::kBlockTextLimit);
     EXPECT_EQ(description.substr(description.size() - 4), "yyy\n");
 }

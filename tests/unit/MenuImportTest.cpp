@@ -75,7 +75,7 @@ protected:
     std::vector<std::string> names() const {
         std::vector<std::string> all;
         for (std::int32_t i = 0; i < database.GetCount(); ++i)
-            all.push_back(database.GetItem(i).GetName().value_or(""));
+            all.emplace_back(database.GetItem(i).GetName().value_or(""));
         return all;
     }
 

@@ -45,7 +45,7 @@ void writeLine(std::string_view codePageText) {
 }
 
 std::string nameOf(const zv::ZVData& record) {
-    return record.GetName().value_or(std::string());
+    return std::string(record.GetName().value_or(std::string_view()));
 }
 
 // "application" and so on, as the list command's --category takes them; unknown is any other code.
@@ -117,7 +117,6 @@ int commandExport(const QStringList& argList) {
     if (printedHelp(args, kExportUsage))
         return kExitOk;
     expectOperands("export", args, 2, "CATALOGUE OUTPUT");
-    // Sorted in memory by the export only; the catalogue file is never written back.
     zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     const QString& output = args.operands[1];
     try {

@@ -2,7 +2,6 @@
 #include "Commands.h"
 
 #include "platform/Errors.h"
-#include "platform/MemoryPages.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -41,7 +40,6 @@ constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
 } // namespace
 
 int main(int argc, char** argv) {
-    zv::PreferLargeMemoryPages(argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

@@ -253,7 +253,7 @@ QString writeMenu(const QTemporaryDir& folder, const std::vector<MenuEntry>& ent
 std::vector<std::string> recordNames(const zv::ZVDatabase& database) {
     std::vector<std::string> names;
     for (std::int32_t i = 0; i < database.GetCount(); ++i)
-        names.push_back(database.GetItem(i).GetName().value_or(""));
+        names.emplace_back(database.GetItem(i).GetName().value_or(""));
     return names;
 }
 
