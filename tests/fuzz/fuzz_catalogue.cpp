@@ -1,5 +1,6 @@
 // Reads a catalogue file, saves and exports what was read, reads the saved bytes back: the
-// second export must equal the first.
+// second export must equal the first. Copies of the records, whose texts are their own instead of
+// the file's bytes, must save and export alike, also the records kept before a damage.
 #include "catalogue/Database.h"
 #include "platform/Errors.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -41,10 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // fromRawData reads the fuzzer's own buffer, which is exactly the input's size.
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     zv::ZVDatabase first;
-    if (!load(first, input))
-        return 0;
+    const bool whole = load(first, input);
     const QByteArray saved = writeWith([&](QIODevice& device) { first.SaveToFile(device); });
     const QByteArray exported = writeWith([&](QIODevice& device) { first.ExportToFile(device); });
+
+    zv::ZVDatabase copies;
+    for (std::int32_t i = 0; i < first.GetCount(); ++i)
+        copies.AppendRecord(std::make_unique<zv::ZVData>(first.GetItem(i)));
+    if (writeWith([&](QIODevice& device) { copies.SaveToFile(device); }) != saved ||
+        writeWith([&](QIODevice& device) { copies.ExportToFile(device); }) != exported) {
+        std::fprintf(stderr, "records with texts of their own write differently\n");
+        std::abort();
+    }
+    if (!whole)
+        return 0;
 
     zv::ZVDatabase second;
     if (!load(second, saved)) {

@@ -1,4 +1,5 @@
 #include "catalogue/Database.h"
+#include "catalogue/TitleMatch.h"
 #include "platform/Errors.h"
 
 #include <QBuffer>
@@ -355,6 +356,85 @@ TEST(CatalogueFile, SaveReportsAFailingOrShortWrite) {
             EXPECT_EQ(std::string(e.what()), row.error) << row.capacity << (row.silent ? " silent" : "");
         }
     }
+}
+
+std::string exportOf(const zv::ZVDatabase& database) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    database.ExportToFile(buffer);
+    const std::string text = data.toStdString();
+    return text.substr(text.find("ZVNR"));
+}
+
+// A text is the bytes before its first zero byte, whether read from a file or set: what comes
+// after it is neither shown, searched, exported nor saved.
+TEST(CatalogueFile, ATextEndsAtItsFirstZeroByte) {
+    const std::string withZeros = std::string("RW2\0", 4) + int32(1) +
+                                  recordBytes({.name = std::string("ab\0cd", 5),
+                                               .description = std::string("\0hidden", 7),
+                                               .script = std::string("run\0\0", 5)},
+                                              2);
+    const std::string cut = std::string("RW2\0", 4) + int32(1) +
+                            recordBytes({.name = "ab", .description = "", .script = "run"}, 2);
+    const Loaded fromFile = load(withZeros);
+    ASSERT_EQ(fromFile.error, "");
+    zv::ZVDatabase fromSetters;
+    auto record = std::make_unique<zv::ZVData>();
+    record->SetCdNumber(1);
+    record->SetCategory(2);
+    record->SetName(std::string("ab\0cd", 5));
+    record->SetDescription(std::string("\0hidden", 7));
+    record->SetScript(std::string("run\0\0", 5));
+    fromSetters.AppendRecord(std::move(record));
+
+    for (const zv::ZVDatabase* database : {fromFile.database.get(), &fromSetters}) {
+        const zv::ZVData& title = database->GetItem(0);
+        EXPECT_EQ(title.GetName(), "ab");
+        EXPECT_EQ(title.GetDescription(), "");
+        EXPECT_EQ(title.GetScript(), "run");
+        EXPECT_EQ(save(*database), cut);
+        EXPECT_EQ(exportOf(*database), "ZVNR   = 1\r\nCAT    = Game\r\nNAME   = ab\r\nDISC   = 1\r\n"
+                                       "DESC   =\r\n<END>\r\nSCRIPT =\r\nrun<END>\r\n");
+        const std::int32_t rows[] = {0};
+        EXPECT_EQ(zv::SearchRows(*database, rows, zv::SearchField::Name, "ab").size(), 1u);
+        EXPECT_TRUE(zv::SearchRows(*database, rows, zv::SearchField::Name, "cd").empty());
+        EXPECT_TRUE(zv::SearchRows(*database, rows, zv::SearchField::Description, "hidden").empty());
+    }
+}
+
+// Texts that refer into the file's bytes and texts set on the record write the same bytes, and
+// a second file read into the same catalogue leaves the records of the first intact.
+TEST(CatalogueFile, RecordsReadFromAFileAndRecordsSetByHandSaveAlike) {
+    std::string bytes = std::string("RW1\0", 4) + int32(3);
+    for (const auto& [cd, name, description] :
+         {std::tuple{4, "four", "x\ny\n"}, {2, "", "two"}, {4, "another", ""}})
+        bytes += recordBytes({.cd = cd, .category = 1, .name = name, .description = description}, 1);
+    Loaded loaded = load(bytes);
+    ASSERT_EQ(loaded.error, "");
+    zv::ZVDatabase byHand;
+    for (std::int32_t i = 0; i < loaded.database->GetCount(); ++i) {
+        const zv::ZVData& read = loaded.database->GetItem(i);
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetCdNumber(read.GetCdNumber());
+        record->SetCategory(read.GetCategory());
+        if (read.GetName())
+            record->SetName(*read.GetName());
+        if (read.GetDescription())
+            record->SetDescription(*read.GetDescription());
+        byHand.AppendRecord(std::move(record));
+    }
+    const std::string saved = save(*loaded.database);
+    EXPECT_EQ(save(byHand), saved);
+    EXPECT_EQ(exportOf(byHand), exportOf(*loaded.database));
+
+    QByteArray second = QByteArray::fromStdString(std::string("RW2\0", 4) + int32(1) + kExampleRecord);
+    QBuffer buffer(&second);
+    buffer.open(QIODevice::ReadOnly);
+    loaded.database->LoadFromFile(buffer);
+    ASSERT_EQ(loaded.database->GetCount(), 4);
+    EXPECT_EQ(save(*loaded.database).substr(8, saved.size() - 8), saved.substr(8));
+    EXPECT_EQ(loaded.database->GetItem(3).GetName(), "abc");
 }
 
 } // namespace

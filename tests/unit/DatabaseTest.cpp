@@ -139,4 +139,63 @@ TEST(ZVData, CategoryNameAndInitialValues) {
     EXPECT_EQ(fresh.GetName(), std::nullopt);
 }
 
+// The counts behind HasEntries follow every change: appends, marks, removals and sorts.
+TEST(ZVDatabase, HasEntriesFollowsAppendsMarksAndRemovals) {
+    zv::ZVDatabase database;
+    EXPECT_FALSE(database.HasEntries(0, 0));
+    for (const auto& [cd, category, name] : std::vector<std::tuple<std::int32_t, std::uint8_t, const char*>>{
+             {5, 2, "old game"}, {5, 1, "appl"}, {6, 2, "other"}, {5, 2, "old game 2"}, {-1, 0, "odd"}})
+        database.AppendRecord(title(cd, category, name));
+    EXPECT_TRUE(database.HasEntries(5, 2));
+    EXPECT_TRUE(database.HasEntries(-1, 0));
+    EXPECT_FALSE(database.HasEntries(5, 3));
+    EXPECT_FALSE(database.HasEntries(-1, 2)) << "CD -1 and category 2 must not meet another key";
+
+    // Marked titles stay until removed, but are no longer held; titles appended after the mark stay.
+    database.MarkEntriesDeleted(5, 2);
+    EXPECT_FALSE(database.HasEntries(5, 2));
+    EXPECT_EQ(database.GetCount(), 5);
+    database.AppendRecord(title(5, 2, "new game"));
+    EXPECT_TRUE(database.HasEntries(5, 2));
+    database.MarkEntriesDeleted(6, 2);
+    database.MarkEntriesDeleted(9, 9);
+    database.DeleteMarkedEntries();
+    EXPECT_EQ(namesOf(database), (std::vector<std::string>{"appl", "odd", "new game"}));
+    EXPECT_TRUE(database.HasEntries(5, 2));
+    EXPECT_FALSE(database.HasEntries(6, 2));
+
+    // A second mark of the same pair takes the titles appended since the first one too.
+    database.MarkEntriesDeleted(5, 1);
+    database.AppendRecord(title(5, 1, "appl 2"));
+    database.MarkEntriesDeleted(5, 1);
+    database.AppendRecord(title(5, 1, "appl 3"));
+    // A sort removes what is marked first.
+    database.MarkEntriesDeleted(-1, 0);
+    database.SortByName();
+    EXPECT_EQ(namesOf(database), (std::vector<std::string>{"appl 3", "new game"}));
+    EXPECT_FALSE(database.HasEntries(-1, 0));
+    database.DeleteEntries(5, 2);
+    database.DeleteEntries(5, 1);
+    EXPECT_EQ(database.GetCount(), 0);
+    EXPECT_FALSE(database.HasEntries(5, 1));
+}
+
+// A copy of a record owns its texts: it outlives the catalogue the original was read into.
+TEST(ZVData, ACopyKeepsItsTextsAfterTheOriginalsCatalogueIsGone) {
+    zv::ZVData copy;
+    {
+        zv::ZVDatabase database;
+        auto record = title(4, 3, "Copied");
+        record->SetDescription("");
+        database.AppendRecord(std::move(record));
+        copy = database.GetItem(0);
+        database.GetItem(0).SetName("Changed");
+    }
+    EXPECT_EQ(copy.GetName(), "Copied");
+    EXPECT_EQ(copy.GetDescription(), "");
+    EXPECT_EQ(copy.GetScript(), std::nullopt);
+    EXPECT_EQ(copy.GetCdNumber(), 4);
+    EXPECT_EQ(copy.GetCategory(), 3);
+}
+
 } // namespace
