@@ -1,6 +1,7 @@
 // The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
 #include "TitleListModel.h"
 #include "ZelvadorApplication.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
@@ -32,8 +33,10 @@ struct WriteFailure {
     QString reason;
 };
 
-// Writes through the atomic writer and says whether the writer got as far as writing.
+// Writes through the atomic writer, under the busy cursor, and says whether the writer got as far
+// as writing.
 std::optional<WriteFailure> writeFile(const QString& path, const std::function<void(QIODevice&)>& write) {
+    const zv::BusyCursor busy;
     bool opened = false;
     try {
         zv::writeFileAtomically(path, [&](QIODevice& device) {

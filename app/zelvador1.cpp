@@ -10,6 +10,7 @@
 #include "platform/RtfToHtml.h"
 #include "platform/StrToInt.h"
 #include "widgets/AppInfo.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/DisplayText.h"
 #include "widgets/FormFont.h"
@@ -24,12 +25,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -326,7 +331,19 @@ void TForm1::showEvent(QShowEvent* event) {
     shownOnce = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
-    zv::runGuarded([this] { FormShow(); });
+    // The window is painted first; a large catalogue then loads under the busy cursor.
+    openingPending = true;
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!std::exchange(openingPending, false))
+        return;
+    // Queued, so that the painted window reaches the screen before the file is read.
+    QTimer::singleShot(0, this, [this] {
+        zv::runGuarded([this] { FormShow(); });
+        startUpDone = true;
+    });
 }
 
 void TForm1::FormCreate() {
@@ -361,14 +378,20 @@ void TForm1::OpenDatabase(const QString& path) {
 
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
-        try {
-            database->LoadFromFile(file);
-        } catch (const zv::ZVError& error) {
+        std::optional<QString> readError;
+        {
+            const zv::BusyCursor busy;
+            try {
+                database->LoadFromFile(file);
+            } catch (const zv::ZVError& error) {
+                readError = error.text();
+            }
+        }
+        if (readError)
             zv::showMessageBox(this,
-                               {QStringLiteral("Database Read Error:\n") + error.text() +
+                               {QStringLiteral("Database Read Error:\n") + *readError +
                                     QStringLiteral("\nDatabase: ") + fileName,
                                 QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
-        }
     } else {
         zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + fileName,
                                   QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});

@@ -122,9 +122,12 @@ public:
     bool isModified() const { return modified; }
     // The record index of the selected row, or -1 with no rows.
     std::int32_t selectedRecord() const;
+    // True once the opening of the default file after the first paint has run.
+    bool startUpFinished() const { return startUpDone; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -168,6 +171,9 @@ private:
 
     zv::TitleListModel* titleModel = nullptr;
     bool shownOnce = false;
+    // Shown, but the default file not yet looked for: the first paint starts that.
+    bool openingPending = false;
+    bool startUpDone = false;
     bool exiting = false;
     // The file name last chosen in SaveDialog1, by Save As or by Export.
     QString saveDialogName;

@@ -326,7 +326,7 @@ TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
                               {.cd = 2, .name = "Without", .publisher = "Two"},
                               {.cd = 3, .name = "Third", .publisher = "Three", .script = "go"}});
     TForm1& form = *opened->form;
-    form.show();
+    showWindow(form);
     EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("One"));
     EXPECT_TRUE(form.Script1->isEnabled());
 

@@ -73,7 +73,7 @@ TEST(Save, WithoutAFileGoesToSaveAsAndCancelChangesNothing) {
     WorkingDirectory inside(empty.path());
     MessageBoxRecorder startUpWarning;
     TForm1 form;
-    form.show();
+    showWindow(form);
     const int dialogs = withModalDialogs(
         [&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {[&](QWidget* dialog) {
             EXPECT_EQ(dialog, form.SaveDialog1);
@@ -188,7 +188,7 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         ChangedWindow changed =
             exit.changes ? changedWindow() : ChangedWindow{openWindow({{.name = "x"}}), {}};
         TForm1& form = *changed.opened->form;
-        form.show();
+        showWindow(form);
         const QByteArray before = fileBytes(changed.opened->path);
         const int dialogs =
             withModalDialogs([&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); }, exit.dialogs);
@@ -208,7 +208,7 @@ TEST(Exit, StaysOpenWhenTheWantedSaveDoesNotHappen) {
     WorkingDirectory inside(empty.path());
     MessageBoxRecorder startUpWarning;
     TForm1 form;
-    form.show();
+    showWindow(form);
     form.ImportFromMenu(writeMenu(empty, {{"ZV004G", {"Game"}}}));
     ASSERT_TRUE(form.isModified());
     const int dialogs =
@@ -226,7 +226,7 @@ TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
         MessageBoxRecorder startUpWarning;
         ChangedWindow changed = changedWindow();
         TForm1& form = *changed.opened->form;
-        form.show();
+        showWindow(form);
         QString question;
         const int dialogs =
             withModalDialogs([&] { form.close(); }, {answer(QString::fromLatin1(button), &question)});
@@ -238,7 +238,7 @@ TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
     // Without changes the window simply closes.
     MessageBoxRecorder startUpWarning;
     auto opened = openWindow({{.name = "x"}});
-    opened->form->show();
+    showWindow(*opened->form);
     EXPECT_EQ(withModalDialogs([&] { opened->form->close(); }, {}), 0);
     EXPECT_FALSE(opened->form->isVisible());
 }
@@ -247,7 +247,7 @@ TEST(CloseByFrame, AnErrorWhileSavingKeepsTheWindowAndItsChanges) {
     MessageBoxRecorder startUpWarning;
     ChangedWindow changed = changedWindow();
     TForm1& form = *changed.opened->form;
-    form.show();
+    showWindow(form);
     // The catalogue's own file has become a folder, and telling so fails with an error.
     ASSERT_TRUE(QFile::remove(changed.opened->path));
     ASSERT_TRUE(QDir().mkdir(changed.opened->path));
@@ -304,7 +304,7 @@ TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
     EXPECT_EQ(fileBytes(changed.opened->path), before);
     // Nothing is left to ask about.
     MessageBoxRecorder startUpWarning;
-    form.show();
+    showWindow(form);
     EXPECT_EQ(withModalDialogs([&] { form.Exit1->trigger(); }, {}), 0);
     EXPECT_FALSE(form.isVisible());
 }

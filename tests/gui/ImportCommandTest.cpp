@@ -74,7 +74,7 @@ TEST(Import, IntoAnEmptyCatalogueAsksNothingAndShowsTheNewCatalogue) {
     WorkingDirectory inside(empty.path());
     MessageBoxRecorder startUpWarning;
     TForm1 form;
-    form.show();
+    showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     StatusPainted status(form.StatusPanel);
     const QString menu = writeMenu(empty, {{"ZV035G", {"Zeta", "alpha"}}, {"ZV007A", {"Beta"}}});
@@ -143,7 +143,7 @@ TEST(Import, AMenuWithoutTitlesStillEnablesSavingAndChangesNothing) {
     MessageBoxRecorder boxes;
     auto opened = openWindow({{.name = "Kept"}});
     TForm1& form = *opened->form;
-    form.show();
+    showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     StatusPainted status(form.StatusPanel);
     form.ImportFromMenu(writeMenu(opened->folder, {}));

@@ -5,10 +5,12 @@
 #include "widgets/MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zvtest;
 
@@ -114,7 +117,7 @@ TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
 TEST(MainWindowLayout, WindowHasItsFixedClientAreaAndOneStatusPanel) {
     MessageBoxRecorder boxes;
     TForm1 form;
-    form.show();
+    showWindow(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvador Database"));
     EXPECT_EQ(form.centralWidget()->size().width(), 640);
     EXPECT_EQ(form.centralWidget()->height() + form.StatusBar1->height(), 382);
@@ -147,7 +150,7 @@ TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
 TEST(MainWindowLayout, TabOrderRunsFromTheListToTheFilter) {
     MessageBoxRecorder boxes;
     TForm1 form;
-    form.show();
+    showWindow(form);
     QStringList order;
     QWidget* widget = form.ZVDataList;
     for (int step = 0; step < 7; ++step) {
@@ -213,9 +216,9 @@ TEST(StartUp, WithoutTheDefaultFileWarnsOnceAndShowsNothing) {
     WorkingDirectory inside(empty.path());
     MessageBoxRecorder boxes;
     TForm1 form;
-    form.show();
+    showWindow(form);
     form.hide();
-    form.show();
+    showWindow(form);
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, kNotFoundText);
@@ -235,7 +238,7 @@ TEST(StartUp, TheNotFoundWarningIsARealMessageBox) {
     WorkingDirectory inside(empty.path());
     TForm1 form;
     const bool shown =
-        withModalDialog([&] { form.show(); },
+        withModalDialog([&] { showWindow(form); },
                         [](QWidget* modal) {
                             auto* box = qobject_cast<QMessageBox*>(modal);
                             ASSERT_NE(box, nullptr);
@@ -265,7 +268,7 @@ TEST(StartUp, OpensTheDefaultFileByItsAbsolutePath) {
         WorkingDirectory inside(where);
         MessageBoxRecorder boxes;
         TForm1 form;
-        form.show();
+        showWindow(form);
         EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(form.currentFileName(),
                   QDir::toNativeSeparators(QDir(where).absoluteFilePath("zelvador.zdb")));
@@ -273,6 +276,69 @@ TEST(StartUp, OpensTheDefaultFileByItsAbsolutePath) {
         EXPECT_EQ(form.ZVDataList->model()->rowCount(), form.catalogue().GetCount());
         EXPECT_GT(form.catalogue().GetCount(), 0);
     }
+}
+
+// Watches the window's first paint: what the catalogue held then.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(TForm1& form) : form(form) { form.installEventFilter(this); }
+    std::optional<std::int32_t> titlesThen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !titlesThen)
+            titlesThen = form.catalogue().GetCount();
+        return false;
+    }
+
+private:
+    TForm1& form;
+};
+
+TEST(StartUp, PaintsTheWindowBeforeReadingTheDefaultFile) {
+    QTemporaryDir folder;
+    writeCatalogue(*makeCatalogue({{.cd = 3, .name = "Alpha"}, {.cd = 4, .name = "Beta"}}),
+                   folder.filePath(QStringLiteral("zelvador.zdb")));
+    WorkingDirectory inside(folder.path());
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    FirstPaint firstPaint(form);
+    form.show();
+    EXPECT_EQ(form.catalogue().GetCount(), 0) << "read before the window was painted";
+    showWindow(form);
+    ASSERT_TRUE(firstPaint.titlesThen.has_value());
+    EXPECT_EQ(*firstPaint.titlesThen, 0);
+    EXPECT_EQ(form.catalogue().GetCount(), 2);
+    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor stayed";
+}
+
+// The busy cursor is over the reading and writing only: a message box after it gets the
+// ordinary cursor, and none is left behind.
+TEST(StartUp, TheBusyCursorNeverStaysNorCoversAMessageBox) {
+    QTemporaryDir folder;
+    QFile damaged(folder.filePath(QStringLiteral("zelvador.zdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("RW2\0\1\0\0\0", 8));
+    damaged.close();
+    WorkingDirectory inside(folder.path());
+    std::vector<bool> busyUnderBox;
+    const zv::MessageBoxHandler previous = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
+        busyUnderBox.push_back(QApplication::overrideCursor() != nullptr);
+        return QMessageBox::Ok;
+    });
+    TForm1 form;
+    showWindow(form);
+    // A save into the catalogue's own path, which has become a folder, fails with its box.
+    form.ImportFromMenu(writeMenu(folder, {{"ZV004G", {"Game"}}}));
+    ASSERT_TRUE(QFile::remove(damaged.fileName()));
+    ASSERT_TRUE(QDir().mkdir(damaged.fileName()));
+    form.Save1->trigger();
+    zv::setMessageBoxHandler(previous);
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(busyUnderBox, (std::vector<bool>{false, false}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 struct OpenFailure {

@@ -187,7 +187,7 @@ TEST(Search, TheSearchingTextIsOnScreenWhileTheSearchRuns) {
     MessageBoxRecorder boxes;
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
-    form.show();
+    showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QString shownWithTheBox;
     // The not-found box comes while the search runs: the status says what is searched for.
@@ -206,7 +206,7 @@ TEST(Search, UntickingSearchResultOrChoosingACdBringsBackTheList) {
         MessageBoxRecorder startUpWarning;
         auto opened = openWindow(kTitles);
         TForm1& form = *opened->form;
-        form.show();
+        showWindow(form);
         withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
         ASSERT_EQ(listedNames(form).size(), 2);
         if (byCd)

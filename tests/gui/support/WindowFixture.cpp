@@ -93,6 +93,12 @@ std::unique_ptr<OpenedWindow> openWindow(const std::vector<Title>& titles,
     return opened;
 }
 
+void showWindow(TForm1& form) {
+    form.show();
+    if (!QTest::qWaitFor([&] { return form.startUpFinished(); }, 5000))
+        ADD_FAILURE() << "the window never looked for its default file";
+}
+
 QStringList listedNames(const TForm1& form) {
     QStringList names;
     const QAbstractItemModel* model = form.ZVDataList->model();

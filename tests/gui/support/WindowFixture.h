@@ -80,6 +80,10 @@ struct OpenedWindow {
 std::unique_ptr<OpenedWindow> openWindow(const std::vector<Title>& titles,
                                          const std::vector<std::string>* labels = nullptr);
 
+// Shows the window as the program starts it and waits until it has looked for its default file,
+// which it does just after its first paint.
+void showWindow(TForm1& form);
+
 QStringList listedNames(const TForm1& form);
 QStringList selectorEntries(const TForm1& form);
 
