@@ -52,7 +52,8 @@ TEST(TitleMatch, MatchesContiguousTextIgnoringCase) {
 
 TEST(TitleMatch, FindsTheNeedleAtEveryPlaceOfALongField) {
     // Near-misses share the needle's first and last letter, so that only the full compare can tell.
-    const std::string filler = "dxxxD-dxD-d\xe9" "d-";
+    const std::string filler = "dxxxD-dxD-d\xe9"
+                               "d-";
     for (const std::string needle : {"d\xc9MO", "d", "Do", "demo demo demo demo d"}) {
         for (std::size_t at = 0; at < 40; ++at) {
             std::string field;
