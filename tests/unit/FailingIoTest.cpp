@@ -183,10 +183,12 @@ TEST(FailingIo, ZvtoolExportToAFullDevice) {
     QProcess tool;
     tool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), {"export", catalogue, full});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_NE(tool.exitCode(), 0);
-    const QString stderrText = QString::fromUtf8(tool.readAllStandardError());
-    EXPECT_TRUE(stderrText.contains("/dev/full")) << stderrText.toStdString();
-    EXPECT_TRUE(stderrText.contains("No space left on device")) << stderrText.toStdString();
+    // A crash or a sanitizer abort is no failure report: the status must be zvtool's own 2.
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 2);
+    EXPECT_EQ(tool.readAllStandardError().toStdString(),
+              "zvtool: export: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(tool.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(readAll(catalogue), before) << "the catalogue is never written back";
 }
 

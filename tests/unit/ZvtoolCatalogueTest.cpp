@@ -193,13 +193,14 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
          "zvtool: search: cannot open " + file + ".missing: No such file or directory\n"},
         {"export into a missing folder",
          {"export", path, folder.filePath("no/such/out.txt")},
-         "zvtool: export: cannot write " + folder.filePath("no/such/out.txt").toStdString() + ": "},
+         "zvtool: export: cannot write " + folder.filePath("no/such/out.txt").toStdString() +
+             ": No such file or directory\n"},
     };
     for (const Row& row : rows) {
         const ToolRun run = zvtool(row.args);
         EXPECT_EQ(run.status, 2) << row.what;
         EXPECT_EQ(run.out, "") << row.what;
-        EXPECT_EQ(run.err.substr(0, row.err.size()), row.err) << row.what;
+        EXPECT_EQ(run.err, row.err) << row.what;
     }
 }
 
