@@ -3,6 +3,7 @@
 #include "platform/MemoryBlock.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@ namespace zv {
 
 class RecordReader; // ByteStream.h: bounded reads of a catalogue file held in memory
 class ByteSink;     // ByteStream.h: buffered writes that report a failing device
+class PayloadLines; // menuimport/MenuData.h: the lines of a menu data payload
 
 // A text of a record: bytes in the catalogue's code page, or absent.
 using Text = std::optional<std::string>;
@@ -157,9 +159,10 @@ public:
     // Writes the text export in ExportOrder; throws ZVError.
     void ExportToFile(QIODevice& stream) const;
 
-    // Appends the titles of one menu data entry; see menuimport/MenuData.cpp.
-    void ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
-                       std::uint8_t category);
+    // Appends the titles of one menu data entry, at most titleRoom of them; false when a further
+    // title did not fit. See menuimport/MenuData.cpp.
+    bool ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber, std::uint8_t category,
+                       std::size_t titleRoom = SIZE_MAX);
 
 private:
     // Record positions sorted by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.

@@ -1,6 +1,7 @@
 #include "EntryName.h"
 
 #include "catalogue/Database.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::size_t kCdNumberStart = 2;
 constexpr std::size_t kCdNumberLength = 3;
 constexpr std::size_t kCategoryPosition = 5;
+// Bytes enough for kShownNameLength characters in any code page.
+constexpr std::size_t kMaxBytesPerCharacter = 4;
 
 } // namespace
 
@@ -28,6 +31,14 @@ EntryKey DecodeEntryName(std::string_view name) {
     const char letter = name[kCategoryPosition];
     key.category = letter == 'A' ? kCategoryApplication : letter == 'G' ? kCategoryGame : kCategoryVarious;
     return key;
+}
+
+QString ShownEntryName(std::string_view name) {
+    // Only the head is decoded: a name may be 65535 characters long.
+    const QString head = codepage::decode(name.substr(0, (kShownNameLength + 1) * kMaxBytesPerCharacter));
+    if (head.size() <= kShownNameLength)
+        return head;
+    return head.left(kShownNameLength) + QStringLiteral("...");
 }
 
 } // namespace zv

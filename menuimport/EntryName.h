@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -18,5 +19,11 @@ EntryKey DecodeEntryName(std::string_view name);
 
 // Characters 3 to 5 as they are written ("035").
 std::string_view CdNumberText(std::string_view name);
+
+// A name is shown with at most this many characters, and "..." when it has more.
+constexpr qsizetype kShownNameLength = 64;
+
+// The name as messages and reports show it.
+QString ShownEntryName(std::string_view name);
 
 } // namespace zv

@@ -89,32 +89,33 @@ bool isPseudoTitle(const TextView& name) {
 // A description or script: the lines after its key line up to the end line. Once a line does
 // not fit, the rest of the block is dropped so that the text keeps whole lines.
 struct Block {
-    std::size_t first = 0;
-    std::size_t end = 0; // the end line, or the line count when the block is not closed
+    PayloadLines::Iterator first;
+    PayloadLines::Iterator end; // the end line, or the end of the lines when the block is not closed
     std::size_t kept = 0;
     std::size_t size = 0;
 };
 
-Block measureBlock(const std::vector<std::string_view>& lines, std::size_t first) {
+Block measureBlock(PayloadLines::Iterator first, PayloadLines::Iterator last) {
     Block block{first, first, 0, 0};
     bool full = false;
-    for (; block.end < lines.size() && !lines[block.end].starts_with(kBlockEnd); ++block.end) {
+    for (; block.end != last && !(*block.end).starts_with(kBlockEnd); ++block.end) {
         // The line, its line feed and the terminating zero must fit.
-        full = full || block.size + lines[block.end].size() + 2 > kBlockTextLimit;
+        full = full || block.size + (*block.end).size() + 2 > kBlockTextLimit;
         if (full)
             continue;
-        block.size += lines[block.end].size() + 1;
+        block.size += (*block.end).size() + 1;
         ++block.kept;
     }
     return block;
 }
 
 // Measured first so that the text is built in one allocation and then moved into the record.
-std::string blockText(const std::vector<std::string_view>& lines, const Block& block) {
+std::string blockText(const Block& block) {
     std::string text;
     text.reserve(block.size);
-    for (std::size_t i = block.first; i < block.first + block.kept; ++i) {
-        text.append(lines[i]);
+    auto line = block.first;
+    for (std::size_t i = 0; i < block.kept; ++i, ++line) {
+        text.append(*line);
         text.push_back('\n');
     }
     return text;
@@ -122,26 +123,34 @@ std::string blockText(const std::vector<std::string_view>& lines, const Block& b
 
 } // namespace
 
-std::vector<std::string_view> LinesFromPayload(std::span<const std::uint8_t> payload) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (payload.size() - at >= kLengthPrefixSize) {
-        const auto length = std::int16_t(std::uint16_t(payload[at] | (payload[at + 1] << 8)));
-        at += kLengthPrefixSize;
-        if (length < 0 || std::size_t(length) > payload.size() - at)
-            break;
-        const auto* text = reinterpret_cast<const char*>(payload.data() + at);
-        const void* zero = std::memchr(text, 0, std::size_t(length));
-        const std::size_t kept =
-            zero ? std::size_t(static_cast<const char*>(zero) - text) : std::size_t(length);
-        lines.emplace_back(text, kept);
-        at += std::size_t(length);
-    }
-    return lines;
+PayloadLines::Iterator::Iterator(std::span<const std::uint8_t> payload, std::size_t at)
+    : payload(payload), next(at) {
+    advance();
 }
 
-void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::int32_t cdNumber,
-                               std::uint8_t category) {
+void PayloadLines::Iterator::advance() {
+    const std::size_t at = next;
+    next = kEnd;
+    line = {};
+    if (at == kEnd || payload.size() - at < kLengthPrefixSize)
+        return;
+    const auto length = std::int16_t(std::uint16_t(payload[at] | (payload[at + 1] << 8)));
+    const std::size_t text = at + kLengthPrefixSize;
+    if (length < 0 || std::size_t(length) > payload.size() - text)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(payload.data() + text);
+    const void* zero = std::memchr(bytes, 0, std::size_t(length));
+    line = std::string_view(bytes,
+                            zero ? std::size_t(static_cast<const char*>(zero) - bytes) : std::size_t(length));
+    next = text + std::size_t(length);
+}
+
+std::size_t PayloadLines::count() const {
+    return std::size_t(std::distance(begin(), end()));
+}
+
+bool ZVDatabase::ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber, std::uint8_t category,
+                               std::size_t titleRoom) {
     const auto freshRecord = [&] {
         ZVData record;
         record.SetCdNumber(cdNumber);
@@ -151,8 +160,8 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::
     auto record = freshRecord();
     const std::string label = "Zelvador " + std::to_string(cdNumber);
 
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        const std::string_view line = lines[at];
+    for (auto at = lines.begin(); at != lines.end(); ++at) {
+        const std::string_view line = *at;
         const std::string_view value =
             line.size() > kKeyLength + 1 ? line.substr(kKeyLength + 1) : std::string_view();
         switch (keyOf(line)) {
@@ -178,12 +187,15 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::
             record.SetDisc(atoiValue(value));
             break;
         case Key::Description: {
-            const Block block = measureBlock(lines, at + 1);
+            const Block block = measureBlock(std::next(at), lines.end());
             at = block.end;
-            if (block.end == lines.size())
-                return;
-            record.setText(ZVData::kDescription, blockText(lines, block));
+            if (block.end == lines.end())
+                return true;
+            record.setText(ZVData::kDescription, blockText(block));
             if (!isPseudoTitle(record.GetName())) {
+                if (titleRoom == 0)
+                    return false;
+                --titleRoom;
                 AppendRecord(std::move(record));
                 AddCdLabel(label);
             }
@@ -191,17 +203,18 @@ void ZVDatabase::ParseMenuData(const std::vector<std::string_view>& lines, std::
             break;
         }
         case Key::Script: {
-            const Block block = measureBlock(lines, at + 1);
+            const Block block = measureBlock(std::next(at), lines.end());
             at = block.end;
-            if (block.end == lines.size())
-                return;
-            record.setText(ZVData::kScript, blockText(lines, block));
+            if (block.end == lines.end())
+                return true;
+            record.setText(ZVData::kScript, blockText(block));
             break;
         }
         case Key::None:
             break;
         }
     }
+    return true;
 }
 
 } // namespace zv

@@ -117,20 +117,47 @@ void MenuReader::message(const QString& text) const {
         showMessage(text, QStringLiteral("Error"));
 }
 
-std::optional<std::string> MenuReader::entryName(std::uint64_t root, std::uint32_t nameField) const {
-    if ((nameField & kHighBit) == 0)
-        return "Unknown " + std::to_string(nameField);
+namespace {
+
+// The UTF-16 units of a name string that lies wholly inside the file.
+std::optional<std::span<const std::uint8_t>> nameUnits(ByteView view, std::uint64_t root,
+                                                       std::uint32_t nameField) {
     const std::uint64_t at = root + (nameField & ~kHighBit);
     const auto count = view.u16(at);
     if (!count)
         return std::nullopt;
-    const auto units = view.bytes(at + 2, std::uint64_t(*count) * 2);
+    return view.bytes(at + 2, std::uint64_t(*count) * 2);
+}
+
+std::string encodeUnits(std::span<const std::uint8_t> units) {
+    QString text(qsizetype(units.size() / 2), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(units[2 * i] | (units[2 * i + 1] << 8)));
+    return codepage::encode(text);
+}
+
+} // namespace
+
+std::optional<std::string> MenuReader::entryName(std::uint64_t root, std::uint32_t nameField) const {
+    if ((nameField & kHighBit) == 0)
+        return "Unknown " + std::to_string(nameField);
+    const auto units = nameUnits(view, root, nameField);
     if (!units)
         return std::nullopt;
-    QString text(*count, Qt::Uninitialized);
-    for (qsizetype i = 0; i < *count; ++i)
-        text[i] = QChar(char16_t((*units)[2 * i] | ((*units)[2 * i + 1] << 8)));
-    return codepage::encode(text);
+    // Only the head is decoded: nothing after it is ever looked at.
+    return encodeUnits(units->first(std::min(units->size(), kEntryNameKept * 2)));
+}
+
+bool MenuReader::isTitleDataType(std::uint64_t root, std::uint32_t nameField) const {
+    // Lengths first: a root of 65535 long names must not cost a decoding each.
+    const auto units = nameUnits(view, root, nameField);
+    return units && units->size() == kTitleDataType.size() * 2 && encodeUnits(*units) == kTitleDataType;
+}
+
+std::optional<MenuReader::DataLocation> MenuReader::dataOf(const MenuEntry& entry) const {
+    if (!entry.dataInFile || !view.contains(entry.dataEntry, kDataEntrySize))
+        return std::nullopt;
+    return dataOf(entry.dataEntry);
 }
 
 std::optional<MenuReader::DataLocation> MenuReader::dataOf(std::uint64_t dataEntry) const {
@@ -164,10 +191,7 @@ bool MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& s
         const auto entry = directoryEntry(view, *root, i);
         if (!entry)
             break;
-        if ((entry->name & kHighBit) == 0)
-            continue;
-        const auto name = entryName(*root, entry->name);
-        if (name && *name == kTitleDataType)
+        if ((entry->name & kHighBit) != 0 && isTitleDataType(*root, entry->name))
             typeData = entry->offsetToData;
     }
     if (!typeData || (*typeData & kHighBit) == 0)
@@ -191,28 +215,50 @@ void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory,
         if (!name || (entry->offsetToData & kHighBit) == 0)
             continue;
         const std::uint64_t languages = root + (entry->offsetToData & ~kHighBit);
-        if (!view.contains(languages, kDirectoryTableSize))
-            continue;
-        const auto language = directoryEntry(view, languages, 0);
-        if (!language)
-            continue;
-        if ((language->offsetToData & kHighBit) != 0) {
+        const auto language =
+            view.contains(languages, kDirectoryTableSize) ? directoryEntry(view, languages, 0) : std::nullopt;
+        if (language && (language->offsetToData & kHighBit) != 0) {
             message(QStringLiteral("Directory entry after language id not supported."));
             continue;
         }
         if (*name == kInfoEntry)
             continue;
-        const std::uint64_t dataEntry = root + language->offsetToData;
-        if (!view.contains(dataEntry, kDataEntrySize) || !dataOf(dataEntry))
-            continue;
-        step(MenuEntry{*name, dataEntry});
+        // Data outside the file still makes an entry: the caller decides whether to tell.
+        MenuEntry found{*name, language ? root + language->offsetToData : 0, language.has_value()};
+        found.dataInFile = found.dataInFile && dataOf(found).has_value();
+        step(found);
     }
 }
 
-std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
-    const auto location = dataOf(entry.dataEntry);
+std::optional<StoredData> MenuReader::Stored(const MenuEntry& entry) const {
+    const auto location = dataOf(entry);
     if (!location)
         return std::nullopt;
+    return StoredData{location->size, location->size > 0 && view.u8(location->offset) == kZlibHeaderByte};
+}
+
+// True when some of these bytes were read before; otherwise they count as read from now on.
+bool MenuReader::readBefore(const DataLocation& location) {
+    if (location.size == 0)
+        return false;
+    const std::uint64_t end = location.offset + location.size;
+    // The ranges do not overlap, so only the last one that starts before `end` can reach in.
+    const auto after = readRanges.lower_bound(end);
+    if (after != readRanges.begin() && std::prev(after)->second > location.offset)
+        return true;
+    readRanges.emplace(location.offset, end);
+    return false;
+}
+
+std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
+    const auto location = dataOf(entry);
+    if (!location)
+        return std::nullopt;
+    if (readBefore(*location)) {
+        message(QStringLiteral("Resource %1 shares its data with an earlier entry")
+                    .arg(ShownEntryName(entry.name)));
+        return std::nullopt;
+    }
     const auto stored = *view.bytes(location->offset, location->size);
     if (stored.empty() || stored[0] != kZlibHeaderByte)
         return Payload{stored, false, location->size};
@@ -220,7 +266,7 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
     uLongf produced = kPayloadLimit;
     const int result = uncompress(buffer.data(), &produced, stored.data(), uLong(stored.size()));
     if (result != Z_OK) {
-        message(QStringLiteral("Unable to decompress resource %1").arg(codepage::decode(entry.name)));
+        message(QStringLiteral("Unable to decompress resource %1").arg(ShownEntryName(entry.name)));
         return std::nullopt;
     }
     return Payload{std::span<const std::uint8_t>(buffer.data(), std::size_t(produced)), true, location->size};

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ByteView.h"
+#include "EntryName.h"
 #include "MappedFile.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,10 +23,23 @@ constexpr std::size_t kSectionHeaderSize = 40;
 using SectionHeader = std::array<std::uint8_t, kSectionHeaderSize>;
 using MessageFunction = std::function<void(const QString& text, const QString& caption)>;
 
-// One importable ZVDATA entry: its name in the code page and where its data entry lies.
+// Characters of a resource name that are read: the import looks at the first six and a name is
+// shown with at most kShownNameLength, so one more tells all there is to tell of a longer name.
+constexpr std::size_t kEntryNameKept = std::size_t(kShownNameLength) + 1;
+
+// One importable ZVDATA entry: its name in the code page (its first kEntryNameKept characters)
+// and where its data entry lies.
 struct MenuEntry {
     std::string name;
     std::uint64_t dataEntry = 0;
+    // False when the data entry or the bytes it names do not lie inside the file.
+    bool dataInFile = true;
+};
+
+// What an entry stores, seen without reading it.
+struct StoredData {
+    std::uint32_t size = 0;
+    bool compressed = false;
 };
 
 // The bytes of one entry. They stay valid until the next MenuPayload call or the release.
@@ -47,13 +62,19 @@ class MenuReader {
 public:
     MenuReader(ByteView view, MessageFunction showMessage);
 
-    // Calls step for each importable entry in directory order. False (after the message) only
-    // when the file has no ".rsrc" section. An exception from step ends the walk with it.
+    // Calls step for each importable entry in directory order, also for one whose data lies
+    // outside the file (dataInFile false). False (after the message) only when the file has no
+    // ".rsrc" section. An exception from step ends the walk with it.
     bool VisitMenuEntries(const std::function<void(const MenuEntry&)>& step);
 
-    // The entry's payload, decompressed when its first byte is 0x78. None, after the message
-    // "Unable to decompress resource <name>", when the zlib stream fails.
+    // The entry's payload, decompressed when its first byte is 0x78. None, after the message,
+    // when the zlib stream fails or when some of its bytes were read for an earlier entry (so
+    // that a small file cannot hand one payload to thousands of entries); none, silently, when
+    // its data lies outside the file.
     std::optional<Payload> MenuPayload(const MenuEntry& entry);
+
+    // Size and kind of the entry's stored bytes; none when they lie outside the file.
+    std::optional<StoredData> Stored(const MenuEntry& entry) const;
 
 private:
     struct DataLocation {
@@ -62,15 +83,20 @@ private:
     };
 
     std::optional<std::string> entryName(std::uint64_t root, std::uint32_t nameField) const;
+    bool isTitleDataType(std::uint64_t root, std::uint32_t nameField) const;
     std::optional<DataLocation> dataOf(std::uint64_t dataEntry) const;
+    std::optional<DataLocation> dataOf(const MenuEntry& entry) const;
     void visitNameLevel(std::uint64_t root, std::uint64_t directory,
                         const std::function<void(const MenuEntry&)>& step);
+    bool readBefore(const DataLocation& location);
     void message(const QString& text) const;
 
     ByteView view;
     MessageFunction showMessage;
     std::int64_t resourceDelta = 0;
     std::vector<std::uint8_t> buffer;
+    // Start -> end of every stored range read so far; the ranges do not overlap.
+    std::map<std::uint64_t, std::uint64_t> readRanges;
 };
 
 } // namespace zv

@@ -7,6 +7,7 @@
 
 #include "catalogue/Database.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 
 #include <exception>
 
@@ -25,10 +26,16 @@ bool replaces(int answer) {
 // The state of one run: the open file's reader and the remembered answer.
 class ImportRun {
 public:
-    ImportRun(ZVDatabase& database, const ImportCallbacks& callbacks, MenuReader& reader, bool& changed)
-        : database(database), callbacks(callbacks), reader(reader), changed(changed) {}
+    ImportRun(ZVDatabase& database, const ImportCallbacks& callbacks, MenuReader& reader, bool& changed,
+              std::size_t titleLimit)
+        : database(database), callbacks(callbacks), reader(reader), changed(changed), titleRoom(titleLimit),
+          titleLimit(titleLimit) {}
 
     void step(const MenuEntry& entry) {
+        if (!entry.dataInFile) {
+            handled(entry, EntryAction::PassedOver);
+            return;
+        }
         const EntryKey key = DecodeEntryName(entry.name);
         const bool held = database.HasEntries(key.cdNumber, key.category);
         if (held && (answer == kNotAsked || answer == kAnswerYes || answer == kAnswerNo))
@@ -44,14 +51,19 @@ public:
             handled(entry, EntryAction::PassedOver);
             return;
         }
-        const std::vector<std::string_view> lines = LinesFromPayload(payload->bytes);
         changed = true;
         // Removed in one pass after the walk: a menu of many entries must not scan the catalogue
         // once for each.
         if (replace)
             database.MarkEntriesDeleted(key.cdNumber, key.category);
         status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
-        database.ParseMenuData(lines, key.cdNumber, key.category);
+        const std::int32_t before = database.GetCount();
+        const bool fitted =
+            database.ParseMenuData(LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
+        titleRoom -= std::size_t(database.GetCount() - before);
+        if (!fitted)
+            throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
+                              .arg(titleLimit));
         handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
     }
 
@@ -67,18 +79,20 @@ private:
     }
     void handled(const MenuEntry& entry, EntryAction action) const {
         if (callbacks.entryHandled)
-            callbacks.entryHandled(codepage::decode(entry.name), action);
+            callbacks.entryHandled(ShownEntryName(entry.name), action);
     }
 
     ZVDatabase& database;
     const ImportCallbacks& callbacks;
     MenuReader& reader;
     bool& changed;
+    std::size_t titleRoom;
+    const std::size_t titleLimit;
     int answer = kNotAsked;
 };
 
-MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks)
-    : database(database), callbacks(std::move(callbacks)) {}
+MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit)
+    : database(database), callbacks(std::move(callbacks)), titleLimit(titleLimit) {}
 
 bool MenuImport::run(const QString& path) {
     const auto status = [this](const QString& text) {
@@ -95,7 +109,7 @@ bool MenuImport::run(const QString& path) {
     status(QStringLiteral("Importing resources..."));
 
     MenuReader reader(file->view(), callbacks.showMessage);
-    ImportRun importRun(database, callbacks, reader, changed);
+    ImportRun importRun(database, callbacks, reader, changed, titleLimit);
     std::exception_ptr stopped;
     bool walked = true;
     try {

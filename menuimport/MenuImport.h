@@ -20,9 +20,14 @@ struct ImportCallbacks {
     std::function<void(const QString& status)> showStatus;
     // After SortByName, before "Ready.": the window rebuilds its row index and CD selector.
     std::function<void()> rebuildViews;
-    // Optional: told about every entry that was imported, replaced or passed over.
+    // Optional: told about every entry that was imported, replaced or passed over, by its name
+    // as ShownEntryName gives it.
     std::function<void(const QString& entryName, EntryAction action)> entryHandled;
 };
+
+// The most titles one import adds from one menu: far above any real CD, which holds a few
+// thousand, and a bound on what a small hostile file can make the catalogue hold.
+constexpr std::size_t kImportTitleLimit = 1'000'000;
 
 // Answers of the update question.
 enum : int { kAnswerYes = 1, kAnswerYesToAll = 2, kAnswerNo = 3, kAnswerNoToAll = 4 };
@@ -30,13 +35,14 @@ enum : int { kAnswerYes = 1, kAnswerYesToAll = 2, kAnswerNo = 3, kAnswerNoToAll 
 // One import of a menu executable into a catalogue.
 class MenuImport {
 public:
-    MenuImport(ZVDatabase& database, ImportCallbacks callbacks);
+    MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit = kImportTitleLimit);
 
     // The whole import. False when the file cannot be opened or has no ".rsrc" section (the
     // message was shown, nothing changed). An entry name that does not decode throws
-    // EConvertError, but only after the file was released and the catalogue sorted, the views
-    // rebuilt and "Ready." shown, so that no view points at removed or moved records; entries
-    // handled before it stay.
+    // EConvertError, and a menu with more than titleLimit titles ZVError once that many were
+    // added, but only after the file was released and the catalogue sorted, the views rebuilt
+    // and "Ready." shown, so that no view points at removed or moved records; entries handled
+    // before stay. An entry whose data lies outside the file is passed over.
     bool run(const QString& path);
 
     // True once an entry's titles were removed or an entry was imported.
@@ -45,6 +51,7 @@ public:
 private:
     ZVDatabase& database;
     ImportCallbacks callbacks;
+    std::size_t titleLimit;
     bool changed = false;
 };
 

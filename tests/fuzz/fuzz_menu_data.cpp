@@ -7,8 +7,7 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string_view> lines =
-        zv::LinesFromPayload(std::span<const std::uint8_t>(data, size));
+    const zv::PayloadLines lines = zv::LinesFromPayload(std::span<const std::uint8_t>(data, size));
     zv::ZVDatabase database;
     database.ParseMenuData(lines, 35, zv::kCategoryGame);
     database.ParseMenuData(lines, 7, zv::kCategoryVarious);

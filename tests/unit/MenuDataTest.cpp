@@ -9,8 +9,8 @@ namespace {
 using menutest::PayloadFromLines;
 
 std::vector<std::string> split(const QByteArray& payload) {
-    const auto lines = zv::LinesFromPayload(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(payload.constData()), payload.size()));
+    const auto lines = zv::LinesFromPayload(menutest::bytesOf(payload));
+    EXPECT_EQ(lines.count(), std::size_t(std::distance(lines.begin(), lines.end())));
     return {lines.begin(), lines.end()};
 }
 
@@ -46,8 +46,12 @@ TEST(LinesFromPayload, SplitsLengthPrefixedLinesWithinThePayload) {
 
 std::unique_ptr<zv::ZVDatabase> parsed(const std::vector<std::string>& lines, std::int32_t cd = 35,
                                        std::uint8_t category = zv::kCategoryGame) {
+    QList<QByteArray> stored;
+    for (const std::string& line : lines)
+        stored << QByteArray::fromStdString(line);
+    const QByteArray payload = PayloadFromLines(stored);
     auto database = std::make_unique<zv::ZVDatabase>();
-    database->ParseMenuData({lines.begin(), lines.end()}, cd, category);
+    database->ParseMenuData(zv::LinesFromPayload(menutest::bytesOf(payload)), cd, category);
     return database;
 }
 

@@ -1,3 +1,4 @@
+#include "HostileMenus.h"
 #include "MenuTestSupport.h"
 
 #include "menuimport/MappedFile.h"
@@ -147,11 +148,52 @@ TEST(MenuWalk, FollowsTheTitleDataLayoutAndItsOddRules) {
         {"data size past the end of the file",
          withDataSize(menuExe({MenuEntryNode("ZV001A", kPlain), MenuEntryNode("ZV002A", kOther)}), 37,
                       0x7FFFFFFF),
-         "ok ZV002A:plain:36"},
+         "ok ZV001A:outside ZV002A:plain:36"},
         {"empty file", QByteArray(), kNoRsrc},
     };
     for (const auto& row : rows)
         EXPECT_EQ(walkSummary(row.file), row.expected) << row.label;
+}
+
+TEST(MenuWalk, DataReadForAnEarlierEntryIsNotReadAgain) {
+    PeLayout sharing;
+    sharing.shareEqualData = true;
+    const std::string shared =
+        " [Error: Resource ZV001G shares its data with an earlier entry] ZV001G:failed";
+    const WalkCase rows[] = {
+        {"one payload under two entries",
+         menuExe({MenuEntryNode("ZV001A", kPacked), MenuEntryNode("ZV001G", kPacked)}, sharing),
+         "ok ZV001A:zlib:37" + shared},
+        {"a range that runs into the next entry's data",
+         withDataSize(menuExe({MenuEntryNode("ZV001A", kPlain), MenuEntryNode("ZV001G", kOther)}), 37, 41),
+         "ok ZV001A:plain:41" + shared},
+        {"empty data at one place reads nothing",
+         menuExe({MenuEntryNode("ZV001A", {}), MenuEntryNode("ZV001G", {})}, sharing),
+         "ok ZV001A:plain:0 ZV001G:plain:0"},
+        {"data beside each other",
+         menuExe({MenuEntryNode("ZV001A", kPlain), MenuEntryNode("ZV001G", kOther)}),
+         "ok ZV001A:plain:37 ZV001G:plain:36"},
+        {"data outside the file, then good data", DataOutsideMenu(),
+         "ok ZV001G:outside ZV001A:plain:14 ZV002V:outside"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(walkSummary(row.file), row.expected) << row.label;
+}
+
+TEST(MenuWalk, LongNamesAreReadOnlyAsFarAsTheyMatter) {
+    // Type names of 65535 characters before the title data, which itself has a long entry name.
+    const QString longName(65535, u'Z');
+    std::vector<ResourceNode> types(200, ResourceNode::Data(longName, {}));
+    types.push_back(
+        TitleDataType({MenuEntryNode(QStringLiteral("ZV001A").leftJustified(65535, u'x'), kPlain)}));
+    PeLayout sharing;
+    sharing.shareEqualNames = true;
+    const QByteArray file = BuildMenuExe(types, sharing);
+    // The first kEntryNameKept characters: enough to decode and to show shortened.
+    EXPECT_EQ(walkSummary(file), "ok ZV001A" + std::string(zv::kEntryNameKept - 6, 'x') + ":plain:37");
+    EXPECT_EQ(zv::ShownEntryName("ZV001A" + std::string(zv::kEntryNameKept - 6, 'x')).toStdString(),
+              "ZV001A" + std::string(58, 'x') + "...");
+    EXPECT_EQ(zv::ShownEntryName(std::string(64, 'n')).toStdString(), std::string(64, 'n'));
 }
 
 TEST(MenuWalk, AHugeEntryCountEndsAtTheEndOfTheFile) {

@@ -52,7 +52,7 @@ protected:
         callbacks.entryHandled = [this](const QString& name, zv::EntryAction action) {
             log.push_back(name.toStdString() + " " + actionName(action));
         };
-        zv::MenuImport session(database, callbacks);
+        zv::MenuImport session(database, callbacks, titleLimit);
         try {
             const bool done = session.run(path);
             changed = session.changedCatalogue();
@@ -80,7 +80,9 @@ protected:
     }
 
     void hold(std::int32_t cd, std::uint8_t category, const std::string& name) {
-        database.ParseMenuData({"NAME:" + name, "DESC:", "<END>"}, cd, category);
+        const QByteArray payload =
+            PayloadFromLines({QByteArray::fromStdString("NAME:" + name), "DESC:", "<END>"});
+        database.ParseMenuData(zv::LinesFromPayload(bytesOf(payload)), cd, category);
     }
 
     QTemporaryDir dir;
@@ -89,6 +91,7 @@ protected:
     std::vector<int> answers;
     Log log;
     bool changed = false;
+    std::size_t titleLimit = zv::kImportTitleLimit;
 };
 
 const Log kFinish = {"status Sorting list...", "rebuild", "status Ready."};
@@ -286,6 +289,46 @@ TEST_F(ImportFixture, AnEntryThatCannotBeReadNeverCostsTheHeldTitles) {
               (Log{"ask", "message Error: Unable to decompress resource ZV001A", "ZV001A passed over"}));
     EXPECT_EQ(names(), std::vector<std::string>{"held"});
     EXPECT_FALSE(changed);
+}
+
+TEST_F(ImportFixture, DataReadBeforeOrOutsideTheFileIsPassedOverWithoutCostingHeldTitles) {
+    hold(1, zv::kCategoryGame, "held");
+    const QByteArray payload = titlesPayload({"new"});
+    ResourceNode outside = MenuEntryNode("ZV002V", payload);
+    outside.children[0].claimedSize = 0xffffffff;
+    PeLayout sharing;
+    sharing.shareEqualData = true;
+    const QString path = menuFile(BuildMenuExe(
+        {TitleDataType({MenuEntryNode("ZV001A", payload), MenuEntryNode("ZV001G", payload), outside})},
+        sharing));
+    answers = {zv::kAnswerYes};
+    ASSERT_TRUE(import(path));
+    // The window shows the message of the shared data; data outside the file goes without one.
+    EXPECT_EQ(decisions(), (Log{"ZV001A imported", "ask",
+                                "message Error: Resource ZV001G shares its data with an earlier entry",
+                                "ZV001G passed over", "ZV002V passed over"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"held", "new"}));
+}
+
+TEST_F(ImportFixture, MoreTitlesThanTheLimitStopTheImportAfterTheViewsAreRebuilt) {
+    titleLimit = 3;
+    const QString path = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV001A", titlesPayload({"a", "---- no title", "b"})),
+        MenuEntryNode("ZV002A", ZlibCompress(titlesPayload({"c", "d"}))),
+        MenuEntryNode("ZV003A", titlesPayload({"not reached"})),
+    })}));
+    try {
+        import(path);
+        ADD_FAILURE() << "no error";
+    } catch (const zv::ZVError& error) {
+        EXPECT_EQ(error.text().toStdString(),
+                  "The menu holds more than 3 titles; the import stopped after them");
+    }
+    EXPECT_EQ(log, concat({"status Importing resources...", "status Zelvador 001", "ZV001A imported",
+                           "status Zelvador 002"},
+                          kFinish));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(ImportFixture, AnImportedEntryChangesTheCatalogueEvenWithoutTitles) {

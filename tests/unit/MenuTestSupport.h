@@ -21,6 +21,11 @@ inline QList<QByteArray> titleLines(const QByteArray& name, const QByteArray& de
     return {"NAME:" + name, "DESC:", description, "<END>"};
 }
 
+// The bytes of a QByteArray as the reader and the parser take them.
+inline std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
 inline QByteArray titlesPayload(const QList<QByteArray>& names) {
     QList<QByteArray> lines;
     for (const QByteArray& name : names)
@@ -29,10 +34,10 @@ inline QByteArray titlesPayload(const QList<QByteArray>& names) {
 }
 
 // What a walk did, in one comparable text: "ok" or "no .rsrc", then per entry
-// "NAME:plain:SIZE", "NAME:zlib:SIZE" or "NAME:failed", and every message as "[caption: text]".
+// "NAME:plain:SIZE", "NAME:zlib:SIZE", "NAME:failed" or "NAME:outside" (its data is not in the
+// file), and every message as "[caption: text]".
 inline std::string walkSummary(const QByteArray& file) {
-    const zv::ByteView view(reinterpret_cast<const std::uint8_t*>(file.constData()),
-                            std::uint64_t(file.size()));
+    const zv::ByteView view(bytesOf(file).data(), std::uint64_t(file.size()));
     std::string summary;
     zv::MenuReader reader(view, [&](const QString& text, const QString& caption) {
         summary += " [" + caption.toStdString() + ": " + text.toStdString() + "]";
@@ -40,7 +45,9 @@ inline std::string walkSummary(const QByteArray& file) {
     const bool ok = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
         const auto payload = reader.MenuPayload(entry);
         summary += " " + entry.name + ":";
-        if (payload)
+        if (!entry.dataInFile)
+            summary += "outside";
+        else if (payload)
             summary +=
                 std::string(payload->compressed ? "zlib:" : "plain:") + std::to_string(payload->bytes.size());
         else

@@ -1,6 +1,8 @@
+#include "HostileMenus.h"
 #include "MenuTestSupport.h"
 
 #include "catalogue/Database.h"
+#include "menuimport/MenuImport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +92,39 @@ TEST_F(ZvtoolMenu, EntriesReportsBadFilesAndNames) {
     for (const auto& row : rows) {
         const ToolRun run = zvtool({"entries", row.path});
         EXPECT_EQ(run.status, row.status) << row.label;
+        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
+        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+    }
+}
+
+// Entries that cannot be read still get their line; a long name is shown shortened.
+TEST_F(ZvtoolMenu, EntriesListsHostileEntriesWithTheirReason) {
+    const std::string longName = "ZV001A" + std::string(58, 'x') + "...";
+    const std::string stored = std::to_string(ZlibCompress(MinimalTitlesPayload(3)).size());
+    const struct {
+        const char* label;
+        QString path;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"data outside the file", file("outside.exe", DataOutsideMenu()),
+         "ZV001G\t1\t2\t-\t-\t-\t-\nZV001A\t1\t1\t14\tplain\t14\t2\nZV002V\t2\t3\t-\t-\t-\t-\n",
+         "zvtool: entries: " + dir.filePath("outside.exe").toStdString() +
+             ": ZV001G: its data lies outside the file\n"
+             "zvtool: entries: " +
+             dir.filePath("outside.exe").toStdString() + ": ZV002V: its data lies outside the file\n"},
+        {"one payload under two entries", file("shared.exe", SharedPayloadMenu(2, 3)),
+         "ZV001A\t1\t1\t" + stored + "\tzlib\t42\t6\nZV001G\t1\t2\t-\tzlib\t-\t-\n",
+         "zvtool: entries: " + dir.filePath("shared.exe").toStdString() +
+             ": Resource ZV001G shares its data with an earlier entry\n"},
+        {"names of 65535 characters", file("long.exe", LongNamesMenu(2, 65535, true)),
+         longName + "\t1\t1\t14\tplain\t14\t2\n" + longName + "\t1\t1\t-\tplain\t-\t-\n",
+         "zvtool: entries: " + dir.filePath("long.exe").toStdString() + ": Resource " + longName +
+             " shares its data with an earlier entry\n"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = zvtool({"entries", row.path});
+        EXPECT_EQ(run.status, 2) << row.label;
         EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
         EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
     }
@@ -192,6 +227,60 @@ TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
         EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
         EXPECT_FALSE(QFile::exists(catalogue)) << row.label;
     }
+}
+
+TEST_F(ZvtoolMenu, ImportReportsEveryEntryItPassesOver) {
+    const std::string longName = "ZV001A" + std::string(58, 'x') + "...";
+    const struct {
+        const char* label;
+        QString menu;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"data outside the file", file("outside.exe", DataOutsideMenu()),
+         "ZV001G\tpassed over\nZV001A\timported\nZV002V\tpassed over\n", ""},
+        {"names of 65535 characters over one payload", file("long.exe", LongNamesMenu(3, 65535, true)),
+         longName + "\timported\n" + longName + "\tpassed over\n" + longName + "\tpassed over\n",
+         "zvtool: import: " + dir.filePath("long.exe").toStdString() + ": Resource " + longName +
+             " shares its data with an earlier entry\n"
+             "zvtool: import: " +
+             dir.filePath("long.exe").toStdString() + ": Resource " + longName +
+             " shares its data with an earlier entry\n"},
+    };
+    for (const auto& row : rows) {
+        const QString catalogue = dir.filePath("saved.zdb");
+        QFile::remove(catalogue);
+        const ToolRun run = zvtool({"import", row.menu, catalogue, "--replace"});
+        EXPECT_EQ(run.status, 0) << row.label;
+        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
+        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_EQ(titlesIn(catalogue), 1) << row.label;
+    }
+}
+
+// A small menu of many full payloads would make a catalogue of gigabytes; the import stops.
+TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
+    constexpr int kTitlesPerEntry = 4571;
+    constexpr int kEntries = int(zv::kImportTitleLimit / kTitlesPerEntry) + 1;
+    const QByteArray stored = ZlibCompress(MinimalTitlesPayload(kTitlesPerEntry));
+    std::vector<ResourceNode> entries;
+    std::string report;
+    for (int i = 0; i < kEntries; ++i) {
+        const QString name = QStringLiteral("ZV%1A").arg(i + 1, 3, 10, QLatin1Char('0'));
+        entries.push_back(MenuEntryNode(name, stored));
+        if (i + 1 < kEntries)
+            report += name.toStdString() + "\timported\n";
+    }
+    const QString menu = file("many.exe", BuildMenuExe({TitleDataType(std::move(entries))}));
+    const QString catalogue = dir.filePath("never.zdb");
+    const ToolRun run = zvtool({"import", menu, catalogue, "--replace"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.toStdString(), report);
+    EXPECT_EQ(run.err.toStdString(),
+              "zvtool: import: " + menu.toStdString() +
+                  ": The menu holds more than 1000000 titles; the import stopped after "
+                  "them; nothing saved\n");
+    EXPECT_FALSE(QFile::exists(catalogue));
 }
 
 TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {

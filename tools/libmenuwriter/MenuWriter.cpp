@@ -49,9 +49,14 @@ struct ResourceSection {
     std::uint32_t dataStart = 0;
 };
 
-ResourceSection buildResources(const ResourceNode& root, std::uint32_t sectionRva) {
+// What makes two leaves share one data entry when the layout asks for it.
+QByteArray dataKey(const ResourceNode& leaf) {
+    return leaf.claimedSize ? *leaf.data + '/' + QByteArray::number(*leaf.claimedSize) : *leaf.data + '.';
+}
+
+ResourceSection buildResources(const ResourceNode& root, std::uint32_t sectionRva, const PeLayout& layout) {
     std::vector<const ResourceNode*> directories;
-    QHash<const ResourceNode*, std::uint32_t> directoryAt, stringAt, dataEntryAt, dataAt;
+    QHash<const ResourceNode*, std::uint32_t> directoryAt, stringAt, dataEntryAt;
     std::uint32_t cursor = 0;
     std::deque<const ResourceNode*> queue{&root};
     while (!queue.empty()) {
@@ -64,25 +69,45 @@ ResourceSection buildResources(const ResourceNode& root, std::uint32_t sectionRv
             if (!child->data)
                 queue.push_back(child);
     }
+    // Each string and each data entry is written once, at its first place.
+    std::vector<std::pair<std::uint32_t, const QString*>> strings;
+    QHash<QString, std::uint32_t> stringOf;
     std::vector<const ResourceNode*> leaves;
     for (const ResourceNode* directory : directories)
         for (const ResourceNode* child : orderedChildren(*directory)) {
             if (child->name) {
-                stringAt.insert(child, cursor);
-                cursor += 2 + 2 * std::uint32_t(child->name->size());
+                const auto placed = stringOf.constFind(*child->name);
+                if (layout.shareEqualNames && placed != stringOf.constEnd()) {
+                    stringAt.insert(child, *placed);
+                } else {
+                    stringAt.insert(child, cursor);
+                    stringOf.insert(*child->name, cursor);
+                    strings.emplace_back(cursor, &*child->name);
+                    cursor += 2 + 2 * std::uint32_t(child->name->size());
+                }
             }
             if (child->data)
                 leaves.push_back(child);
         }
     cursor = alignUp(cursor, 4);
+    std::vector<std::pair<std::uint32_t, const ResourceNode*>> dataEntries;
+    QHash<QByteArray, std::uint32_t> dataEntryOf;
     for (const ResourceNode* leaf : leaves) {
+        const auto placed = dataEntryOf.constFind(dataKey(*leaf));
+        if (layout.shareEqualData && placed != dataEntryOf.constEnd()) {
+            dataEntryAt.insert(leaf, *placed);
+            continue;
+        }
         dataEntryAt.insert(leaf, cursor);
+        dataEntryOf.insert(dataKey(*leaf), cursor);
+        dataEntries.emplace_back(cursor, leaf);
         cursor += 16;
     }
     ResourceSection section;
     section.dataStart = cursor;
-    for (const ResourceNode* leaf : leaves) {
-        dataAt.insert(leaf, cursor);
+    std::vector<std::uint32_t> dataAt;
+    for (const auto& [entry, leaf] : dataEntries) {
+        dataAt.push_back(cursor);
         cursor = alignUp(cursor + std::uint32_t(leaf->data->size()), 4);
     }
 
@@ -103,17 +128,16 @@ ResourceSection buildResources(const ResourceNode& root, std::uint32_t sectionRv
                   child->data ? dataEntryAt.value(child) : (kHighBit | directoryAt.value(child)));
         }
     }
-    for (auto it = stringAt.cbegin(); it != stringAt.cend(); ++it) {
-        const QString& name = *it.key()->name;
-        put16(out, it.value(), std::uint16_t(name.size()));
-        for (qsizetype i = 0; i < name.size(); ++i)
-            put16(out, it.value() + 2 + 2 * std::uint32_t(i), name.at(i).unicode());
+    for (const auto& [at, name] : strings) {
+        put16(out, at, std::uint16_t(name->size()));
+        for (qsizetype i = 0; i < name->size(); ++i)
+            put16(out, at + 2 + 2 * std::uint32_t(i), name->at(i).unicode());
     }
-    for (const ResourceNode* leaf : leaves) {
-        const std::uint32_t entry = dataEntryAt.value(leaf);
-        put32(out, entry, sectionRva + dataAt.value(leaf));
-        put32(out, entry + 4, std::uint32_t(leaf->data->size()));
-        std::copy(leaf->data->begin(), leaf->data->end(), out.begin() + dataAt.value(leaf));
+    for (std::size_t i = 0; i < dataEntries.size(); ++i) {
+        const auto& [entry, leaf] = dataEntries[i];
+        put32(out, entry, sectionRva + dataAt[i]);
+        put32(out, entry + 4, leaf->claimedSize.value_or(std::uint32_t(leaf->data->size())));
+        std::copy(leaf->data->begin(), leaf->data->end(), out.begin() + dataAt[i]);
     }
     return section;
 }
@@ -167,7 +191,7 @@ ResourceNode TitleDataType(std::vector<ResourceNode> entries, const QString& typ
 QByteArray BuildMenuExe(const std::vector<ResourceNode>& types, const PeLayout& layout) {
     ResourceNode root;
     root.children = types;
-    const ResourceSection resources = buildResources(root, layout.resourceVirtualAddress);
+    const ResourceSection resources = buildResources(root, layout.resourceVirtualAddress, layout);
 
     std::vector<PlacedSection> sections;
     for (const auto& extra : layout.sectionsBefore)

@@ -28,6 +28,8 @@ struct ResourceNode {
     std::optional<QByteArray> data;
     // Written into this directory's table instead of the true count of named entries.
     std::optional<std::uint16_t> claimedNamedEntries;
+    // Written into the data entry instead of the true size of `data` (data past the file's end).
+    std::optional<std::uint32_t> claimedSize;
 
     static ResourceNode Directory(const QString& name, std::vector<ResourceNode> children);
     static ResourceNode Directory(std::uint32_t id, std::vector<ResourceNode> children);
@@ -68,6 +70,10 @@ struct PeLayout {
     bool dataOutsideSection = false;
     // The resource table's RVA in data directory 2; by default the section's start.
     std::optional<std::uint32_t> resourceTableRva;
+    // Equal names written once, and leaves with equal data (and claimed size) sharing one data
+    // entry and one copy of the bytes: many entries over one string or one payload.
+    bool shareEqualNames = false;
+    bool shareEqualData = false;
 };
 
 // The whole file. `types` are the entries of the resource root.

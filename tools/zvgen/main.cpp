@@ -1,6 +1,8 @@
 // zvgen catalogue --titles N [--seed S] OUT.zdb
 // zvgen menu --entries N [--titles K] [--seed S] OUT.exe
+// zvgen hostile SHAPE [--small] OUT.exe
 #include "Generate.h"
+#include "HostileMenus.h"
 
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
@@ -15,8 +17,12 @@ namespace {
 
 constexpr const char* kUsage = "usage: zvgen catalogue --titles N [--seed S] OUT.zdb\n"
                                "       zvgen menu --entries N [--titles K] [--seed S] OUT.exe\n"
+                               "       zvgen hostile SHAPE [--small] OUT.exe\n"
                                "A menu's payloads are filled to near 64000 bytes unless --titles gives\n"
-                               "the number of titles in each.\n";
+                               "the number of titles in each.\n"
+                               "A hostile menu costs a careless reader far more than its size; SHAPE is\n"
+                               "shared-payload, long-type-names, long-entry-names, empty-lines or\n"
+                               "data-outside; --small makes one under 64 KB.\n";
 constexpr std::int64_t kMaxTitles = 100'000'000;
 constexpr std::int64_t kMaxEntries = 100'000;
 constexpr std::int64_t kMaxTitlesPerEntry = 30;
@@ -24,6 +30,8 @@ constexpr int kExitUsage = 2;
 
 struct Options {
     QString kind;
+    QString shape;
+    bool small = false;
     std::int64_t count = -1;
     std::int64_t titlesPerEntry = 0;
     std::uint64_t seed = 1;
@@ -35,6 +43,16 @@ std::optional<Options> parse(QStringList args) {
     if (args.isEmpty())
         return std::nullopt;
     options.kind = args.takeFirst();
+    if (options.kind == "hostile") {
+        if (args.isEmpty())
+            return std::nullopt;
+        options.shape = args.takeFirst();
+        options.small = args.removeAll("--small") > 0;
+        if (args.size() != 1 || args.first().startsWith("--"))
+            return std::nullopt;
+        options.output = args.first();
+        return options;
+    }
     const QString countOption = options.kind == "catalogue" ? "--titles" : "--entries";
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -60,6 +78,25 @@ std::optional<Options> parse(QStringList args) {
     return options;
 }
 
+// The large shapes cost the reader of before gigabytes or minutes; the small ones are fuzz seeds.
+std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
+    using namespace zv::menuwriter;
+    constexpr int kTitlesPerPayload = 4571; // 14 bytes each: 63994 bytes, just under 64000
+    constexpr int kMostEntries = 65535;
+    constexpr std::uint32_t kLargePayload = 64 * 1024 * 1024 - 64 * 1024;
+    if (shape == "shared-payload")
+        return SharedPayloadMenu(small ? 1000 : 3000, kTitlesPerPayload);
+    if (shape == "long-type-names")
+        return LongNamesMenu(small ? 4000 : kMostEntries, small ? 8000 : kMostEntries, false);
+    if (shape == "long-entry-names")
+        return LongNamesMenu(small ? 1000 : kMostEntries, small ? 16000 : kMostEntries, true);
+    if (shape == "empty-lines")
+        return EmptyLinesMenu(small ? 60000 : kLargePayload);
+    if (shape == "data-outside")
+        return DataOutsideMenu();
+    return std::nullopt;
+}
+
 void writeMenu(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -76,7 +113,14 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     try {
-        if (options->kind == "catalogue") {
+        if (options->kind == "hostile") {
+            const std::optional<QByteArray> menu = hostileMenu(options->shape, options->small);
+            if (!menu) {
+                std::fputs(kUsage, stderr);
+                return kExitUsage;
+            }
+            writeMenu(options->output, *menu);
+        } else if (options->kind == "catalogue") {
             zv::ZVDatabase database;
             zvgen::generateCatalogue(database, options->count, options->seed);
             zv::saveCatalogueFile(database, options->output);

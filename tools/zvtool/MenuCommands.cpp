@@ -9,7 +9,6 @@
 #include "menuimport/MenuData.h"
 #include "menuimport/MenuExe.h"
 #include "menuimport/MenuImport.h"
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
 
 #include <QFileInfo>
@@ -32,7 +31,8 @@ namespace {
 constexpr const char* kEntriesUsage =
     "usage: zvtool entries MENU\n"
     "Lists the title entries of a CD menu executable, one per line:\n"
-    "name, CD, category code, stored size, zlib|plain, payload size, lines.\n";
+    "name, CD, category code, stored size, zlib|plain, payload size, lines.\n"
+    "A '-' stands for what cannot be read; the reason goes to standard error and the status is 2.\n";
 constexpr const char* kImportUsage =
     "usage: zvtool import MENU CATALOGUE [--replace|--keep]\n"
     "Imports the titles of a CD menu executable into CATALOGUE (created when missing).\n"
@@ -111,7 +111,7 @@ int commandEntries(const QStringList& argList) {
     zv::MenuReader reader(file->view(), showMessage);
     int status = kExitOk;
     const bool walked = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
-        const QString name = zv::codepage::decode(entry.name);
+        const QString name = zv::ShownEntryName(entry.name);
         std::string line;
         try {
             const zv::EntryKey key = zv::DecodeEntryName(entry.name);
@@ -121,12 +121,17 @@ int commandEntries(const QStringList& argList) {
             line += "-\t-\t";
             status = kExitFailure;
         }
+        const auto stored = reader.Stored(entry);
         const auto payload = reader.MenuPayload(entry);
-        if (payload) {
+        if (!stored) {
+            showMessage(name + ": its data lies outside the file", {});
+            line += "-\t-\t-\t-";
+            status = kExitFailure;
+        } else if (payload) {
             line += field(payload->storedSize) + '\t' + (payload->compressed ? "zlib" : "plain") + '\t' +
-                    field(payload->bytes.size()) + '\t' + field(zv::LinesFromPayload(payload->bytes).size());
+                    field(payload->bytes.size()) + '\t' + field(zv::LinesFromPayload(payload->bytes).count());
         } else {
-            line += "-\tzlib\t-\t-";
+            line += std::string("-\t") + (stored->compressed ? "zlib" : "plain") + "\t-\t-";
             status = kExitFailure;
         }
         writeUtf8Line(name + u'\t' + QString::fromStdString(line));
@@ -175,7 +180,8 @@ int commandImport(const QStringList& argList) {
             return kExitFailure;
     } catch (const ImportStopped& stopped) {
         throw Failure{stopped.message};
-    } catch (const zv::EConvertError& error) {
+    } catch (const zv::ZVError& error) {
+        // A name that does not decode, or more titles than one import may add.
         throw Failure{"import: " + menu + ": " + error.text() + "; nothing saved"};
     }
     if (visited == 0) {
