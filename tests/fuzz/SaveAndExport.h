@@ -1,17 +1,65 @@
 #pragma once
 
 #include "catalogue/Database.h"
+#include "platform/Errors.h"
 
 #include <QBuffer>
+#include <QByteArray>
+#include <cstdio>
+#include <cstdlib>
 
-// What the menu targets do with the titles they read: the writers must take whatever the
-// readers let in.
-inline void SaveAndExport(zv::ZVDatabase& database) {
-    database.SortByName();
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    database.SaveToFile(saved);
-    QBuffer exported;
-    exported.open(QIODevice::WriteOnly);
-    database.ExportToFile(exported);
+namespace fuzzsupport {
+
+inline QByteArray writeWith(const auto& write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
 }
+
+// False, and no abort, when the bytes are no catalogue: the reader said why.
+inline bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        database.LoadFromFile(buffer);
+        return true;
+    } catch (const zv::ZVError& error) {
+        if (error.text().isEmpty()) {
+            std::fprintf(stderr, "a read error without a message\n");
+            std::abort();
+        }
+        return false;
+    }
+}
+
+inline QByteArray exportOf(const zv::ZVDatabase& database) {
+    return writeWith([&](QIODevice& device) { database.ExportToFile(device); });
+}
+
+// Saves `first` and reads the bytes back into `second`: the writer must take whatever the
+// readers let in, and saving what was read back must give the same bytes.
+inline void SaveAndReload(const zv::ZVDatabase& first, zv::ZVDatabase& second) {
+    const QByteArray saved = writeWith([&](QIODevice& device) { first.SaveToFile(device); });
+    if (!load(second, saved)) {
+        std::fprintf(stderr, "the saved catalogue cannot be read back\n");
+        std::abort();
+    }
+    if (writeWith([&](QIODevice& device) { second.SaveToFile(device); }) != saved) {
+        std::fprintf(stderr, "the saved catalogue saves differently\n");
+        std::abort();
+    }
+}
+
+// An empty text is stored as an absent one, so the exports before and after the save may differ
+// there; both must still be written.
+inline void SaveReloadAndExport(zv::ZVDatabase& imported) {
+    zv::ZVDatabase second;
+    SaveAndReload(imported, second);
+    exportOf(imported);
+    exportOf(second);
+}
+
+} // namespace fuzzsupport

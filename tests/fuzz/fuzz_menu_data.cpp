@@ -1,4 +1,4 @@
-// The payload splitter and the menu data parser, then a save and an export of the titles.
+// The payload splitter and the menu data parser, then the titles saved, read back, saved again and exported.
 #include "SaveAndExport.h"
 #include "catalogue/Database.h"
 #include "menuimport/MenuData.h"
@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     database.ParseMenuData(lines, 35, zv::kCategoryGame);
     database.ParseMenuData(lines, 7, zv::kCategoryVarious);
     database.DeleteEntries(35, zv::kCategoryGame);
-    SaveAndExport(database);
+    fuzzsupport::SaveReloadAndExport(database);
     return 0;
 }

@@ -1,17 +1,22 @@
-// The menu executable reader over a heap buffer of exactly the input's size: the whole walk,
-// every payload, the parser, and the import's steps into a catalogue, then a save and an export.
+// The import session itself over the input, as the window and zvtool run it (every question
+// answered Yes to All): the walk, the payloads, the parser and the catalogue's changes. Then the
+// titles are saved, read back, saved again and exported, as the catalogue target does.
 #include "SaveAndExport.h"
 #include "catalogue/Database.h"
-#include "menuimport/EntryName.h"
-#include "menuimport/MenuData.h"
-#include "menuimport/MenuExe.h"
+#include "menuimport/MenuImport.h"
 #include "platform/Errors.h"
 
+#include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
+
+// Far below the session's own limit, so that inputs reach the stop within the fuzzer's time.
+constexpr std::size_t kTitleLimit = 20000;
 
 void checkMessage(const QString& text, const QString& caption) {
     if (text.isEmpty() || caption.isEmpty()) {
@@ -20,32 +25,34 @@ void checkMessage(const QString& text, const QString& caption) {
     }
 }
 
-// The import session's step, answering Yes to All: the titles held are replaced.
-void importEntry(zv::ZVDatabase& database, zv::MenuReader& reader, const zv::MenuEntry& entry) {
-    const zv::EntryKey key = zv::DecodeEntryName(entry.name);
-    const auto payload = reader.MenuPayload(entry);
-    if (!payload)
-        return;
-    if (payload->bytes.size() > zv::kPayloadLimit && payload->compressed) {
-        std::fprintf(stderr, "a decompressed payload over the limit\n");
+// The session reads a path: the input goes into a file in memory, never onto a disk.
+QString inMemoryFile(const std::uint8_t* data, std::size_t size) {
+    static const int fd = memfd_create("menu95.exe", 0);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || ftruncate(fd, off_t(size)) != 0 ||
+        (size > 0 && pwrite(fd, data, size, 0) != ssize_t(size))) {
+        std::perror("memfd");
         std::abort();
     }
-    const std::vector<std::string_view> lines = zv::LinesFromPayload(payload->bytes);
-    if (database.HasEntries(key.cdNumber, key.category))
-        database.DeleteEntries(key.cdNumber, key.category);
-    database.ParseMenuData(lines, key.cdNumber, key.category);
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zv::MenuReader reader(zv::ByteView(data, size), checkMessage);
     zv::ZVDatabase database;
+    zv::ImportCallbacks callbacks;
+    callbacks.showMessage = checkMessage;
+    callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
+    zv::MenuImport session(database, callbacks, kTitleLimit);
     try {
-        reader.VisitMenuEntries([&](const zv::MenuEntry& entry) { importEntry(database, reader, entry); });
-    } catch (const zv::EConvertError&) {
-        // An entry name that is no number ends the import, as it does for the user.
+        session.run(inMemoryFile(data, size));
+    } catch (const zv::ZVError&) {
+        // A name that is no number, or too many titles, ends the import, as it does for the user.
     }
-    SaveAndExport(database);
+    if (std::size_t(database.GetCount()) > kTitleLimit) {
+        std::fprintf(stderr, "more titles than one import may add\n");
+        std::abort();
+    }
+    fuzzsupport::SaveReloadAndExport(database);
     return 0;
 }

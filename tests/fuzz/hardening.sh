@@ -40,7 +40,7 @@ run_target() {
     mkdir -p "$corpus" "$work/$target-artifacts"
     cp "$root/tests/fuzz/corpus/$target/"* "$corpus/"
     echo "== $target for ${seconds}s"
-    if ! "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    if ! "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 \
         -print_final_stats=1 -artifact_prefix="$work/$target-artifacts/" "$corpus" >"$work/$target.log" 2>&1; then
         tail -n 60 "$work/$target.log"
         return 1

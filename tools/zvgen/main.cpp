@@ -89,7 +89,7 @@ std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
     if (shape == "long-type-names")
         return LongNamesMenu(small ? 4000 : kMostEntries, small ? 8000 : kMostEntries, false);
     if (shape == "long-entry-names")
-        return LongNamesMenu(small ? 1000 : kMostEntries, small ? 16000 : kMostEntries, true);
+        return LongNamesMenu(small ? 800 : kMostEntries, small ? 16000 : kMostEntries, true);
     if (shape == "empty-lines")
         return EmptyLinesMenu(small ? 60000 : kLargePayload);
     if (shape == "data-outside")
