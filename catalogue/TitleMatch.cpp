@@ -1,6 +1,7 @@
 #include "TitleMatch.h"
 
 #include "platform/CodePage.h"
+#include "platform/RtfToHtml.h"
 
 #include <QLocale>
 #include <bit>
@@ -66,6 +67,32 @@ bool TitleMatch::matches(std::string_view field) const {
     if (needleText.isEmpty())
         return false;
     return QLocale().toLower(codepage::decode(field)).contains(needleText);
+}
+
+bool TitleMatch::matchesShown(QStringView text) const {
+    if (!singleByte)
+        return !needleText.isEmpty() && QLocale().toLower(text.toString()).contains(needleText);
+    // The needle holds only characters of the code page, so a character the code page lacks
+    // ends every occurrence: the runs between such characters are searched one by one.
+    std::string run;
+    run.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        const int byte = codepage::byteOf(c.unicode());
+        if (byte >= 0) {
+            run.push_back(char(byte));
+            continue;
+        }
+        if (matchesSingleByte(run))
+            return true;
+        run.clear();
+    }
+    return matchesSingleByte(run);
+}
+
+bool TitleMatch::matchesDescription(const TextView& description) const {
+    if (description && IsRtf(*description))
+        return matchesShown(RtfToText(*description));
+    return matches(description);
 }
 
 bool TitleMatch::matchesSingleByte(std::string_view field) const {
@@ -143,8 +170,9 @@ std::vector<std::int32_t> SearchRows(const ZVDatabase& database, std::span<const
     hits.reserve(rows.size());
     for (const std::int32_t index : rows) {
         const ZVData& record = database.GetItem(index);
-        const TextView text = field == SearchField::Name ? record.GetName() : record.GetDescription();
-        if (match.matches(text))
+        const bool hit = field == SearchField::Name ? match.matches(record.GetName())
+                                                    : match.matchesDescription(record.GetDescription());
+        if (hit)
             hits.push_back(index);
     }
     return hits;

@@ -22,6 +22,11 @@ public:
 
     bool matches(const TextView& field) const;
     bool matches(std::string_view field) const;
+    // A text as shown (decoded), matched as the same text in the code page would be.
+    bool matchesShown(QStringView text) const;
+    // A description in RTF is matched by the text the description view shows, never by its
+    // control words, font table or other hidden parts; any other description as it is.
+    bool matchesDescription(const TextView& description) const;
 
 private:
     bool matchesSingleByte(std::string_view field) const;

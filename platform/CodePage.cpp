@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace zv::codepage {
 
@@ -33,6 +35,9 @@ struct ByteTables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
     std::array<unsigned char, 256> lower{};
+    // fromUnicode as a table over every UTF-16 unit, -1 for none: texts converted from RTF
+    // are encoded a character at a time.
+    std::vector<std::int16_t> byteOfUnit;
 };
 
 bool detectSingleByte() {
@@ -58,6 +63,9 @@ ByteTables buildTables() {
                                             : tables.fromUnicode.constEnd();
         tables.lower[b] = it != tables.fromUnicode.constEnd() ? *it : static_cast<unsigned char>(b);
     }
+    tables.byteOfUnit.assign(std::size_t(1) << 16, -1);
+    for (auto it = tables.fromUnicode.constBegin(); it != tables.fromUnicode.constEnd(); ++it)
+        tables.byteOfUnit[it.key()] = std::int16_t(it.value());
     return tables;
 }
 
@@ -111,6 +119,10 @@ std::optional<std::string> encodeExactly(const QString& text) {
     if (decode(bytes) != composed)
         return std::nullopt;
     return bytes;
+}
+
+int byteOf(char16_t unit) {
+    return tables().byteOfUnit[unit];
 }
 
 const std::array<unsigned char, 256>& lowerTable() {

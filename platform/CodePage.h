@@ -29,6 +29,9 @@ std::optional<std::string> encodeExactly(const QString& text);
 // Lower-cases by the user's locale and gives the bytes back in the code page.
 std::string toLower(std::string_view bytes);
 
+// For a single-byte code page: the byte of a character, or -1 when the code page lacks it.
+int byteOf(char16_t unit);
+
 // For a single-byte code page: byte -> lower-case byte, built once.
 const std::array<unsigned char, 256>& lowerTable();
 

@@ -91,11 +91,10 @@ bool isSkippedDestination(std::string_view word) {
     return kSkippedDestinations.find(needle) != std::string_view::npos;
 }
 
-// Collects the document's text as HTML paragraphs with one span per run of equal formatting.
-class HtmlWriter {
+// What the description view shows of each character: a surrogate pair as one character, a
+// broken pair as U+FFFD, no control character but the tab. Out appends a shown character.
+template <typename Out> class ShownCharacters {
 public:
-    explicit HtmlWriter(const std::vector<std::optional<Colour>>& colours) : colours(colours) {}
-
     void text(const QString& chars, const Format& format) {
         for (const QChar c : chars)
             character(c, format);
@@ -106,24 +105,44 @@ public:
         if (QChar::isHighSurrogate(unit)) {
             flushSurrogate();
             pendingHigh = unit;
+            pendingFormat = format;
             return;
         }
         if (QChar::isLowSurrogate(unit)) {
             if (!pendingHigh) {
-                append(QChar(QChar::ReplacementCharacter), format);
+                out().append(QChar(QChar::ReplacementCharacter), format);
                 return;
             }
-            switchFormat(format);
-            html += QChar(*pendingHigh);
-            html += c;
+            out().append(QChar(*pendingHigh), format);
+            out().append(c, format);
             pendingHigh.reset();
             return;
         }
         flushSurrogate();
         if (unit < 0x20 && unit != '\t')
             return;
-        append(c, format);
+        out().append(c, format);
     }
+
+protected:
+    void flushSurrogate() {
+        if (!pendingHigh)
+            return;
+        pendingHigh.reset();
+        out().append(QChar(QChar::ReplacementCharacter), pendingFormat);
+    }
+
+private:
+    Out& out() { return static_cast<Out&>(*this); }
+
+    std::optional<char16_t> pendingHigh;
+    Format pendingFormat;
+};
+
+// Collects the document's text as HTML paragraphs with one span per run of equal formatting.
+class HtmlWriter : public ShownCharacters<HtmlWriter> {
+public:
+    explicit HtmlWriter(const std::vector<std::optional<Colour>>& colours) : colours(colours) {}
 
     void lineBreak() {
         flushSurrogate();
@@ -144,14 +163,6 @@ public:
         if (paragraphOpen)
             closeParagraph();
         return QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
-    }
-
-private:
-    void flushSurrogate() {
-        if (!pendingHigh)
-            return;
-        pendingHigh.reset();
-        append(QChar(QChar::ReplacementCharacter), lastFormat);
     }
 
     void append(QChar c, const Format& format) {
@@ -177,10 +188,10 @@ private:
         }
     }
 
+private:
     void switchFormat(const Format& format) {
         openParagraph();
         paragraphHasContent = true;
-        lastFormat = format;
         if (spanOpen && spanFormat == format)
             return;
         if (!spanOpen && format.isPlain())
@@ -243,11 +254,68 @@ private:
     bool paragraphHasContent = false;
     bool spanOpen = false;
     Format spanFormat;
-    Format lastFormat;
-    std::optional<char16_t> pendingHigh;
 };
 
-class RtfReader {
+// The text of the same document as the description view gives it back (QTextEdit::toPlainText):
+// the paragraphs one to a line, a line break as a line end, a non-breaking space as a blank.
+class TextWriter : public ShownCharacters<TextWriter> {
+public:
+    explicit TextWriter(const std::vector<std::optional<Colour>>&) {}
+
+    void append(QChar c, const Format&) {
+        openParagraph();
+        switch (c.unicode()) {
+        case QChar::Nbsp:
+            plain += u' ';
+            break;
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case kFrameStart:
+        case kFrameEnd:
+            plain += u'\n';
+            break;
+        default:
+            plain += c;
+        }
+    }
+
+    void lineBreak() {
+        flushSurrogate();
+        openParagraph();
+        plain += u'\n';
+    }
+
+    void paragraphEnd() {
+        flushSurrogate();
+        openParagraph();
+        paragraphOpen = false;
+    }
+
+    QString finish() {
+        flushSurrogate();
+        return plain;
+    }
+
+private:
+    // The characters the view uses to mark frames, which its plain text gives as line ends.
+    static constexpr char16_t kFrameStart = 0xFDD0;
+    static constexpr char16_t kFrameEnd = 0xFDD1;
+
+    void openParagraph() {
+        if (paragraphOpen)
+            return;
+        if (paragraphs > 0)
+            plain += u'\n';
+        ++paragraphs;
+        paragraphOpen = true;
+    }
+
+    QString plain;
+    bool paragraphOpen = false;
+    qsizetype paragraphs = 0;
+};
+
+template <typename Writer> class RtfReader {
 public:
     explicit RtfReader(std::string_view rtf) : input(rtf), writer(colours) {}
 
@@ -551,7 +619,7 @@ private:
     std::string_view input;
     size_t pos = 0;
     std::vector<std::optional<Colour>> colours;
-    HtmlWriter writer;
+    Writer writer;
     std::vector<GroupState> groups{GroupState{}};
     size_t overflowDepth = 0;
     size_t colourTableDepth = 0;
@@ -572,9 +640,17 @@ bool IsRtf(std::string_view text) {
 
 QString RtfToHtml(std::string_view rtf) {
     try {
-        return RtfReader(rtf).convert();
+        return RtfReader<HtmlWriter>(rtf).convert();
     } catch (...) {
         // Only allocation can fail here; an empty view is better than a dead program.
+        return QString();
+    }
+}
+
+QString RtfToText(std::string_view rtf) {
+    try {
+        return RtfReader<TextWriter>(rtf).convert();
+    } catch (...) {
         return QString();
     }
 }

@@ -14,4 +14,8 @@ bool IsRtf(std::string_view text);
 // whatever text could be read. Linear in the size of the input.
 QString RtfToHtml(std::string_view rtf);
 
+// The text the description view shows for the same RTF, as its toPlainText gives it: what the
+// search looks in and what a spreadsheet export writes. Same guarantees as RtfToHtml.
+QString RtfToText(std::string_view rtf);
+
 } // namespace zv

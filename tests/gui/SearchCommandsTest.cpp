@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace zvtest;
@@ -232,6 +234,69 @@ TEST(Search, OpeningACatalogueDuringASearchResultKeepsTheBoxes) {
     EXPECT_EQ(listedNames(form).size(), 4);
     EXPECT_TRUE(form.CheckSearch->isChecked());
     EXPECT_FALSE(form.CheckGame->isEnabled());
+}
+
+// Descriptions in RTF are searched by the text the description view shows; the window and
+// zvtool give the same hits.
+TEST(Search, RtfDescriptionsAreSearchedByTheirShownTextInTheWindowAndInZvtool) {
+    const std::vector<Title> titles = {
+        {.cd = 1,
+         .category = zv::kCategoryGame,
+         .name = "Bistro",
+         .description = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 A little caf\\'e9 "
+                        "with \\b bold\\b0  coffee\\par}"},
+        {.cd = 1,
+         .category = zv::kCategoryApplication,
+         .name = "Notes",
+         .description = "Plain words about rtf and Arial, a little caf\xe9 too"},
+        {.cd = 2,
+         .category = zv::kCategoryGame,
+         .name = "Letters",
+         .description = "{\\rtf1{\\*\\generator Writer;}Caf\\u233? cr\\'e8me \\u8364?5}"},
+        {.cd = 2,
+         .category = zv::kCategoryApplication,
+         .name = "Empty",
+         .description = "{\\rtf1{\\fonttbl{\\f0 Courier;}}}"},
+    };
+    struct Row {
+        QString text;
+        QStringList hits;
+    };
+    const Row rows[] = {
+        {QStringLiteral("little caf\u00e9"), {"Bistro", "Notes"}},
+        {QStringLiteral("LITTLE CAF\u00c9"), {"Bistro", "Notes"}},
+        {QStringLiteral("bold coffee"), {"Bistro"}},
+        {QStringLiteral("caf\u00e9 cr\u00e8me \u20ac5"), {"Letters"}},
+        {QStringLiteral("rtf"), {"Notes"}},
+        {QStringLiteral("arial"), {"Notes"}},
+        {QStringLiteral("fs20"), {}},
+        {QStringLiteral("caf\\'e9"), {}},
+        {QStringLiteral("courier"), {}},
+        {QStringLiteral("writer"), {}},
+    };
+    auto opened = openWindow(titles);
+    TForm1& form = *opened->form;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        MessageBoxRecorder boxes;
+        withModalDialogs([&] { form.Findindescription1->trigger(); }, {find(row.text)});
+        const QStringList shown = boxes.boxes().empty() ? listedNames(form) : QStringList();
+        EXPECT_EQ(shown, row.hits);
+        if (form.CheckSearch->isChecked())
+            click(form.CheckSearch);
+
+        QProcess zvtool;
+        zvtool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"),
+                     {QStringLiteral("search"), opened->path, QStringLiteral("--description"), row.text});
+        ASSERT_TRUE(zvtool.waitForFinished(30000));
+        ASSERT_EQ(zvtool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zvtool.exitCode(), row.hits.isEmpty() ? 1 : 0);
+        const QString printed = QString::fromUtf8(zvtool.readAllStandardOutput());
+        EXPECT_EQ(printed.split(u'\n', Qt::SkipEmptyParts), shown);
+    }
+    // The view shows the words that were found.
+    EXPECT_EQ(listedNames(form).first(), QStringLiteral("Bistro"));
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("A little caf\u00e9 with bold coffee"));
 }
 
 } // namespace

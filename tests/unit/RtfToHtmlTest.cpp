@@ -47,6 +47,11 @@ TEST_P(RtfText, ShowsTheDocumentText) {
     EXPECT_EQ(shownText(GetParam().rtf), GetParam().expected);
 }
 
+// The search and the spreadsheet export read the text the view gives back, never the source.
+TEST_P(RtfText, PlainTextIsWhatTheViewGivesBack) {
+    EXPECT_EQ(zv::RtfToText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
+}
+
 const QString kEuro = QString(QChar(0x20AC));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +165,10 @@ TEST_P(BadRtf, ShowsWhatCouldBeRead) {
     EXPECT_EQ(shownText(GetParam().rtf), GetParam().expected);
 }
 
+TEST_P(BadRtf, PlainTextIsWhatTheViewGivesBack) {
+    EXPECT_EQ(zv::RtfToText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
+}
+
 std::string repeated(std::string_view part, size_t times) {
     std::string text;
     text.reserve(part.size() * times);
@@ -193,6 +202,33 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"manyControlWords", "{\\rtf1 " + repeated("\\b\\i0", 200000) + "x}", "x"},
         TextCase{"colourTableUnclosed", "{\\rtf1{\\colortbl;\\red1", ""},
         TextCase{"skippedDestinationUnclosed", "{\\rtf1 a{\\fonttbl{\\f0 Arial;}", "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the view's plain text differs from what it draws: blanks, separators, paragraph ends.
+class RtfPlainText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfPlainText, IsWhatTheViewGivesBack) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(zv::RtfToText(c.rtf), c.expected);
+    EXPECT_EQ(zv::RtfToText(c.rtf), documentFor(c.rtf)->toPlainText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfPlainText,
+    testing::Values(TextCase{"nonBreakingSpaceAsBlank", R"({\rtf1 a\~b})", "a b"},
+                    TextCase{"unicodeSeparatorsAsLineEnds", R"({\rtf1 a\u8232?b\u8233?c})", "a\nb\nc"},
+                    TextCase{"lineBreakEndingParagraph", R"({\rtf1 a\line\par b})", "a\n\nb"},
+                    TextCase{"trailingParagraphEnd", R"({\rtf1 a\par})", "a"},
+                    TextCase{"trailingEmptyParagraphs", R"({\rtf1 a\par\par\par})", "a\n\n"},
+                    TextCase{"leadingEmptyParagraph", R"({\rtf1\par a})", "\na"},
+                    TextCase{"leadingAndTrailingBlanks", R"({\rtf1   a b  \par  c})", "  a b  \n c"},
+                    TextCase{"onlyParagraphEnds", R"({\rtf1\par\par})", "\n"},
+                    TextCase{"tabsAndCells", R"({\rtf1 a\cell b\tab\row c})", "a\tb\t\nc"},
+                    TextCase{"fontTableAndControlWordsGone",
+                             R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 little caf\'e9\par})",
+                             QString::fromUtf8("little caf\u00E9")},
+                    TextCase{"brokenSurrogateAtTheEnd", R"({\rtf1 x\u-10179?})",
+                             QString("x") + QChar(0xFFFD)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfToHtml, EscapesHtmlCharacters) {

@@ -35,4 +35,15 @@ TEST(TitleMatchDoubleByte, MatchesWholeCharactersOnly) {
         EXPECT_EQ(zv::TitleMatch(row.needle).matches(std::string_view(row.field)), row.matches) << row.what;
 }
 
+TEST(TitleMatchDoubleByte, RtfDescriptionsAreMatchedByTheirCharacters) {
+    if (zv::codepage::isSingleByte())
+        GTEST_SKIP() << "Qt has no Shift_JIS decoder here";
+    // The katakana character written as two \'hh bytes; its trail byte alone is no 'A'.
+    const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Gothic;}}x\\'83\\'41y \\u12450?}";
+    EXPECT_TRUE(zv::TitleMatch("x\x83\x41Y").matchesDescription(rtf));
+    EXPECT_TRUE(zv::TitleMatch("\x83\x41").matchesDescription(rtf));
+    EXPECT_FALSE(zv::TitleMatch("a").matchesDescription(rtf));
+    EXPECT_FALSE(zv::TitleMatch("gothic").matchesDescription(rtf));
+}
+
 } // namespace

@@ -50,6 +50,47 @@ TEST(TitleMatch, MatchesContiguousTextIgnoringCase) {
     }
 }
 
+// A description shown as RTF is found by the words the view shows, never by its source.
+TEST(TitleMatch, RtfDescriptionsAreMatchedByTheTextShown) {
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator Writer;}"
+                            "\\f0\\fs20 A little caf\\'e9 on the \\b corner\\b0\\par "
+                            "Euro \\u8364? price \\u8212? not \\u8801? here\\par}";
+    struct Row {
+        const char* needle;
+        bool matches;
+    };
+    const Row rows[] = {
+        {"little caf\xe9", true},  // a letter written as \'e9
+        {"LITTLE CAF\xc9", true},  // case ignored through the code page
+        {"the corner", true},      // formatting between words shows nothing
+        {"Euro \x80 price", true}, // a \u letter the code page holds
+        {"\x97", true},            // the em dash of \u8212
+        {"not ", true},
+        {"not  here", false}, // the character the code page lacks is still there
+        {"caf\\'e9", false},
+        {"rtf", false},
+        {"Arial", false},
+        {"fonttbl", false},
+        {"fs20", false},
+        {"ansicpg", false},
+        {"red255", false},
+        {"Writer", false},
+        {"corner\npar", false},
+        {"corner\nEuro", true}, // paragraphs are lines of the text
+    };
+    for (const Row& row : rows) {
+        const zv::TitleMatch match(row.needle);
+        EXPECT_EQ(match.matchesDescription(rtf), row.matches) << row.needle;
+        // Only the description is read as RTF: the same bytes as a name are matched as they are.
+        EXPECT_EQ(match.matches(Text(rtf)), std::string_view(rtf).find(row.needle) != std::string::npos)
+            << row.needle;
+    }
+    // A description that does not begin with the RTF mark is plain text, control words and all.
+    EXPECT_TRUE(zv::TitleMatch("\\b corner").matchesDescription(" " + rtf));
+    EXPECT_FALSE(zv::TitleMatch("x").matchesDescription(std::nullopt));
+}
+
 TEST(TitleMatch, FindsTheNeedleAtEveryPlaceOfALongField) {
     // Near-misses share the needle's first and last letter, so that only the full compare can tell.
     const std::string filler = "dxxxD-dxD-d\xe9"
@@ -76,10 +117,12 @@ TEST(TitleMatch, FindsTheNeedleAtEveryPlaceOfALongField) {
 
 TEST(TitleMatch, SearchRowsKeepsRowOrderAndLooksOnlyAtTheGivenRows) {
     zv::ZVDatabase database;
-    const std::pair<const char*, const char*> titles[] = {{"Doom", "A game of demons"},
-                                                          {"Paint", nullptr},
-                                                          {"Demo Disk", "Samples"},
-                                                          {"Quake", "more DEMONS\n"}};
+    const std::pair<const char*, const char*> titles[] = {
+        {"Doom", "A game of demons"},
+        {"Paint", nullptr},
+        {"Demo Disk", "Samples"},
+        {"Quake", "more DEMONS\n"},
+        {"Rtf title", "{\\rtf1{\\fonttbl Samples;} d\\'e9mons}"}};
     for (const auto& [name, description] : titles) {
         auto record = std::make_unique<zv::ZVData>();
         record->SetName(name);
@@ -87,10 +130,13 @@ TEST(TitleMatch, SearchRowsKeepsRowOrderAndLooksOnlyAtTheGivenRows) {
             record->SetDescription(description);
         database.AppendRecord(std::move(record));
     }
-    const std::vector<std::int32_t> all = {3, 2, 1, 0};
+    const std::vector<std::int32_t> all = {4, 3, 2, 1, 0};
     using Field = zv::SearchField;
     EXPECT_EQ(zv::SearchRows(database, all, Field::Name, "dem"), std::vector<std::int32_t>{2});
     EXPECT_EQ(zv::SearchRows(database, all, Field::Description, "demon"), (std::vector<std::int32_t>{3, 0}));
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Description, "d\xc9mon"), std::vector<std::int32_t>{4});
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Description, "samples"), std::vector<std::int32_t>{2});
+    EXPECT_EQ(zv::SearchRows(database, all, Field::Name, "rtf"), std::vector<std::int32_t>{4});
     EXPECT_EQ(zv::SearchRows(database, std::vector<std::int32_t>{1, 2}, Field::Description, "demon"),
               std::vector<std::int32_t>{});
     EXPECT_EQ(zv::SearchRows(database, all, Field::Name, ""), std::vector<std::int32_t>{});
