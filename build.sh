@@ -11,7 +11,7 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Without a display the window runs on a virtual one.
 run_packages=(xvfb xauth)

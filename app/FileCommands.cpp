@@ -5,6 +5,7 @@
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
+#include "catalogue/CsvExport.h"
 #include "dialogs/confirm.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -23,8 +24,10 @@ namespace {
 
 const QString kCatalogueFilter = QStringLiteral("Zelvador database files (*.zdb)");
 const QString kTextFilter = QStringLiteral("Text files (*.txt)");
+const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
 const QString kCatalogueSuffix = QStringLiteral("ZDB");
 const QString kTextSuffix = QStringLiteral("txt");
+const QString kCsvSuffix = QStringLiteral("csv");
 
 // What went wrong while writing a file: before anything was written (the file could not be
 // opened), or later. The old file is intact either way.
@@ -47,6 +50,19 @@ std::optional<WriteFailure> writeFile(const QString& path, const std::function<v
         return WriteFailure{opened, error.text()};
     }
     return std::nullopt;
+}
+
+void reportExportFailure(QWidget* parent, const QString& path, const std::optional<WriteFailure>& failure) {
+    if (!failure)
+        return;
+    const QString what = failure->opened ? QStringLiteral("Unable to write export file")
+                                         : QStringLiteral("Unable to open export file");
+    zv::showMessageBox(parent, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
+                                QMessageBox::Warning, QMessageBox::Ok});
+}
+
+bool isCsvName(const QString& path) {
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
 QString chosenFile(const QFileDialog& dialog) {
@@ -151,26 +167,38 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Export1Click() {
-    SaveDialog1->setNameFilter(kTextFilter);
-    // An export is text: a name typed without extension becomes .txt, not a catalogue name.
-    SaveDialog1->setDefaultSuffix(kTextSuffix);
+    // The kind last exported is offered first; a name typed without extension gets the one of
+    // the kind chosen, not a catalogue name.
+    const bool wasCsv = isCsvName(saveDialogName);
+    SaveDialog1->setNameFilters({kTextFilter, kCsvFilter});
+    SaveDialog1->selectNameFilter(wasCsv ? kCsvFilter : kTextFilter);
+    SaveDialog1->setDefaultSuffix(wasCsv ? kCsvSuffix : kTextSuffix);
+    const QMetaObject::Connection suffix =
+        connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+            SaveDialog1->setDefaultSuffix(filter == kCsvFilter ? kCsvSuffix : kTextSuffix);
+        });
     SaveDialog1->selectFile(saveDialogName);
     const bool chosen = SaveDialog1->exec() == QDialog::Accepted;
+    disconnect(suffix);
     const QString path = chosen ? chosenFile(*SaveDialog1) : QString();
+    const bool csv = SaveDialog1->selectedNameFilter() == kCsvFilter || isCsvName(path);
     SaveDialog1->setDefaultSuffix(kCatalogueSuffix);
     if (path.isEmpty())
         return;
     saveDialogName = path;
-    ExportCatalogue(path);
+    if (csv)
+        ExportCsvCatalogue(path);
+    else
+        ExportCatalogue(path);
 }
 
 void TForm1::ExportCatalogue(const QString& path) {
     // The export leaves the records where they are: the list and its selection stay.
     const auto failure = writeFile(path, [this](QIODevice& device) { database->ExportToFile(device); });
-    if (failure) {
-        const QString what = failure->opened ? QStringLiteral("Unable to write export file")
-                                             : QStringLiteral("Unable to open export file");
-        zv::showMessageBox(this, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
-                                  QMessageBox::Warning, QMessageBox::Ok});
-    }
+    reportExportFailure(this, path, failure);
+}
+
+void TForm1::ExportCsvCatalogue(const QString& path) {
+    reportExportFailure(this, path,
+                        writeFile(path, [this](QIODevice& device) { zv::ExportCsv(*database, device); }));
 }

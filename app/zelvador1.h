@@ -152,6 +152,7 @@ private:
     // Asks whether to save unsaved changes; false when the user wanted them saved and they were not.
     bool ChangesMayGo();
     void ExportCatalogue(const QString& path);
+    void ExportCsvCatalogue(const QString& path);
     // Row 0 selected and its details shown, as after every rebuild.
     void SelectFirstRow();
     // Selects a row as the program, not as the user: the details are left as they are.

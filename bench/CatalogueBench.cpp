@@ -3,6 +3,7 @@
 
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/TitleMatch.h"
+#include "platform/RtfToHtml.h"
 
 #include <QFile>
 #include <memory>
@@ -131,5 +132,25 @@ void BM_SearchDescription(benchmark::State& state) {
     search(state, zv::SearchField::Description, "Fractal galaxy");
 }
 BENCHMARK(BM_SearchDescription)->Apply(bench::titleCounts);
+
+// The part of the description search that reads RTF: every RTF description to its shown text.
+void BM_RtfToText(benchmark::State& state) {
+    const std::int64_t titles = state.range(0);
+    const auto database = bench::loadCatalogue(titles);
+    std::vector<std::string_view> rtf;
+    std::int64_t bytes = 0;
+    for (std::int32_t i = 0; i < database->GetCount(); ++i)
+        if (const zv::Text& description = database->GetItem(i).GetDescription();
+            description && zv::IsRtf(*description)) {
+            rtf.emplace_back(*description);
+            bytes += std::int64_t(description->size());
+        }
+    for (auto _ : state)
+        for (const std::string_view text : rtf)
+            benchmark::DoNotOptimize(zv::RtfToText(text));
+    state.SetBytesProcessed(bytes * state.iterations());
+    bench::reportPerTitle(state, titles);
+}
+BENCHMARK(BM_RtfToText)->Apply(bench::titleCounts);
 
 } // namespace

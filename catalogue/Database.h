@@ -51,6 +51,7 @@ public:
     TextView GetName() const { return text(kName); }
     std::string GetSubject() const { return std::string(text(kSubject).value_or(std::string_view())); }
     std::string GetPublisher() const { return std::string(text(kPublisher).value_or(std::string_view())); }
+    TextView GetOs() const { return text(kOs); }
     TextView GetDescription() const { return text(kDescription); }
     TextView GetScript() const { return text(kScript); }
 
@@ -63,6 +64,7 @@ public:
 
     std::int32_t GetSizeMb() const { return sizeMb; }
     void SetSizeMb(std::int32_t value) { sizeMb = value; }
+    std::int32_t GetMemory() const { return memory; }
     void SetMemory(std::int32_t value) { memory = value; }
     std::int32_t GetDisc() const { return disc; }
     void SetDisc(std::int32_t value) { disc = value; }

@@ -74,10 +74,11 @@ bool TitleMatch::matchesShown(QStringView text) const {
         return !needleText.isEmpty() && QLocale().toLower(text.toString()).contains(needleText);
     // The needle holds only characters of the code page, so a character the code page lacks
     // ends every occurrence: the runs between such characters are searched one by one.
+    const std::int16_t* bytes = codepage::byteTable();
     std::string run;
     run.reserve(std::size_t(text.size()));
     for (const QChar c : text) {
-        const int byte = codepage::byteOf(c.unicode());
+        const int byte = bytes[c.unicode()];
         if (byte >= 0) {
             run.push_back(char(byte));
             continue;

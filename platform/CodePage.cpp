@@ -121,8 +121,12 @@ std::optional<std::string> encodeExactly(const QString& text) {
     return bytes;
 }
 
-int byteOf(char16_t unit) {
-    return tables().byteOfUnit[unit];
+const std::array<char16_t, 256>& unicodeTable() {
+    return tables().toUnicode;
+}
+
+const std::int16_t* byteTable() {
+    return tables().byteOfUnit.data();
 }
 
 const std::array<unsigned char, 256>& lowerTable() {

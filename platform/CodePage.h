@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,12 @@ std::optional<std::string> encodeExactly(const QString& text);
 // Lower-cases by the user's locale and gives the bytes back in the code page.
 std::string toLower(std::string_view bytes);
 
-// For a single-byte code page: the byte of a character, or -1 when the code page lacks it.
-int byteOf(char16_t unit);
+// For a single-byte code page: byte -> the character decode gives for it, built once.
+const std::array<char16_t, 256>& unicodeTable();
+
+// For a single-byte code page: UTF-16 unit -> its byte, or -1 when the code page lacks it; 65536
+// entries, built once.
+const std::int16_t* byteTable();
 
 // For a single-byte code page: byte -> lower-case byte, built once.
 const std::array<unsigned char, 256>& lowerTable();

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zv {
 
@@ -25,13 +30,17 @@ constexpr size_t kMaxColours = 4096;
 
 constexpr std::string_view kRtfMagic = "{\\rtf";
 
-// Destinations whose text is not part of the document body, each between blanks.
-constexpr std::string_view kSkippedDestinations =
-    " fonttbl stylesheet info pict header headerl headerr headerf footer footerl footerr "
-    "footerf object objdata themedata datastore latentstyles listtable rsidtbl "
-    "colorschememapping generator xmlnstbl filetbl revtbl pgdsctbl fldinst footnote annotation "
-    "atnid atnauthor comment private userprops docvar xe tc txe bkmkstart bkmkend nonshppict "
-    "shppict pn listoverridetable author operator title subject keywords ";
+// Destinations whose text is not part of the document body, in byte order for the look-up.
+// clang-format off
+constexpr std::string_view kSkippedDestinations[] = {
+    "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart", "colorschememapping", "comment",
+    "datastore", "docvar", "filetbl", "fldinst", "fonttbl", "footer", "footerf", "footerl", "footerr",
+    "footnote", "generator", "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+    "listoverridetable", "listtable", "nonshppict", "objdata", "object", "operator", "pgdsctbl", "pict",
+    "pn", "private", "revtbl", "rsidtbl", "shppict", "stylesheet", "subject", "tc", "themedata", "title",
+    "txe", "userprops", "xe", "xmlnstbl"};
+// clang-format on
+static_assert(std::is_sorted(std::begin(kSkippedDestinations), std::end(kSkippedDestinations)));
 
 struct Colour {
     int red = 0;
@@ -83,21 +92,56 @@ int hexValue(char c) {
 }
 
 bool isSkippedDestination(std::string_view word) {
-    if (word.empty())
-        return false;
-    std::string needle;
-    needle.reserve(word.size() + 2);
-    needle.append(1, ' ').append(word).append(1, ' ');
-    return kSkippedDestinations.find(needle) != std::string_view::npos;
+    return std::binary_search(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word);
+}
+
+bool isSpecial(char c) {
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
+
+// Where the text that starts at from ends: at a group brace, a control or a source line end.
+std::size_t textRunEnd(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+    constexpr std::size_t kWidth = 16;
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i control = _mm_set1_epi8('\\');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; from + kWidth <= text.size(); from += kWidth) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close));
+        const __m128i lineEnds =
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed));
+        const __m128i special = _mm_or_si128(_mm_or_si128(braces, lineEnds), _mm_cmpeq_epi8(chunk, control));
+        if (const auto mask = unsigned(_mm_movemask_epi8(special)); mask != 0)
+            return from + std::size_t(std::countr_zero(mask));
+    }
+#endif
+    while (from < text.size() && !isSpecial(text[from]))
+        ++from;
+    return from;
+}
+
+// The view shows no control character but the tab.
+bool isShown(char16_t unit) {
+    return unit >= 0x20 || unit == '\t';
 }
 
 // What the description view shows of each character: a surrogate pair as one character, a
 // broken pair as U+FFFD, no control character but the tab. Out appends a shown character.
 template <typename Out> class ShownCharacters {
 public:
-    void text(const QString& chars, const Format& format) {
-        for (const QChar c : chars)
-            character(c, format);
+    // Bytes of text in the code page; a double-byte code page needs lead and trail bytes together.
+    void textBytes(std::string_view bytes, const Format& format) {
+        if (!codepage::isSingleByte()) {
+            for (const QChar c : codepage::decode(bytes))
+                character(c, format);
+            return;
+        }
+        const auto& unicode = codepage::unicodeTable();
+        for (const char byte : bytes)
+            character(QChar(unicode[static_cast<unsigned char>(byte)]), format);
     }
 
     void character(QChar c, const Format& format) {
@@ -119,7 +163,7 @@ public:
             return;
         }
         flushSurrogate();
-        if (unit < 0x20 && unit != '\t')
+        if (!isShown(unit))
             return;
         out().append(c, format);
     }
@@ -264,25 +308,38 @@ public:
 
     void append(QChar c, const Format&) {
         openParagraph();
-        switch (c.unicode()) {
-        case QChar::Nbsp:
-            plain += u' ';
-            break;
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case kFrameStart:
-        case kFrameEnd:
-            plain += u'\n';
-            break;
-        default:
-            plain += c;
+        plain.push_back(plainUnit(c.unicode()));
+    }
+
+    // The same as the bytes' characters one by one, without the per-character steps a
+    // single-byte code page never needs: none of its characters is a surrogate.
+    void textBytes(std::string_view bytes, const Format& format) {
+        if (!codepage::isSingleByte()) {
+            ShownCharacters::textBytes(bytes, format);
+            return;
         }
+        if (bytes.empty())
+            return;
+        flushSurrogate();
+        static const std::array<char16_t, 256> shown = shownBytes();
+        const auto isHidden = [&](char byte) { return shown[static_cast<unsigned char>(byte)] == kNotShown; };
+        const auto first = std::find_if_not(bytes.begin(), bytes.end(), isHidden);
+        if (first == bytes.end())
+            return;
+        openParagraph();
+        const std::size_t start = plain.size();
+        plain.resize(start + std::size_t(bytes.end() - first));
+        char16_t* out = plain.data() + start;
+        for (auto byte = first; byte != bytes.end(); ++byte)
+            if (const char16_t unit = shown[static_cast<unsigned char>(*byte)]; unit != kNotShown)
+                *out++ = unit;
+        plain.resize(std::size_t(out - plain.data()));
     }
 
     void lineBreak() {
         flushSurrogate();
         openParagraph();
-        plain += u'\n';
+        plain.push_back(u'\n');
     }
 
     void paragraphEnd() {
@@ -293,24 +350,49 @@ public:
 
     QString finish() {
         flushSurrogate();
-        return plain;
+        return QString::fromUtf16(plain.data(), qsizetype(plain.size()));
     }
 
 private:
     // The characters the view uses to mark frames, which its plain text gives as line ends.
     static constexpr char16_t kFrameStart = 0xFDD0;
     static constexpr char16_t kFrameEnd = 0xFDD1;
+    static constexpr char16_t kNotShown = 0;
+
+    static char16_t plainUnit(char16_t unit) {
+        switch (unit) {
+        case QChar::Nbsp:
+            return u' ';
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case kFrameStart:
+        case kFrameEnd:
+            return u'\n';
+        default:
+            return unit;
+        }
+    }
+
+    // Byte -> the character its text gives, kNotShown for a control character.
+    static std::array<char16_t, 256> shownBytes() {
+        std::array<char16_t, 256> shown{};
+        const auto& unicode = codepage::unicodeTable();
+        for (std::size_t b = 0; b < shown.size(); ++b)
+            shown[b] = isShown(unicode[b]) ? plainUnit(unicode[b]) : kNotShown;
+        return shown;
+    }
 
     void openParagraph() {
         if (paragraphOpen)
             return;
         if (paragraphs > 0)
-            plain += u'\n';
+            plain.push_back(u'\n');
         ++paragraphs;
         paragraphOpen = true;
     }
 
-    QString plain;
+    // Appended a character at a time, which QString does out of line.
+    std::u16string plain;
     bool paragraphOpen = false;
     qsizetype paragraphs = 0;
 };
@@ -331,9 +413,11 @@ public:
             } else if (c == '\\') {
                 ++pos;
                 control();
-            } else {
+            } else if (c == '\r' || c == '\n') {
                 ++pos;
                 textByte(c);
+            } else {
+                textRun();
             }
         }
         flushBytes();
@@ -550,6 +634,29 @@ private:
         byteOfText(char(high * 16 + low));
     }
 
+    // Most of a document is text between control words: taken a run at a time, as the bytes
+    // one by one would be.
+    void textRun() {
+        const std::size_t end = textRunEnd(input, pos);
+        const std::string_view run = input.substr(pos, end - pos);
+        pos = end;
+        if (state().colourTable) {
+            for (const char c : run)
+                textByte(c);
+            return;
+        }
+        groupStart = false;
+        if (ignoring())
+            return;
+        const std::size_t skipped = std::min(run.size(), std::size_t(std::max(pendingSkip, 0)));
+        pendingSkip -= int(skipped);
+        if (skipped == run.size())
+            return;
+        if (pendingBytes.empty())
+            pendingFormat = state().format;
+        pendingBytes.append(run.substr(skipped));
+    }
+
     void textByte(char c) {
         if (c == '\r' || c == '\n')
             return;
@@ -578,7 +685,7 @@ private:
     void flushBytes() {
         if (pendingBytes.empty())
             return;
-        writer.text(codepage::decode(pendingBytes), pendingFormat);
+        writer.textBytes(pendingBytes, pendingFormat);
         pendingBytes.clear();
     }
 

@@ -1,10 +1,13 @@
 #include "app/zelvador1.h"
+#include "catalogue/CsvExport.h"
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -335,7 +338,10 @@ TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
     withModalDialog([&] { form.Export1->trigger(); },
                     [&](QWidget* dialog) {
                         EXPECT_EQ(dialog, form.SaveDialog1);
-                        EXPECT_EQ(form.SaveDialog1->nameFilters(), QStringList{"Text files (*.txt)"});
+                        EXPECT_EQ(form.SaveDialog1->nameFilters(),
+                                  (QStringList{"Text files (*.txt)", "CSV files (*.csv)"}));
+                        EXPECT_EQ(form.SaveDialog1->selectedNameFilter(),
+                                  QStringLiteral("Text files (*.txt)"));
                         chooseFile(dialog, typed);
                     });
     const QByteArray text = fileBytes(typed + QStringLiteral(".txt"));
@@ -391,6 +397,64 @@ TEST(Export, LeavesTheListAndTheSelectedTitleAsTheyWere) {
     EXPECT_EQ(listedNames(form), QStringList{"Zeta"});
     EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Z"));
     EXPECT_TRUE(form.CheckSearch->isChecked());
+}
+
+// Picks a kind of file in the dialog's type box, as the user does.
+void chooseFilter(QWidget* dialog, const QString& filter) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    const int entry = types->findText(filter);
+    ASSERT_GE(entry, 0) << filter.toStdString();
+    while (types->currentIndex() != entry)
+        QTest::keyClick(types, types->currentIndex() < entry ? Qt::Key_Down : Qt::Key_Up);
+}
+
+TEST(Export, WritesCsvWhenTheUserChoosesItOrNamesTheFileSo) {
+    const QString text = QStringLiteral("Text files (*.txt)");
+    const QString csv = QStringLiteral("CSV files (*.csv)");
+    struct Case {
+        const char* name;
+        QString filter;
+        QString typed;
+        QString written;
+        bool csv;
+    };
+    const Case cases[] = {
+        {"csv chosen, no extension typed", csv, "sheet", "sheet.csv", true},
+        {"text offered, a .csv name typed", text, "sheet.CSV", "sheet.CSV", true},
+        {"csv chosen, a .txt name typed", csv, "data.txt", "data.txt", true},
+        {"text chosen, no extension typed", text, "notes", "notes.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opened = openWindow({{.cd = 2, .name = "Zeta, \"the\" game", .publisher = "Z"},
+                                  {.cd = 1,
+                                   .name = "Caf\xe9",
+                                   .publisher = "A",
+                                   .description = "{\\rtf1{\\fonttbl{\\f0 Arial;}}Menu\\par caf\\'e9}"}});
+        TForm1& form = *opened->form;
+        const QStringList listed = listedNames(form);
+        withModalDialog([&] { form.Export1->trigger(); },
+                        [&](QWidget* dialog) {
+                            chooseFilter(dialog, c.filter);
+                            chooseFile(dialog, opened->folder.filePath(c.typed));
+                        });
+        const QByteArray written = fileBytes(opened->folder.filePath(c.written));
+        if (c.csv) {
+            QByteArray expected;
+            QBuffer buffer(&expected);
+            buffer.open(QIODevice::WriteOnly);
+            zv::ExportCsv(form.catalogue(), buffer);
+            EXPECT_EQ(written, expected);
+            EXPECT_TRUE(written.contains("\r\n1,Application,Caf\xc3\xa9,,,A,,,1,\"Menu\ncaf\xc3\xa9\",\r\n"))
+                << written.toStdString();
+            // The records stay in their order: the list is the same.
+            EXPECT_EQ(listedNames(form), listed);
+        } else {
+            EXPECT_TRUE(written.startsWith("' Zelvador database export file.\r\n")) << written.toStdString();
+        }
+        EXPECT_FALSE(form.isModified());
+    }
 }
 
 } // namespace

@@ -168,7 +168,8 @@ TEST(FailingIo, AFileSystemFullInTheMiddleGivesTheSystemsReason) {
     }
 }
 
-// The command-line export to a full device names the output and the reason, and fails.
+// The command-line export to a full device names the output and the reason, and fails, in
+// either format.
 TEST(FailingIo, ZvtoolExportToAFullDevice) {
     const QString full = QStringLiteral("/dev/full");
     if (!QFileInfo::exists(full))
@@ -180,16 +181,19 @@ TEST(FailingIo, ZvtoolExportToAFullDevice) {
     zv::saveCatalogueFile(database, catalogue);
     const QByteArray before = readAll(catalogue);
 
-    QProcess tool;
-    tool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), {"export", catalogue, full});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    // A crash or a sanitizer abort is no failure report: the status must be zvtool's own 2.
-    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tool.exitCode(), 2);
-    EXPECT_EQ(tool.readAllStandardError().toStdString(),
-              "zvtool: export: cannot write /dev/full: No space left on device\n");
-    EXPECT_EQ(tool.readAllStandardOutput().toStdString(), "");
-    EXPECT_EQ(readAll(catalogue), before) << "the catalogue is never written back";
+    for (const char* format : {"text", "csv"}) {
+        SCOPED_TRACE(format);
+        QProcess tool;
+        tool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), {"export", "--format", format, catalogue, full});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        // A crash or a sanitizer abort is no failure report: the status must be zvtool's own 2.
+        ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), 2);
+        EXPECT_EQ(tool.readAllStandardError().toStdString(),
+                  "zvtool: export: cannot write /dev/full: No space left on device\n");
+        EXPECT_EQ(tool.readAllStandardOutput().toStdString(), "");
+        EXPECT_EQ(readAll(catalogue), before) << "the catalogue is never written back";
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueStore.h"
+#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 
 #include <QBuffer>
@@ -191,6 +192,9 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         {"a missing file",
          {"search", path + ".missing", "--name", "a"},
          "zvtool: search: cannot open " + file + ".missing: No such file or directory\n"},
+        {"export in an unknown format",
+         {"export", "--format", "xls", path, folder.filePath("out.xls")},
+         "zvtool: export: unknown format 'xls' (text or csv)\n"},
         {"export into a missing folder",
          {"export", path, folder.filePath("no/such/out.txt")},
          "zvtool: export: cannot write " + folder.filePath("no/such/out.txt").toStdString() +
@@ -210,22 +214,38 @@ TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     database.LoadFromFile(file);
-    QByteArray expected;
-    QBuffer buffer(&expected);
-    buffer.open(QIODevice::WriteOnly);
-    database.ExportToFile(buffer);
+    const auto bytesOf = [&](bool csv) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (csv)
+            zv::ExportCsv(database, buffer);
+        else
+            database.ExportToFile(buffer);
+        return bytes;
+    };
+    struct Format {
+        QStringList option;
+        bool csv;
+    };
+    const Format formats[] = {
+        {{}, false}, {{"--format", "text"}, false}, {{"--format=csv"}, true}, {{"--format", "CSV"}, true}};
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.option.join(' ').toStdString());
+        const QByteArray expected = bytesOf(format.csv);
+        const ToolRun toStdout = zvtool(QStringList{"export"} + format.option + QStringList{path, "-"});
+        EXPECT_EQ(toStdout.status, 0);
+        EXPECT_EQ(toStdout.err, "");
+        EXPECT_EQ(QByteArray::fromStdString(toStdout.out), expected);
 
-    const ToolRun toStdout = zvtool({"export", path, "-"});
-    EXPECT_EQ(toStdout.status, 0);
-    EXPECT_EQ(toStdout.err, "");
-    EXPECT_EQ(QByteArray::fromStdString(toStdout.out), expected);
-
-    const QString output = folder.filePath("export.txt");
-    const ToolRun toFile = zvtool({"export", path, output});
-    EXPECT_EQ(toFile.status, 0);
-    EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(readAll(output), expected);
-    EXPECT_EQ(readAll(path), before);
+        const QString output = folder.filePath(format.csv ? "export.csv" : "export.txt");
+        const ToolRun toFile = zvtool(QStringList{"export"} + format.option + QStringList{path, output});
+        EXPECT_EQ(toFile.status, 0);
+        EXPECT_EQ(toFile.out, "");
+        EXPECT_EQ(readAll(output), expected);
+        EXPECT_EQ(readAll(path), before);
+    }
+    EXPECT_TRUE(bytesOf(true).startsWith("CD,Category,Name,"));
 }
 
 TEST(Zvtool, HelpForTheToolAndEachCommand) {
@@ -233,7 +253,7 @@ TEST(Zvtool, HelpForTheToolAndEachCommand) {
         {{"--help"}, "usage: zvtool COMMAND"},
         {{"info", "--help"}, "usage: zvtool info CATALOGUE"},
         {{"list", "--help"}, "usage: zvtool list CATALOGUE"},
-        {{"export", "-h"}, "usage: zvtool export CATALOGUE OUTPUT"},
+        {{"export", "-h"}, "usage: zvtool export [--format text|csv] CATALOGUE OUTPUT"},
         {{"search", "--help"}, "usage: zvtool search CATALOGUE"},
     };
     for (const auto& [args, start] : rows) {

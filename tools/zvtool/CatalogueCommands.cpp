@@ -3,8 +3,10 @@
 #include "Commands.h"
 
 #include "catalogue/CatalogueStore.h"
+#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "catalogue/TitleMatch.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"
@@ -29,9 +31,12 @@ constexpr const char* kListUsage =
     "Prints one line per title in catalogue order: CD label, TAB, category, TAB, name.\n"
     "  --cd N        only the titles of CD N (0: all CDs)\n"
     "  --category C  only titles of category C; may be given more than once\n";
-constexpr const char* kExportUsage = "usage: zvtool export CATALOGUE OUTPUT\n"
-                                     "Writes the catalogue as the window's Export command does;\n"
-                                     "OUTPUT - is standard output. CATALOGUE itself is not changed.\n";
+constexpr const char* kExportUsage =
+    "usage: zvtool export [--format text|csv] CATALOGUE OUTPUT\n"
+    "Writes the catalogue as the window's Export command does; OUTPUT - is standard output.\n"
+    "CATALOGUE itself is not changed.\n"
+    "  --format text  the text export (the default)\n"
+    "  --format csv   CSV for spreadsheets: UTF-8, a header row, one row per title\n";
 constexpr const char* kSearchUsage =
     "usage: zvtool search CATALOGUE --name TEXT | --description TEXT\n"
     "Prints the names of the titles whose name (or description) contains TEXT, case ignored.\n"
@@ -58,6 +63,15 @@ std::optional<std::string> categoryOption(const QString& value) {
 
 std::string categoryKey(const zv::ZVData& record) {
     return QString::fromStdString(record.CategoryName()).toLower().toStdString();
+}
+
+// Whether --format asks for CSV; "text" is the text export.
+bool csvFormat(const QString& value) {
+    if (value.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (value.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw Failure{"export: unknown format '" + value + "' (text or csv)"};
 }
 
 std::int32_t cdOption(const QString& value) {
@@ -113,22 +127,31 @@ int commandList(const QStringList& argList) {
 }
 
 int commandExport(const QStringList& argList) {
-    const Args args = parseArgs("export", argList, {});
+    const Args args = parseArgs("export", argList, {"--format"});
     if (printedHelp(args, kExportUsage))
         return kExitOk;
     expectOperands("export", args, 2, "CATALOGUE OUTPUT");
+    bool csv = false;
+    for (const QString& value : args.values("--format"))
+        csv = csvFormat(value);
     zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     const QString& output = args.operands[1];
+    const auto write = [&](QIODevice& device) {
+        if (csv)
+            zv::ExportCsv(database, device);
+        else
+            database.ExportToFile(device);
+    };
     try {
         if (output != kStandardOutput) {
-            zv::exportCatalogueFile(database, output);
+            zv::writeFileAtomically(output, write);
             return kExitOk;
         }
         std::fflush(stdout);
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly))
             throw zv::ZVError(out.errorString());
-        database.ExportToFile(out);
+        write(out);
         if (!out.flush())
             throw zv::ZVError(out.errorString());
     } catch (const zv::ZVError& error) {
