@@ -140,7 +140,7 @@ void BM_RtfToText(benchmark::State& state) {
     std::vector<std::string_view> rtf;
     std::int64_t bytes = 0;
     for (std::int32_t i = 0; i < database->GetCount(); ++i)
-        if (const zv::Text& description = database->GetItem(i).GetDescription();
+        if (const zv::TextView description = database->GetItem(i).GetDescription();
             description && zv::IsRtf(*description)) {
             rtf.emplace_back(*description);
             bytes += std::int64_t(description->size());
