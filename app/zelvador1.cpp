@@ -26,6 +26,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -41,6 +42,10 @@ namespace {
 constexpr int kClientWidth = 640;
 constexpr int kStatusBarHeight = 23;
 constexpr int kClientHeight = 382 - kStatusBarHeight;
+// The controls that grow with the window, at the window's default size.
+constexpr QRect kPanelRect(0, 0, 633, 25);
+constexpr QRect kListRect(8, 72, 177, 281);
+constexpr QRect kDescriptionRect(200, 152, 433, 201);
 constexpr int kStatusPanelWidth = 50;
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 20;
@@ -139,7 +144,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    // The default size is the smallest; a larger window gives the list and the description more room.
+    client->setMinimumSize(kClientWidth, kClientHeight);
+    client->installEventFilter(this);
     setCentralWidget(client);
 
     createPanel(client);
@@ -151,7 +158,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     titleModel = new zv::TitleListModel(this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
-    ZVDataList->setGeometry(8, 72, 177, 281);
+    ZVDataList->setGeometry(kListRect);
     ZVDataList->setModel(titleModel);
 
     createFilter(client);
@@ -159,7 +166,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     RichEdit1 = new QTextEdit(client);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(200, 152, 433, 201);
+    RichEdit1->setGeometry(kDescriptionRect);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAcceptRichText(true);
 
@@ -169,8 +176,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setTabOrder();
     connectHandlers();
 
-    // The client area keeps its size; the menu bar and the status bar sit around it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The menu bar and the status bar sit around the client area.
+    resize(minimumSizeHint());
     ZVDataList->setFocus();
     FormCreate();
 }
@@ -180,7 +187,7 @@ TForm1::~TForm1() = default;
 void TForm1::createPanel(QWidget* client) {
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 633, 25);
+    Panel1->setGeometry(kPanelRect);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "open", "Open");
     SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "save", "Save");
@@ -322,6 +329,24 @@ void TForm1::connectHandlers() {
     connect(Findindescription1, &QAction::triggered, this, bind(&TForm1::Findindescription1Click));
     connect(Script1, &QAction::triggered, this, bind(&TForm1::Script1Click));
     connect(About1, &QAction::triggered, this, bind(&TForm1::About1Click));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitToClientArea(static_cast<QResizeEvent*>(event)->size());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::fitToClientArea(const QSize& area) {
+    // The title list grows in height, the tool bar in width and the description both ways; the
+    // filter and the details keep their size and place beside the list.
+    if (!RichEdit1)
+        return; // still being built
+    const int wider = std::max(0, area.width() - kClientWidth);
+    const int taller = std::max(0, area.height() - kClientHeight);
+    Panel1->setGeometry(kPanelRect.adjusted(0, 0, wider, 0));
+    ZVDataList->setGeometry(kListRect.adjusted(0, 0, 0, taller));
+    RichEdit1->setGeometry(kDescriptionRect.adjusted(0, 0, wider, taller));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -126,12 +126,14 @@ public:
     bool startUpFinished() const { return startUpDone; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPanel(QWidget* client);
+    void fitToClientArea(const QSize& area);
     void createFilter(QWidget* client);
     void createDetails(QWidget* client);
     void createMenu();

@@ -18,10 +18,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 using namespace zvtest;
@@ -114,14 +116,16 @@ TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
     EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Title information"));
 }
 
-TEST(MainWindowLayout, WindowHasItsFixedClientAreaAndOneStatusPanel) {
+TEST(MainWindowLayout, WindowHasItsDefaultClientAreaAndOneStatusPanel) {
     MessageBoxRecorder boxes;
     TForm1 form;
     showWindow(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvador Database"));
     EXPECT_EQ(form.centralWidget()->size().width(), 640);
     EXPECT_EQ(form.centralWidget()->height() + form.StatusBar1->height(), 382);
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    // The default size is also the smallest; the window may grow.
+    EXPECT_EQ(form.minimumSize(), form.size());
+    EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_FALSE(form.StatusBar1->isSizeGripEnabled());
     EXPECT_EQ(form.StatusPanel->parentWidget(), form.StatusBar1);
     EXPECT_GE(form.StatusPanel->minimumWidth(), 50);
@@ -131,6 +135,80 @@ TEST(MainWindowLayout, WindowHasItsFixedClientAreaAndOneStatusPanel) {
     EXPECT_FALSE(form.CheckSearch->isChecked());
     EXPECT_FALSE(form.CheckSearch->isEnabled());
     EXPECT_FALSE(form.RichEdit1->isReadOnly());
+}
+
+// What a larger window does to each control: grown by the extra width and height, or not.
+struct Growth {
+    const char* name;
+    bool wider;
+    bool taller;
+};
+
+const Growth kGrowth[] = {
+    {"Panel1", true, false},     {"ZVDataList", false, true}, {"RichEdit1", true, true},
+    {"zvselect", false, false},  {"GroupBox1", false, false}, {"CheckGame", false, false},
+    {"CheckAppl", false, false}, {"CheckVar", false, false},  {"CheckSearch", false, false},
+    {"GroupBox2", false, false}, {"Label7", false, false},    {"TxtSubject", false, false},
+};
+
+std::map<std::string, QRect> geometries(const TForm1& form) {
+    std::map<std::string, QRect> placed;
+    for (const Growth& control : kGrowth)
+        if (const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name)))
+            placed[control.name] = widget->geometry();
+    return placed;
+}
+
+TEST(MainWindowSize, ListAndDescriptionGrowWithTheWindowAndTheRestStays) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    showWindow(form);
+    const QSize defaultSize = form.size();
+    const std::map<std::string, QRect> atDefault = geometries(form);
+    ASSERT_EQ(atDefault.size(), std::size(kGrowth));
+    const QSize sizes[] = {{200, 150}, {0, 300}, {500, 0}, {1280, 700}};
+    for (const QSize& extra : sizes) {
+        SCOPED_TRACE(std::to_string(extra.width()) + " x " + std::to_string(extra.height()));
+        form.resize(defaultSize + extra);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.centralWidget()->size(), QSize(640, 359) + extra);
+        const std::map<std::string, QRect> grown = geometries(form);
+        for (const Growth& control : kGrowth) {
+            SCOPED_TRACE(control.name);
+            const QRect before = atDefault.at(control.name);
+            const QRect expected =
+                before.adjusted(0, 0, control.wider ? extra.width() : 0, control.taller ? extra.height() : 0);
+            EXPECT_EQ(grown.at(control.name), expected);
+        }
+        EXPECT_EQ(form.StatusBar1->height(), 23);
+        EXPECT_EQ(form.StatusBar1->width(), form.width());
+    }
+    // Back at the default size every control is where the layout puts it.
+    form.resize(defaultSize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(geometries(form), atDefault);
+}
+
+TEST(MainWindowSize, CannotShrinkBelowItsDefaultSizeAndMaximises) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    showWindow(form);
+    const QSize defaultSize = form.size();
+    form.resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), defaultSize);
+    EXPECT_EQ(form.centralWidget()->size(), QSize(640, 359));
+
+    form.showMaximized();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.isMaximized() && form.width() > defaultSize.width(); }, 2000));
+    EXPECT_GT(form.RichEdit1->width(), 433);
+    EXPECT_GT(form.ZVDataList->height(), 281);
+    EXPECT_EQ(form.ZVDataList->width(), 177);
+    EXPECT_EQ(form.GroupBox2->geometry(), QRect(320, 32, 313, 113));
+    // The description view reaches as far right and down as it did at the default size.
+    EXPECT_EQ(form.centralWidget()->width() - form.RichEdit1->geometry().right(), 640 - 632);
+    EXPECT_EQ(form.centralWidget()->height() - form.ZVDataList->geometry().bottom(), 359 - 352);
 }
 
 TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
