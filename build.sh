@@ -10,8 +10,10 @@ cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev libcdio-dev libiso9660-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
+# The tests make their CD images with xorriso.
+test_packages=(xorriso)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Without a display the window runs on a virtual one.
 run_packages=(xvfb xauth)
@@ -52,16 +54,16 @@ run)
     run_program
     ;;
 test)
-    install_packages "${packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}"
     configure_and_build "$root/build"
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
 hardening)
-    install_packages "${packages[@]}" "${hardening_packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}" "${hardening_packages[@]}"
     "$root/tests/fuzz/hardening.sh" "$root" "$jobs"
     ;;
 bench)
-    install_packages "${packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}"
     configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON -DZV_TESTS=OFF
     "$root/bench/run.sh" "$root/build-bench"
     ;;

@@ -12,23 +12,32 @@
 namespace {
 
 const QString kMenuFile = QStringLiteral("menu95.exe");
-const QString kMenuFilter = QStringLiteral("Executable files (*.exe)");
+// Menus first, as always; CD images beside them, and both at once for a mixed choice.
+const QStringList kMenuFilters = {QStringLiteral("Executable files (*.exe)"),
+                                  QStringLiteral("CD images (*.iso *.bin *.cue *.nrg)"),
+                                  QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)")};
 const QString kMenuSuffix = QStringLiteral("EXE");
 
 } // namespace
 
 void TForm1::Import1Click() {
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setDefaultSuffix(kMenuSuffix);
     OpenDialog1->selectFile(kMenuFile);
-    OpenDialog1->setNameFilter(kMenuFilter);
+    OpenDialog1->setNameFilters(kMenuFilters);
+    OpenDialog1->selectNameFilter(kMenuFilters.first());
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QStringList files = OpenDialog1->selectedFiles();
     if (!files.isEmpty())
-        ImportFromMenu(files.first());
+        ImportFromMenus(files);
 }
 
 void TForm1::ImportFromMenu(const QString& path) {
+    ImportFromMenus({path});
+}
+
+void TForm1::ImportFromMenus(const QStringList& paths) {
     bool rebuilt = false;
     zv::ImportCallbacks callbacks;
     callbacks.showMessage = [this](const QString& text, const QString& caption) {
@@ -67,7 +76,7 @@ void TForm1::ImportFromMenu(const QString& path) {
         }
     };
     try {
-        import.run(path);
+        import.run(paths);
     } catch (...) {
         finish();
         throw;

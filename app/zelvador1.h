@@ -113,6 +113,8 @@ public:
     void CheckSearchClick();
 
     void ImportFromMenu(const QString& path);
+    // Several menus and CD images as one import: one question round, one rebuild at the end.
+    void ImportFromMenus(const QStringList& paths);
     void SearchTitles(const QString& text);
 
     // Read-only views of the state, for the commands' callers and the tests.

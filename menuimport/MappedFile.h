@@ -2,11 +2,15 @@
 
 #include "ByteView.h"
 
-#include <QFile>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zv {
+
+// The largest menu executable the reader takes in, far above any real menu (a few hundred KB).
+constexpr std::uint64_t kMenuFileLimit = 64ull * 1024 * 1024;
 
 // A message of the menu reader: the text and the caption of its box.
 struct ReaderMessage {
@@ -14,25 +18,22 @@ struct ReaderMessage {
     QString caption;
 };
 
-// The open menu executable of one import: the file and its read-only view. Released once,
-// when the object goes.
+// The open menu executable of one import: a copy of its bytes in memory. A copy rather than a
+// mapping, so that another program shortening the file cannot pull pages away under the reader.
 class MappedFile {
 public:
-    // Null, with the reader's message in failure, when the file cannot be opened or viewed.
+    // Null, with the reader's message in failure, when the file cannot be opened or read.
     static std::unique_ptr<MappedFile> Open(const QString& path, ReaderMessage& failure);
+    // Bytes read from elsewhere (a CD image).
+    explicit MappedFile(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
 
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
 
-    ByteView view() const { return ByteView(mapped, size); }
+    ByteView view() const { return ByteView(bytes.data(), bytes.size()); }
 
 private:
-    MappedFile() = default;
-
-    QFile file;
-    std::uint8_t* mapped = nullptr;
-    std::uint64_t size = 0;
+    std::vector<std::uint8_t> bytes;
 };
 
 } // namespace zv

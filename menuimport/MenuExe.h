@@ -2,7 +2,8 @@
 
 #include "ByteView.h"
 #include "EntryName.h"
-#include "MappedFile.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,15 @@
 #include "MenuImport.h"
 
 #include "EntryName.h"
-#include "MappedFile.h"
 #include "MenuData.h"
 #include "MenuExe.h"
+#include "MenuSource.h"
 
 #include "catalogue/Database.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
+#include <QFileInfo>
 #include <exception>
 
 namespace zv {
@@ -21,116 +22,148 @@ bool replaces(int answer) {
     return answer == kAnswerYes || answer == kAnswerYesToAll;
 }
 
+// With several sources or menus the status names the one being read.
+QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSources) {
+    if (!severalSources && !menu.oneOfSeveral)
+        return QStringLiteral("Importing resources...");
+    QString shown = QFileInfo(path).fileName();
+    if (menu.oneOfSeveral)
+        shown += " (" + menu.nameInImage + ")";
+    return QStringLiteral("Importing resources from %1...").arg(shown);
+}
+
 } // namespace
-
-// The state of one run: the open file's reader and the remembered answer.
-class ImportRun {
-public:
-    ImportRun(ZVDatabase& database, const ImportCallbacks& callbacks, MenuReader& reader, bool& changed,
-              std::size_t titleLimit)
-        : database(database), callbacks(callbacks), reader(reader), changed(changed), titleRoom(titleLimit),
-          titleLimit(titleLimit) {}
-
-    void step(const MenuEntry& entry) {
-        if (!entry.dataInFile) {
-            handled(entry, EntryAction::PassedOver);
-            return;
-        }
-        const EntryKey key = DecodeEntryName(entry.name);
-        const bool held = database.HasEntries(key.cdNumber, key.category);
-        if (held && (answer == kNotAsked || answer == kAnswerYes || answer == kAnswerNo))
-            answer = ask(UpdateQuestion(key.cdNumber, key.category));
-        const bool replace = held && replaces(answer);
-        if (held && !replace) {
-            handled(entry, EntryAction::PassedOver);
-            return;
-        }
-        // Read before deleting, so that an entry that cannot be read never costs the held titles.
-        const auto payload = reader.MenuPayload(entry);
-        if (!payload) {
-            handled(entry, EntryAction::PassedOver);
-            return;
-        }
-        changed = true;
-        // Removed in one pass after the walk: a menu of many entries must not scan the catalogue
-        // once for each.
-        if (replace)
-            database.MarkEntriesDeleted(key.cdNumber, key.category);
-        status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
-        const std::int32_t before = database.GetCount();
-        const bool fitted =
-            database.ParseMenuData(LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
-        titleRoom -= std::size_t(database.GetCount() - before);
-        if (!fitted)
-            throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
-                              .arg(titleLimit));
-        handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
-    }
-
-private:
-    int ask(const QString& question) const {
-        const int result = callbacks.askUpdate ? callbacks.askUpdate(question) : kAnswerYesToAll;
-        // Any other way out of the question is the dialog's cancel result, which is Yes to All.
-        return result >= kAnswerYes && result <= kAnswerNoToAll ? result : kAnswerYesToAll;
-    }
-    void status(const QString& text) const {
-        if (callbacks.showStatus)
-            callbacks.showStatus(text);
-    }
-    void handled(const MenuEntry& entry, EntryAction action) const {
-        if (callbacks.entryHandled)
-            callbacks.entryHandled(ShownEntryName(entry.name), action);
-    }
-
-    ZVDatabase& database;
-    const ImportCallbacks& callbacks;
-    MenuReader& reader;
-    bool& changed;
-    std::size_t titleRoom;
-    const std::size_t titleLimit;
-    int answer = kNotAsked;
-};
 
 MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit)
     : database(database), callbacks(std::move(callbacks)), titleLimit(titleLimit) {}
 
 bool MenuImport::run(const QString& path) {
-    const auto status = [this](const QString& text) {
-        if (callbacks.showStatus)
-            callbacks.showStatus(text);
-    };
-    ReaderMessage failure;
-    auto file = MappedFile::Open(path, failure);
-    if (!file) {
-        if (callbacks.showMessage)
-            callbacks.showMessage(failure.text, failure.caption);
-        return false;
-    }
-    status(QStringLiteral("Importing resources..."));
+    return run(QStringList{path}).read == 1;
+}
 
-    MenuReader reader(file->view(), callbacks.showMessage);
-    ImportRun importRun(database, callbacks, reader, changed, titleLimit);
+ImportOutcome MenuImport::run(const QStringList& paths) {
+    answer = kNotAsked;
+    ImportOutcome outcome;
     std::exception_ptr stopped;
-    bool walked = true;
     try {
-        walked = reader.VisitMenuEntries([&](const MenuEntry& entry) { importRun.step(entry); });
+        for (const QString& path : paths) {
+            if (readSource(path, paths.size() > 1))
+                ++outcome.read;
+            else
+                outcome.unreadable << path;
+        }
     } catch (...) {
         stopped = std::current_exception();
     }
-    file.reset();
-    if (!walked)
-        return false;
-
     // Also after a stopped walk: the views must not keep rows of removed or moved records.
+    if (outcome.read > 0 || stopped)
+        finish();
+    if (stopped)
+        std::rethrow_exception(stopped);
+    return outcome;
+}
+
+bool MenuImport::runMenu(ByteView menu) {
+    answer = kNotAsked;
+    titleRoom = titleLimit;
+    status(QStringLiteral("Importing resources..."));
+    bool walked = false;
+    try {
+        walked = walkMenu(menu);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    if (walked)
+        finish();
+    return walked;
+}
+
+bool MenuImport::readSource(const QString& path, bool several) {
+    if (callbacks.sourceStarted)
+        callbacks.sourceStarted(path);
+    titleRoom = titleLimit;
+    bool walked = false;
+    ReaderMessage failure;
+    const bool opened = VisitSourceMenus(
+        path,
+        [&](const SourceMenu& menu) {
+            if (menu.oneOfSeveral && callbacks.menuStarted)
+                callbacks.menuStarted(menu.nameInImage);
+            status(menuStatus(path, menu, several));
+            // One menu of an image that could be walked is enough for the image to count as read.
+            walked = walkMenu(menu.bytes) || walked;
+        },
+        failure);
+    if (!opened && callbacks.showMessage)
+        callbacks.showMessage(failure.text, failure.caption);
+    return opened && walked;
+}
+
+bool MenuImport::walkMenu(ByteView menu) {
+    MenuReader reader(menu, callbacks.showMessage);
+    return reader.VisitMenuEntries([&](const MenuEntry& entry) { step(reader, entry); });
+}
+
+void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
+    if (!entry.dataInFile) {
+        handled(entry, EntryAction::PassedOver);
+        return;
+    }
+    const EntryKey key = DecodeEntryName(entry.name);
+    const bool held = database.HasEntries(key.cdNumber, key.category);
+    if (held && (answer == kNotAsked || answer == kAnswerYes || answer == kAnswerNo))
+        answer = ask(UpdateQuestion(key.cdNumber, key.category));
+    const bool replace = held && replaces(answer);
+    if (held && !replace) {
+        handled(entry, EntryAction::PassedOver);
+        return;
+    }
+    // Read before deleting, so that an entry that cannot be read never costs the held titles.
+    const auto payload = reader.MenuPayload(entry);
+    if (!payload) {
+        handled(entry, EntryAction::PassedOver);
+        return;
+    }
+    changed = true;
+    // Removed in one pass after the walk: a menu of many entries must not scan the catalogue
+    // once for each.
+    if (replace)
+        database.MarkEntriesDeleted(key.cdNumber, key.category);
+    status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
+    const std::int32_t before = database.GetCount();
+    const bool fitted =
+        database.ParseMenuData(LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
+    titleRoom -= std::size_t(database.GetCount() - before);
+    if (!fitted)
+        throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
+                          .arg(titleLimit));
+    handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
+}
+
+int MenuImport::ask(const QString& question) const {
+    const int result = callbacks.askUpdate ? callbacks.askUpdate(question) : kAnswerYesToAll;
+    // Any other way out of the question is the dialog's cancel result, which is Yes to All.
+    return result >= kAnswerYes && result <= kAnswerNoToAll ? result : kAnswerYesToAll;
+}
+
+void MenuImport::status(const QString& text) const {
+    if (callbacks.showStatus)
+        callbacks.showStatus(text);
+}
+
+void MenuImport::handled(const MenuEntry& entry, EntryAction action) const {
+    if (callbacks.entryHandled)
+        callbacks.entryHandled(ShownEntryName(entry.name), action);
+}
+
+void MenuImport::finish() {
     status(QStringLiteral("Sorting list..."));
     database.DeleteMarkedEntries();
     database.SortByName();
     if (callbacks.rebuildViews)
         callbacks.rebuildViews();
     status(QStringLiteral("Ready."));
-    if (stopped)
-        std::rethrow_exception(stopped);
-    return true;
 }
 
 QString UpdateQuestion(std::int32_t cdNumber, std::uint8_t category) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "ByteView.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
 namespace zv {
 
 class ZVDatabase;
+class MenuReader;
+struct MenuEntry;
 
 enum class EntryAction { Imported, Replaced, PassedOver };
 
@@ -23,6 +28,10 @@ struct ImportCallbacks {
     // Optional: told about every entry that was imported, replaced or passed over, by its name
     // as ShownEntryName gives it.
     std::function<void(const QString& entryName, EntryAction action)> entryHandled;
+    // Optional: told before each source is read, and before each menu of an image whose root
+    // holds several (with its name in the image).
+    std::function<void(const QString& source)> sourceStarted;
+    std::function<void(const QString& menuName)> menuStarted;
 };
 
 // The most titles one import adds from one menu: far above any real CD, which holds a few
@@ -32,27 +41,55 @@ constexpr std::size_t kImportTitleLimit = 1'000'000;
 // Answers of the update question.
 enum : int { kAnswerYes = 1, kAnswerYesToAll = 2, kAnswerNo = 3, kAnswerNoToAll = 4 };
 
-// One import of a menu executable into a catalogue.
+// What an import of several sources came to.
+struct ImportOutcome {
+    // Sources whose menus were walked.
+    int read = 0;
+    // Sources that could not be read; each one's message was shown.
+    QStringList unreadable;
+};
+
+// One import of menu executables (files or inside CD images) into a catalogue.
 class MenuImport {
 public:
     MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit = kImportTitleLimit);
 
-    // The whole import. False when the file cannot be opened or has no ".rsrc" section (the
-    // message was shown, nothing changed). An entry name that does not decode throws
-    // EConvertError, and a menu with more than titleLimit titles ZVError once that many were
-    // added, but only after the file was released and the catalogue sorted, the views rebuilt
-    // and "Ready." shown, so that no view points at removed or moved records; entries handled
-    // before stay. An entry whose data lies outside the file is passed over.
+    // The whole import of one source, a menu executable or a CD image. False when it cannot
+    // be read or has no ".rsrc" section (the message was shown, nothing changed). An entry
+    // name that does not decode throws EConvertError, and a source with more than titleLimit
+    // titles ZVError once that many were added, but only after the catalogue was sorted, the
+    // views rebuilt and "Ready." shown, so that no view points at removed or moved records;
+    // entries handled before stay. An entry whose data lies outside the file is passed over.
     bool run(const QString& path);
+
+    // Several sources as one import, in order: the remembered answer holds across them, and
+    // the catalogue is sorted and the views rebuilt once, at the end, when any source was read.
+    // A source that cannot be read gets its message and the import goes on; an entry name that
+    // does not decode ends the whole import as above.
+    ImportOutcome run(const QStringList& paths);
+
+    // One menu executable already in memory, as a whole import.
+    bool runMenu(ByteView menu);
 
     // True once an entry's titles were removed or an entry was imported.
     bool changedCatalogue() const { return changed; }
 
 private:
+    bool readSource(const QString& path, bool several);
+    bool walkMenu(ByteView menu);
+    void step(MenuReader& reader, const MenuEntry& entry);
+    int ask(const QString& question) const;
+    void status(const QString& text) const;
+    void handled(const MenuEntry& entry, EntryAction action) const;
+    void finish();
+
     ZVDatabase& database;
     ImportCallbacks callbacks;
     std::size_t titleLimit;
+    // What the source being read may still add.
+    std::size_t titleRoom = 0;
     bool changed = false;
+    int answer = -1;
 };
 
 // The update question for titles of this CD and category that the catalogue already holds.

@@ -1,3 +1,4 @@
+#include "ImageWriter.h"
 #include "app/zelvador1.h"
 #include "dialogs/UpdateDlg.h"
 #include "gui/support/WindowFixture.h"
@@ -55,9 +56,14 @@ TEST(Import, TheFileDialogOffersTheMenuProgramEveryTime) {
             [&](QWidget* dialog) {
                 EXPECT_EQ(dialog, form.OpenDialog1);
                 EXPECT_EQ(form.OpenDialog1->windowTitle(), QStringLiteral("Open Zelvador Database"));
-                EXPECT_EQ(form.OpenDialog1->nameFilters(), QStringList{"Executable files (*.exe)"});
+                EXPECT_EQ(form.OpenDialog1->nameFilters().value(0),
+                          QStringLiteral("Executable files (*.exe)"));
+                EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), QStringLiteral("Executable files (*.exe)"));
+                EXPECT_EQ(form.OpenDialog1->nameFilters().value(2),
+                          QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"));
                 EXPECT_EQ(form.OpenDialog1->defaultSuffix(), QStringLiteral("EXE"));
-                EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+                // Several menus and images may be picked at once.
+                EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
                 EXPECT_EQ(QFileInfo(form.OpenDialog1->selectedFiles().value(0)).fileName(),
                           QStringLiteral("menu95.exe"));
                 form.OpenDialog1->selectFile(QStringLiteral("other.exe"));
@@ -90,6 +96,49 @@ TEST(Import, IntoAnEmptyCatalogueAsksNothingAndShowsTheNewCatalogue) {
     EXPECT_TRUE(form.isModified());
     EXPECT_TRUE(form.Save1->isEnabled());
     EXPECT_TRUE(form.SaveAs1->isEnabled());
+}
+
+// A menu and a CD image picked together: one question round, one list at the end.
+TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
+    MessageBoxRecorder boxes;
+    auto opened = openWindow({{.cd = 1, .category = zv::kCategoryApplication, .name = "old1"},
+                              {.cd = 2, .category = zv::kCategoryGame, .name = "old2"}});
+    TForm1& form = *opened->form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}}, QStringLiteral("first.exe"));
+    QTemporaryDir inside;
+    const QString imageMenu = writeMenu(inside, {{"ZV002G", {"new2"}}, {"ZV001A", {"newer1"}}});
+    QFile imageMenuFile(imageMenu);
+    ASSERT_TRUE(imageMenuFile.open(QIODevice::ReadOnly));
+    const QByteArray image = zv::menuwriter::IsoImage({{"menu95.exe", imageMenuFile.readAll()}});
+    if (image.isEmpty())
+        GTEST_SKIP() << "xorriso is needed to make the image";
+    const QString imagePath = opened->folder.filePath(QStringLiteral("second.iso"));
+    QFile imageFile(imagePath);
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly) && imageFile.write(image) == image.size());
+    imageFile.close();
+
+    StatusPainted status(form.StatusPanel);
+    QStringList questions;
+    const int dialogs =
+        withModalDialogs([&] { form.Import1->trigger(); },
+                         {[&](QWidget* dialog) {
+                              form.OpenDialog1->selectNameFilter(form.OpenDialog1->nameFilters().value(2));
+                              chooseFiles(dialog, {menu, imagePath});
+                          },
+                          answerUpdate("Yes to All", &questions)});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"new2", "newer1"}));
+    EXPECT_EQ(status.texts, (QStringList{"Importing resources from first.exe...", "Zelvador 001",
+                                         "Importing resources from second.iso...", "Zelvador 002",
+                                         "Zelvador 001", "Sorting list..."}));
+    EXPECT_EQ(listedNames(form), (QStringList{"new2", "newer1"}));
+    EXPECT_EQ(selectorEntries(form),
+              (QStringList{"All", "Zelvador 01", "Zelvador 02", "Zelvador 1", "Zelvador 2"}));
+    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.Save1->isEnabled());
 }
 
 TEST(Import, ResetsTheCdFilterToAll) {

@@ -272,6 +272,10 @@ TEST(MappedFile, OpeningFailuresCarryTheirMessageAndCaption) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(writeFile(dir.filePath("empty.exe"), {}));
+    // Sparse: one byte over the limit costs no disk.
+    QFile large(dir.filePath("large.exe"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(zv::kMenuFileLimit) + 1));
+    large.close();
     struct Row {
         const char* label;
         QString path;
@@ -281,6 +285,7 @@ TEST(MappedFile, OpeningFailuresCarryTheirMessageAndCaption) {
         {"missing file", dir.filePath("missing.exe"), "Unable to open file", "File Error"},
         {"directory", dir.path(), "Unable to open file", "File Error"},
         {"zero bytes", dir.filePath("empty.exe"), "Unable to create memory mapping", "Map Error"},
+        {"over the limit", dir.filePath("large.exe"), "File too large (more than 64 MiB)", "File Error"},
     };
     for (const auto& row : rows) {
         zv::ReaderMessage failure;
@@ -301,6 +306,23 @@ TEST(MappedFile, ShowsTheWholeFile) {
     const auto all = file->view().bytes(0, file->view().size());
     ASSERT_TRUE(all);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(all->data()), qsizetype(all->size())), bytes);
+}
+
+// Another program shortening the menu while it is read must not pull the bytes away.
+TEST(MappedFile, HoldsACopyThatOutlivesTheFileShrinking) {
+    QTemporaryDir dir;
+    const QByteArray bytes = menuExe({MenuEntryNode("ZV001A", kPlain), MenuEntryNode("ZV002G", kPlain)});
+    const QString path = dir.filePath("menu95.exe");
+    ASSERT_TRUE(writeFile(path, bytes));
+    zv::ReaderMessage failure;
+    const auto file = zv::MappedFile::Open(path, failure);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(QFile::resize(path, 0));
+    const auto all = file->view().bytes(0, file->view().size());
+    ASSERT_TRUE(all);
+    const QByteArray held(reinterpret_cast<const char*>(all->data()), qsizetype(all->size()));
+    EXPECT_EQ(held, bytes);
+    EXPECT_EQ(walkSummary(held), walkSummary(bytes));
 }
 
 } // namespace

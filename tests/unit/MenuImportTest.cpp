@@ -4,7 +4,9 @@
 #include "menuimport/MenuImport.h"
 #include "platform/Errors.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,21 @@ protected:
     }
 
     bool import(const QString& path) {
+        return session([&](zv::MenuImport& import) { return import.run(path); });
+    }
+
+    zv::ImportOutcome importAll(const QStringList& paths) {
+        return session([&](zv::MenuImport& import) { return import.run(paths); });
+    }
+
+    bool importFromMemory(const QByteArray& menu) {
+        return session([&](zv::MenuImport& import) {
+            return import.runMenu(zv::ByteView(reinterpret_cast<const std::uint8_t*>(menu.constData()),
+                                               std::uint64_t(menu.size())));
+        });
+    }
+
+    template <typename Run> std::invoke_result_t<Run, zv::MenuImport&> session(Run run) {
         zv::ImportCallbacks callbacks;
         callbacks.showMessage = [this](const QString& text, const QString& caption) {
             log.push_back("message " + caption.toStdString() + ": " + text.toStdString());
@@ -52,13 +69,16 @@ protected:
         callbacks.entryHandled = [this](const QString& name, zv::EntryAction action) {
             log.push_back(name.toStdString() + " " + actionName(action));
         };
-        zv::MenuImport session(database, callbacks, titleLimit);
+        callbacks.menuStarted = [this](const QString& menuName) {
+            log.push_back("menu " + menuName.toStdString());
+        };
+        zv::MenuImport import(database, callbacks, titleLimit);
         try {
-            const bool done = session.run(path);
-            changed = session.changedCatalogue();
+            const auto done = run(import);
+            changed = import.changedCatalogue();
             return done;
         } catch (...) {
-            changed = session.changedCatalogue();
+            changed = import.changedCatalogue();
             throw;
         }
     }
@@ -116,6 +136,33 @@ TEST_F(ImportFixture, IntoAnEmptyCatalogueEveryEntryIsImportedWithoutAQuestion) 
     EXPECT_EQ(database.GetItem(0).GetCdNumber(), 7);
     EXPECT_EQ(database.GetItem(1).GetCategory(), zv::kCategoryGame);
     EXPECT_EQ(database.GetCdLabels(), (std::vector<std::string>{"Zelvador 35", "Zelvador 7"}));
+}
+
+// The road of the fuzzer and of menus read out of CD images: no file, the same import.
+TEST_F(ImportFixture, AMenuInMemoryIsImportedAsItsFileIs) {
+    const QByteArray menu = BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV035G", ZlibCompress(titlesPayload({"Zeta", "alpha"}))),
+        MenuEntryNode("ZV035G", titlesPayload({"Beta"})),
+        MenuEntryNode("ZVx05G", titlesPayload({"Beta"})),
+    })});
+    const auto fromFile = [&] { return import(menuFile(menu)); };
+    const auto fromMemory = [&] { return importFromMemory(menu); };
+    std::vector<Log> logs;
+    std::vector<std::vector<std::string>> catalogues;
+    for (const auto& run : {std::function<bool()>(fromFile), std::function<bool()>(fromMemory)}) {
+        database.DeleteEntries(35, zv::kCategoryGame);
+        ASSERT_EQ(database.GetCount(), 0);
+        log.clear();
+        answers = {zv::kAnswerYes};
+        EXPECT_THROW(run(), zv::EConvertError);
+        EXPECT_TRUE(changed);
+        logs.push_back(log);
+        catalogues.push_back(names());
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(catalogues[1], catalogues[0]);
+    EXPECT_EQ(catalogues[0], std::vector<std::string>{"Beta"});
+    EXPECT_EQ(logs[0].back(), "status Ready.");
 }
 
 TEST_F(ImportFixture, AFileWithoutTitleDataStillSortsRebuildsAndSaysReady) {
@@ -336,6 +383,48 @@ TEST_F(ImportFixture, AnImportedEntryChangesTheCatalogueEvenWithoutTitles) {
     ASSERT_TRUE(import(path));
     EXPECT_TRUE(changed);
     EXPECT_EQ(database.GetCount(), 0);
+}
+
+TEST_F(ImportFixture, SeveralSourcesAreOneImportWithOneQuestionRoundAndOneFinish) {
+    hold(1, zv::kCategoryApplication, "old 1");
+    const QString first =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"new 1"}))})}));
+    const QString second = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV001A", titlesPayload({"newer 1"})),
+        MenuEntryNode("ZV002G", titlesPayload({"new 2"})),
+    })}));
+    const QString missing = dir.filePath("missing.exe");
+    answers = {zv::kAnswerYesToAll};
+    const zv::ImportOutcome outcome = importAll({first, missing, second});
+    EXPECT_EQ(outcome.read, 2);
+    EXPECT_EQ(outcome.unreadable, QStringList{missing});
+    EXPECT_EQ(log, concat({"status Importing resources from menu1.exe...",
+                           "ask " + zv::UpdateQuestion(1, 1).toStdString(), "status Zelvador 001",
+                           "ZV001A replaced", "message File Error: Unable to open file",
+                           "status Importing resources from menu2.exe...", "status Zelvador 001",
+                           "ZV001A replaced", "status Zelvador 002", "ZV002G imported"},
+                          kFinish));
+    EXPECT_EQ(names(), (std::vector<std::string>{"new 2", "newer 1"}));
+}
+
+TEST_F(ImportFixture, AStopInOneSourceEndsTheWholeImportAndNoSourceReadChangesNothing) {
+    const QString good =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"one"}))})}));
+    const QString bad =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZVx02A", titlesPayload({"two"}))})}));
+    const QString never =
+        menuFile(BuildMenuExe({TitleDataType({MenuEntryNode("ZV003A", titlesPayload({"three"}))})}));
+    EXPECT_THROW(importAll({good, bad, never}), zv::EConvertError);
+    EXPECT_EQ(names(), std::vector<std::string>{"one"});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "rebuild"), 1);
+    EXPECT_EQ(log.back(), "status Ready.");
+
+    log.clear();
+    const zv::ImportOutcome outcome = importAll({dir.filePath("a.exe"), menuFile({})});
+    EXPECT_EQ(outcome.read, 0);
+    EXPECT_EQ(outcome.unreadable.size(), 2);
+    EXPECT_EQ(log, (Log{"message File Error: Unable to open file",
+                        "message Map Error: Unable to create memory mapping"}));
 }
 
 TEST(UpdateQuestion, NamesTheCategoryAndTheCdWithoutLeadingZero) {

@@ -4,6 +4,7 @@
 #include "catalogue/Database.h"
 #include "menuimport/MenuImport.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,8 +137,7 @@ TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
         QStringList args;
         const char* says;
     } rows[] = {
-        {"no menu", {"entries"}, "expected MENU"},
-        {"two menus", {"entries", kSampleMenu, kSampleMenu}, "expected MENU"},
+        {"no menu", {"entries"}, "expected MENU|IMAGE..."},
         {"unknown option", {"entries", "--bogus", kSampleMenu}, "unknown option '--bogus'"},
         {"unknown short option", {"entries", "-x", kSampleMenu}, "unknown option '-x'"},
     };
@@ -283,6 +283,23 @@ TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
     EXPECT_FALSE(QFile::exists(catalogue));
 }
 
+// Status 2 from import means nothing was saved, a report that could not be written included.
+TEST_F(ZvtoolMenu, AReportThatCannotBeWrittenSavesNothing) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const QString catalogue = dir.filePath("new.zdb");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), {"import", kSampleMenu, catalogue, "--replace"});
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "zvtool: import: cannot write standard output: No space left on device; nothing saved\n");
+    EXPECT_FALSE(QFile::exists(catalogue));
+}
+
 TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
     const QString broken = file("broken.zdb", "not a catalogue");
     const struct {
@@ -290,7 +307,7 @@ TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
         QStringList args;
         const char* says;
     } rows[] = {
-        {"missing catalogue argument", {"import", kSampleMenu}, "expected MENU CATALOGUE"},
+        {"missing catalogue argument", {"import", kSampleMenu}, "expected MENU|IMAGE... CATALOGUE"},
         {"both options",
          {"import", kSampleMenu, dir.filePath("x.zdb"), "--replace", "--keep"},
          "exclude each other"},

@@ -57,9 +57,22 @@ bool printedHelp(const Args& args, const char* usage) {
     return args.help;
 }
 
+namespace {
+
+[[noreturn]] void expected(const QString& command, const QString& names) {
+    throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
+}
+
+} // namespace
+
 void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names) {
     if (args.operands.size() != count)
-        throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
+        expected(command, names);
+}
+
+void expectOperandsFrom(const QString& command, const Args& args, qsizetype count, const QString& names) {
+    if (args.operands.size() < count)
+        expected(command, names);
 }
 
 } // namespace zvtool

@@ -28,5 +28,7 @@ bool printedHelp(const Args& args, const char* usage);
 
 // Throws Failure "<command>: expected <names>" unless there are exactly count operands.
 void expectOperands(const QString& command, const Args& args, qsizetype count, const QString& names);
+// The same for at least count operands.
+void expectOperandsFrom(const QString& command, const Args& args, qsizetype count, const QString& names);
 
 } // namespace zvtool

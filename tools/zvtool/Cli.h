@@ -14,6 +14,8 @@ namespace zvtool {
 constexpr int kExitOk = 0;
 constexpr int kExitNoHits = 1;
 constexpr int kExitFailure = 2;
+// An import of several sources of which some could not be read; the others were saved.
+constexpr int kExitPartly = 3;
 
 // Bad usage or a file that cannot be read or written: main prints "zvtool: " + message, exits 2.
 struct Failure {
@@ -24,6 +26,8 @@ struct Failure {
 void writeOut(std::string_view bytes);
 // A line to standard error, as UTF-8.
 void writeErr(const QString& line);
+// Flushes standard output: empty when everything written so far arrived, else the reason.
+QString standardOutputFailure();
 
 // The one catalogue of this run, empty until loaded; it lives until the process ends.
 zv::ZVDatabase& runCatalogue();

@@ -5,10 +5,10 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
 #include "menuimport/EntryName.h"
-#include "menuimport/MappedFile.h"
 #include "menuimport/MenuData.h"
 #include "menuimport/MenuExe.h"
 #include "menuimport/MenuImport.h"
+#include "menuimport/MenuSource.h"
 #include "platform/Errors.h"
 
 #include <QFileInfo>
@@ -29,16 +29,26 @@ namespace zvtool {
 namespace {
 
 constexpr const char* kEntriesUsage =
-    "usage: zvtool entries MENU\n"
-    "Lists the title entries of a CD menu executable, one per line:\n"
+    "usage: zvtool entries MENU|IMAGE...\n"
+    "Lists the title entries of CD menu executables or CD images (ISO 9660, BIN/CUE, NRG, or a\n"
+    "drive such as /dev/cdrom), one per line:\n"
     "name, CD, category code, stored size, zlib|plain, payload size, lines.\n"
-    "A '-' stands for what cannot be read; the reason goes to standard error and the status is 2.\n";
+    "A '-' stands for what cannot be read; the reason goes to standard error and the status is 2.\n"
+    "With several sources a line '# SOURCE' comes before each; an image whose root holds\n"
+    "several menus gives '# IMAGE: NAME.EXE' before each menu's entries.\n";
 constexpr const char* kImportUsage =
-    "usage: zvtool import MENU CATALOGUE [--replace|--keep]\n"
-    "Imports the titles of a CD menu executable into CATALOGUE (created when missing).\n"
+    "usage: zvtool import MENU|IMAGE... CATALOGUE [--replace|--keep]\n"
+    "Imports the titles of CD menu executables or CD images into CATALOGUE (created when\n"
+    "missing), as one import in the order given, saved once at the end.\n"
     "  --replace  replace titles the catalogue already holds (Yes to All)\n"
     "  --keep     keep titles the catalogue already holds (No to All)\n"
-    "Without either, asks on the terminal for each CD and category already held.\n";
+    "Without either, asks on the terminal for each CD and category already held.\n"
+    "Exit status:\n"
+    "  0  every source was read (and the catalogue saved when anything changed)\n"
+    "  2  nothing was saved: bad usage, the import stopped, no source could be read,\n"
+    "     or the report could not be written\n"
+    "  3  some sources could not be read (each named on standard error); the others were\n"
+    "     imported and saved\n";
 
 // The reader's messages name the command and the menu file, as every other zvtool message does.
 zv::MessageFunction readerMessages(const QString& command, const QString& menu) {
@@ -95,22 +105,10 @@ QString actionText(zv::EntryAction action) {
 
 } // namespace
 
-int commandEntries(const QStringList& argList) {
-    const Args args = parseArgs("entries", argList, {});
-    if (printedHelp(args, kEntriesUsage))
-        return kExitOk;
-    expectOperands("entries", args, 1, "MENU");
-    const QString& menu = args.operands[0];
-    const auto showMessage = readerMessages("entries", menu);
-    zv::ReaderMessage failure;
-    const auto file = zv::MappedFile::Open(menu, failure);
-    if (!file) {
-        showMessage(failure.text, failure.caption);
-        return kExitFailure;
-    }
-    zv::MenuReader reader(file->view(), showMessage);
-    int status = kExitOk;
-    const bool walked = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
+// The entries of one menu executable in memory; false when it has no ".rsrc" section.
+bool listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status) {
+    zv::MenuReader reader(menu, showMessage);
+    return reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
         const QString name = zv::ShownEntryName(entry.name);
         std::string line;
         try {
@@ -136,29 +134,66 @@ int commandEntries(const QStringList& argList) {
         }
         writeUtf8Line(name + u'\t' + QString::fromStdString(line));
     });
-    return walked ? status : kExitFailure;
+}
+
+int commandEntries(const QStringList& argList) {
+    const Args args = parseArgs("entries", argList, {});
+    if (printedHelp(args, kEntriesUsage))
+        return kExitOk;
+    expectOperandsFrom("entries", args, 1, "MENU|IMAGE...");
+    int status = kExitOk;
+    for (const QString& source : args.operands) {
+        if (args.operands.size() > 1)
+            writeUtf8Line("# " + source);
+        const auto showMessage = readerMessages("entries", source);
+        zv::ReaderMessage failure;
+        const bool read = zv::VisitSourceMenus(
+            source,
+            [&](const zv::SourceMenu& menu) {
+                if (menu.oneOfSeveral)
+                    writeUtf8Line("# IMAGE: " + menu.nameInImage);
+                if (!listEntries(menu.bytes, showMessage, status))
+                    status = kExitFailure;
+            },
+            failure);
+        if (!read) {
+            showMessage(failure.text, failure.caption);
+            status = kExitFailure;
+        }
+    }
+    return status;
 }
 
 int commandImport(const QStringList& argList) {
     const Args args = parseArgs("import", argList, {}, {"--replace", "--keep"});
     if (printedHelp(args, kImportUsage))
         return kExitOk;
-    expectOperands("import", args, 2, "MENU CATALOGUE");
+    expectOperandsFrom("import", args, 2, "MENU|IMAGE... CATALOGUE");
     if (args.has("--replace") && args.has("--keep"))
         throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
     const int fixedAnswer = args.has("--replace") ? zv::kAnswerYesToAll
                             : args.has("--keep")  ? zv::kAnswerNoToAll
                                                   : 0;
-    const QString& menu = args.operands[0];
-    const QString& cataloguePath = args.operands[1];
+    const QStringList sources = args.operands.mid(0, args.operands.size() - 1);
+    const QString& cataloguePath = args.operands.last();
+    const bool several = sources.size() > 1;
 
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
     zv::ZVDatabase& database = catalogueExists ? loadCatalogue("import", cataloguePath) : runCatalogue();
 
     const bool terminal = zvIsTerminal(0) != 0;
     int visited = 0;
+    QString current;
     zv::ImportCallbacks callbacks;
-    callbacks.showMessage = readerMessages("import", menu);
+    callbacks.sourceStarted = [&](const QString& source) {
+        current = source;
+        if (several)
+            writeUtf8Line("# " + source);
+    };
+    callbacks.menuStarted = [&](const QString& menuName) { writeUtf8Line("# IMAGE: " + menuName); };
+    callbacks.showMessage = [&](const QString& text, const QString& caption) {
+        readerMessages("import", current)(text, caption);
+    };
     callbacks.askUpdate = [&](const QString& question) {
         if (fixedAnswer != 0)
             return fixedAnswer;
@@ -174,31 +209,44 @@ int commandImport(const QStringList& argList) {
     };
 
     zv::MenuImport session(database, callbacks);
+    zv::ImportOutcome outcome;
     try {
-        // A reader failure has been told through showMessage, with the file's name.
-        if (!session.run(menu))
-            return kExitFailure;
+        // Each unreadable source has been told through showMessage, with its name.
+        outcome = session.run(sources);
     } catch (const ImportStopped& stopped) {
         throw Failure{stopped.message};
     } catch (const zv::ZVError& error) {
         // A name that does not decode, or more titles than one import may add.
-        throw Failure{"import: " + menu + ": " + error.text() + "; nothing saved"};
+        throw Failure{"import: " + current + ": " + error.text() + "; nothing saved"};
     }
+    if (outcome.read == 0) {
+        if (several)
+            writeErr(QStringLiteral("zvtool: import: no source could be read; nothing saved"));
+        return kExitFailure;
+    }
+    const int status = outcome.unreadable.isEmpty() ? kExitOk : kExitPartly;
+    if (!outcome.unreadable.isEmpty())
+        writeErr("zvtool: import: could not be read: " + outcome.unreadable.join(", "));
     if (visited == 0) {
-        writeErr("zvtool: import: " + menu + " holds no title data; nothing changed");
-        return kExitOk;
+        writeErr("zvtool: import: " + (several ? QStringLiteral("the sources hold") : sources[0] + " holds") +
+                 " no title data; nothing changed");
+        return status;
     }
     if (!session.changedCatalogue()) {
         writeErr("zvtool: import: nothing imported; " + cataloguePath +
                  (catalogueExists ? " left as it was" : " not created"));
-        return kExitOk;
+        return status;
     }
+    // The report first: a script that cannot read it must not find the catalogue changed.
+    const QString outputFailure = standardOutputFailure();
+    if (!outputFailure.isEmpty())
+        throw Failure{"import: cannot write standard output: " + outputFailure + "; nothing saved"};
     try {
         zv::saveCatalogueFile(database, cataloguePath);
     } catch (const zv::ZVError& error) {
         throw Failure{"import: cannot save " + cataloguePath + ": " + error.text()};
     }
-    return kExitOk;
+    return status;
 }
 
 } // namespace zvtool

@@ -23,6 +23,12 @@ void writeErr(const QString& line) {
     std::fputc('\n', stderr);
 }
 
+QString standardOutputFailure() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace zvtool
 
 namespace {
@@ -33,8 +39,8 @@ constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
                                "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
                                "  export [--format text|csv] CATALOGUE OUTPUT\n"
                                "  search CATALOGUE --name TEXT | --description TEXT\n"
-                               "  entries MENU\n"
-                               "  import MENU CATALOGUE [--replace|--keep]\n"
+                               "  entries MENU|IMAGE...\n"
+                               "  import MENU|IMAGE... CATALOGUE [--replace|--keep]\n"
                                "Run 'zvtool COMMAND --help' for a command's own help.\n";
 
 } // namespace
@@ -65,9 +71,9 @@ int main(int argc, char** argv) {
     try {
         const int status = command->second(args);
         // Output that did not arrive (a full disk behind a redirection) is a failure too.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            zvtool::writeErr("zvtool: cannot write standard output: " +
-                             QString::fromLocal8Bit(std::strerror(errno)));
+        const QString outputFailure = zvtool::standardOutputFailure();
+        if (!outputFailure.isEmpty()) {
+            zvtool::writeErr("zvtool: cannot write standard output: " + outputFailure);
             return zvtool::kExitFailure;
         }
         return status;

@@ -216,21 +216,32 @@ void pressButton(QWidget* dialog, const QString& caption) {
 }
 
 void chooseFile(QWidget* dialog, const QString& path) {
+    chooseFiles(dialog, {path});
+}
+
+void chooseFiles(QWidget* dialog, const QStringList& paths) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     auto* typed = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-    if (!typed) {
+    if (!typed || paths.isEmpty()) {
         ADD_FAILURE() << "not a file dialog: " << dialog->metaObject()->className();
         return;
     }
-    // As the user does: to the folder, the name typed into the dialog's edit, then Enter.
-    files->setDirectory(QFileInfo(path).absolutePath());
+    // As the user does: to the folder, the names typed into the dialog's edit, then Enter.
+    files->setDirectory(QFileInfo(paths.first()).absolutePath());
     // Let the dialog finish reading the folder (it does so in the background), as a user would.
-    if (auto* model = files->findChild<QFileSystemModel*>(); model && QFileInfo(path).isFile())
-        if (!QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000))
-            ADD_FAILURE() << "the file dialog never listed " << path.toStdString();
+    if (auto* model = files->findChild<QFileSystemModel*>())
+        for (const QString& path : paths)
+            if (QFileInfo(path).isFile() &&
+                !QTest::qWaitFor([&] { return model->index(path).isValid(); }, 2000))
+                ADD_FAILURE() << "the file dialog never listed " << path.toStdString();
     QTest::qWait(20);
     typed->selectAll();
-    QTest::keyClicks(typed, QFileInfo(path).fileName());
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    // Several names are typed each in quotes, as the dialog itself writes a multiple choice.
+    QTest::keyClicks(typed,
+                     names.size() == 1 ? names.first() : '"' + names.join(QStringLiteral("\" \"")) + '"');
     // The folder's list loads in the background and may still select the preset file late.
     for (QAbstractItemView* list : files->findChildren<QAbstractItemView*>())
         if (list->selectionModel())

@@ -107,6 +107,8 @@ void pressButton(QWidget* dialog, const QString& caption);
 
 // Chooses a file in one of the window's file dialogs and confirms it.
 void chooseFile(QWidget* dialog, const QString& path);
+// The same for several files of one folder, in a dialog that takes several.
+void chooseFiles(QWidget* dialog, const QStringList& paths);
 
 // Writes a menu executable whose ZVDATA entries hold titles of these names, in this order.
 struct MenuEntry {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ByteView.h"
+#include "MappedFile.h"
+
+#include <QString>
+#include <functional>
+
+namespace zv {
+
+// One menu executable of a source, in memory for the resource reader.
+struct SourceMenu {
+    // Inside a CD image: its name there ("MENU95.EXE"); empty for a menu file.
+    QString nameInImage;
+    // True when the image's root holds several menus.
+    bool oneOfSeveral = false;
+    ByteView bytes;
+};
+
+using SourceMenuFunction = std::function<void(const SourceMenu&)>;
+
+// A menu source is a menu executable or a CD image (or drive). Calls menu once for a menu file,
+// and for each menu of an image. False, with the message in failure, when the source cannot be
+// read; menu was then not called. An exception from menu ends the visit with it.
+bool VisitSourceMenus(const QString& path, const SourceMenuFunction& menu, ReaderMessage& failure);
+
+} // namespace zv

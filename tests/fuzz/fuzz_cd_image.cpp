@@ -1,0 +1,57 @@
+// CD image bytes through libcdio to the menu reader: the bytes become a memory file, which the
+// import session reads as a source by its path (answering Yes to All); then a save and an export.
+#include "SaveAndExport.h"
+#include "catalogue/Database.h"
+#include "menuimport/MenuImport.h"
+#include "platform/Errors.h"
+
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// One memory file for the whole run, refilled for each input.
+int imageFile() {
+    static const int fd = [] {
+        const int made = memfd_create("fuzz-image", 0);
+        if (made < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        return made;
+    }();
+    return fd;
+}
+
+void checkMessage(const QString& text, const QString& caption) {
+    if (text.isEmpty() || caption.isEmpty()) {
+        std::fprintf(stderr, "a reader message without text or caption\n");
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const int fd = imageFile();
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
+        std::abort();
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+
+    zv::ZVDatabase database;
+    zv::ImportCallbacks callbacks;
+    callbacks.showMessage = checkMessage;
+    callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
+    zv::MenuImport import(database, callbacks);
+    try {
+        import.run(path);
+    } catch (const zv::EConvertError&) {
+        // An entry name that is no number ends the import, as it does for the user.
+    }
+    SaveAndExport(database);
+    return 0;
+}

@@ -1,0 +1,191 @@
+#include "ImageWriter.h"
+#include "MenuTestSupport.h"
+
+#include "menuimport/CdImage.h"
+#include "menuimport/MenuSource.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace menutest;
+
+const QByteArray kMenu =
+    BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", titlesPayload({"One"})),
+                                 MenuEntryNode("ZV002G", ZlibCompress(titlesPayload({"Two"})))})});
+const QByteArray kOtherMenu =
+    BuildMenuExe({TitleDataType({MenuEntryNode("ZV003V", titlesPayload({"Three"}))})});
+// A program without title data, and a file that is no program at all.
+const QByteArray kToolExe =
+    BuildMenuExe({TitleDataType({MenuEntryNode("ZV009A", titlesPayload({"x"}))}, "OTHER")});
+const QByteArray kNotAProgram = "This is not a program.";
+
+struct Visit {
+    bool read = false;
+    std::vector<std::pair<std::string, QByteArray>> menus; // name in the image, bytes
+    bool several = false;
+    std::string failure;
+};
+
+Visit visit(const QString& path) {
+    Visit result;
+    zv::ReaderMessage failure;
+    result.read = zv::VisitSourceMenus(
+        path,
+        [&](const zv::SourceMenu& menu) {
+            const auto bytes = menu.bytes.bytes(0, menu.bytes.size());
+            result.menus.emplace_back(
+                menu.nameInImage.toStdString(),
+                QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
+            result.several = result.several || menu.oneOfSeveral;
+        },
+        failure);
+    result.failure =
+        failure.caption.isEmpty() ? std::string() : (failure.caption + ": " + failure.text).toStdString();
+    return result;
+}
+
+class CdImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (IsoImage({{"menu95.exe", kMenu}}).isEmpty())
+            GTEST_SKIP() << "xorriso is needed to make the images";
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    // A raw image and its sheet; the sheet's path.
+    QString binCue(const QString& stem, const QByteArray& iso, RawMode mode) {
+        file(stem + ".bin", RawSectors(iso, mode));
+        return file(stem + ".cue", CueSheet(stem + ".bin", mode));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CdImages, EveryKindGivesTheRootsMenuAsItIs) {
+    const QByteArray plain = IsoImage({{"menu95.exe", kMenu}, {"readme.txt", "Read me."}});
+    const QByteArray extended =
+        IsoImage({{"Menu95.exe", kMenu}, {"Other Program.exe", kToolExe}}, {"-J", "-R"});
+    const struct {
+        const char* label;
+        QString path;
+    } rows[] = {
+        {"ISO 9660, level 1 names", file("plain.iso", plain)},
+        {"ISO 9660 with Joliet and Rock Ridge", file("extended.iso", extended)},
+        {"ISO 9660:1999, lower-case names without version",
+         file("level4.iso", IsoImage({{"menu95.exe", kMenu}}, {"-iso-level", "4"}))},
+        {"cue sheet, mode 1", binCue("mode1", plain, RawMode::Mode1)},
+        {"its raw sectors alone, mode 1", dir.filePath("mode1.bin")},
+        {"cue sheet, mode 2 form 1", binCue("mode2", extended, RawMode::Mode2Form1)},
+        {"its raw sectors alone, mode 2 form 1", dir.filePath("mode2.bin")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_TRUE(zv::IsCdImage(row.path));
+        const Visit seen = visit(row.path);
+        EXPECT_TRUE(seen.read);
+        EXPECT_EQ(seen.failure, "");
+        ASSERT_EQ(seen.menus.size(), 1u);
+        EXPECT_EQ(seen.menus[0].first, "MENU95.EXE");
+        EXPECT_EQ(seen.menus[0].second, kMenu);
+        EXPECT_FALSE(seen.several);
+    }
+    // A menu file is no image; its bytes come as they are.
+    const QString bare = file("menu95.exe", kMenu);
+    EXPECT_FALSE(zv::IsCdImage(bare));
+    const Visit seen = visit(bare);
+    ASSERT_EQ(seen.menus.size(), 1u);
+    EXPECT_EQ(seen.menus[0], std::make_pair(std::string(), kMenu));
+}
+
+TEST_F(CdImages, WithoutMenu95EveryExeHoldingTitleDataIsAMenuInNameOrder) {
+    const QString one = file(
+        "one.iso", IsoImage({{"cdmenu.exe", kMenu}, {"setup.exe", kNotAProgram}, {"tool.exe", kToolExe}}));
+    Visit seen = visit(one);
+    EXPECT_TRUE(seen.read);
+    ASSERT_EQ(seen.menus.size(), 1u);
+    EXPECT_EQ(seen.menus[0], std::make_pair(std::string("CDMENU.EXE"), kMenu));
+    EXPECT_FALSE(seen.several);
+
+    const QString two = file("two.iso", IsoImage({{"zmenu.exe", kMenu},
+                                                  {"amenu.exe", kOtherMenu},
+                                                  {"setup.exe", kNotAProgram},
+                                                  {"menu.txt", kMenu}},
+                                                 {"-J", "-R"}));
+    seen = visit(two);
+    ASSERT_EQ(seen.menus.size(), 2u);
+    EXPECT_EQ(seen.menus[0], std::make_pair(std::string("AMENU.EXE"), kOtherMenu));
+    EXPECT_EQ(seen.menus[1], std::make_pair(std::string("ZMENU.EXE"), kMenu));
+    EXPECT_TRUE(seen.several);
+
+    // menu95.exe is the menu even beside others, and even when it is no program.
+    seen = visit(file("named.iso", IsoImage({{"amenu.exe", kOtherMenu}, {"MENU95.EXE", kNotAProgram}})));
+    ASSERT_EQ(seen.menus.size(), 1u);
+    EXPECT_EQ(seen.menus[0], std::make_pair(std::string("MENU95.EXE"), kNotAProgram));
+}
+
+// Little-endian 32-bit field of the primary volume descriptor's root record.
+QByteArray withRootField(QByteArray iso, int offset, std::uint32_t value) {
+    const qsizetype at = 16 * 2048 + 156 + offset;
+    for (int i = 0; i < 4; ++i)
+        iso[at + i] = char(value >> (8 * i));
+    return iso;
+}
+
+TEST_F(CdImages, ADamagedImageOrOneWithoutMenuGetsAMessageAndGivesNothing) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const qsizetype menuAt = iso.indexOf(kMenu);
+    ASSERT_GT(menuAt, 0);
+    const auto path = [&](const char* name) { return dir.filePath(name); };
+    const struct {
+        const char* label;
+        QString path;
+        QString failure;
+    } rows[] = {
+        {"no menu", file("none.iso", IsoImage({{"setup.exe", kNotAProgram}, {"tool.exe", kToolExe}})),
+         "File Error: No menu executable found in " + path("none.iso")},
+        {"cut inside the menu", file("cut.iso", iso.left(menuAt + 100)),
+         "File Error: Unable to read MENU95.EXE from the CD image " + path("cut.iso")},
+        {"raw sectors cut inside the menu",
+         file("cut.bin",
+              RawSectors(iso, RawMode::Mode1).left(menuAt / 2048 * 2352 + 16 + menuAt % 2048 + 100)),
+         "File Error: Unable to read MENU95.EXE from the CD image " + path("cut.bin")},
+        {"root directory past the end", file("far.iso", withRootField(iso, 2, 0x7FFFFFF0)),
+         "File Error: Unable to read the root directory of the CD image " + path("far.iso")},
+        {"root directory of 4 GiB", file("huge.iso", withRootField(iso, 10, 0xFFFFFFFF)),
+         "File Error: Unable to read the root directory of the CD image " + path("huge.iso")},
+        {"root directory of no bytes", file("empty.iso", withRootField(iso, 10, 0)),
+         "File Error: Unable to read the root directory of the CD image " + path("empty.iso")},
+        {"cue sheet without its sectors", file("lost.cue", CueSheet("lost.bin", RawMode::Mode1)),
+         "File Error: Unable to open the CD image " + path("lost.cue")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(row.path);
+        EXPECT_FALSE(seen.read);
+        EXPECT_TRUE(seen.menus.empty());
+        EXPECT_EQ(seen.failure, row.failure.toStdString());
+    }
+}
+
+// Records the directory claims but does not hold, or that loop back onto one sector, end the walk.
+TEST_F(CdImages, ARootDirectoryOfGarbageEndsWithinItsBytes) {
+    QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const qsizetype descriptor = 16 * 2048 + 156;
+    const std::uint32_t rootSector =
+        std::uint8_t(iso[descriptor + 2]) | (std::uint8_t(iso[descriptor + 3]) << 8);
+    for (const char fill : {'\x01', '\x22', '\xFF'}) {
+        SCOPED_TRACE(int(std::uint8_t(fill)));
+        QByteArray garbage = iso;
+        garbage.replace(qsizetype(rootSector) * 2048, 2048, QByteArray(2048, fill));
+        const Visit seen = visit(file("garbage.iso", garbage));
+        EXPECT_FALSE(seen.read);
+        EXPECT_EQ(seen.failure,
+                  "File Error: No menu executable found in " + dir.filePath("garbage.iso").toStdString());
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "ImageWriter.h"
+#include "MenuTestSupport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace menutest;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// zvtool with standard input a closed pipe: no terminal to ask on.
+ToolRun zvtool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
+    process.closeWriteChannel();
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+QByteArray menu(const std::vector<std::pair<const char*, QList<QByteArray>>>& entries) {
+    std::vector<ResourceNode> nodes;
+    bool pack = false;
+    for (const auto& [name, titles] : entries) {
+        const QByteArray payload = titlesPayload(titles);
+        nodes.push_back(MenuEntryNode(name, (pack = !pack) ? ZlibCompress(payload) : payload));
+    }
+    return BuildMenuExe({TitleDataType(std::move(nodes))});
+}
+
+const QByteArray kMenu = menu({{"ZV001A", {"Alpha", "Beta"}}, {"ZV001G", {"Gamma"}}, {"ZV002V", {"Delta"}}});
+const QByteArray kNotAProgram = "This is not a program.";
+
+class ZvtoolImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (IsoImage({{"menu95.exe", kMenu}}).isEmpty())
+            GTEST_SKIP() << "xorriso is needed to make the images";
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    QString iso(const QString& name, const ImageFiles& files, const QStringList& options = {}) {
+        return file(name, IsoImage(files, options));
+    }
+    QString binCue(const QString& stem, const QByteArray& image, RawMode mode) {
+        file(stem + ".bin", RawSectors(image, mode));
+        return file(stem + ".cue", CueSheet(stem + ".bin", mode));
+    }
+    // The catalogue an import makes from nothing, as bytes.
+    QByteArray imported(const QStringList& sources, const QString& option = "--replace") {
+        const QString catalogue = dir.filePath(QStringLiteral("made%1.zdb").arg(++catalogues));
+        const ToolRun run = zvtool(QStringList{"import"} + sources + QStringList{catalogue, option});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return readFile(catalogue);
+    }
+    QTemporaryDir dir;
+    int catalogues = 0;
+};
+
+TEST_F(ZvtoolImages, AnImageListsAndImportsAsItsBareMenuDoes) {
+    const QString bare = file("menu95.exe", kMenu);
+    const ToolRun bareEntries = zvtool({"entries", bare});
+    ASSERT_EQ(bareEntries.status, 0);
+    const QByteArray bareCatalogue = imported({bare});
+    ASSERT_FALSE(bareCatalogue.isEmpty());
+
+    const QByteArray plain = IsoImage({{"menu95.exe", kMenu}});
+    const struct {
+        const char* label;
+        QString image;
+    } rows[] = {
+        {"ISO 9660, level 1 names", file("plain.iso", plain)},
+        {"ISO 9660, Joliet and Rock Ridge", iso("extended.iso", {{"Menu95.exe", kMenu}}, {"-J", "-R"})},
+        {"cue sheet, mode 1", binCue("mode1", plain, RawMode::Mode1)},
+        {"raw sectors, mode 2 form 1",
+         QFileInfo(binCue("mode2", plain, RawMode::Mode2Form1)).path() + "/mode2.bin"},
+        {"menu under another name beside a program that is none",
+         iso("other.iso", {{"cdmenu.exe", kMenu}, {"setup.exe", kNotAProgram}, {"readme.txt", "x"}})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const ToolRun entries = zvtool({"entries", row.image});
+        EXPECT_EQ(entries.status, 0);
+        EXPECT_EQ(entries.out, bareEntries.out);
+        EXPECT_EQ(entries.err, "");
+        EXPECT_EQ(imported({row.image}), bareCatalogue);
+    }
+}
+
+TEST_F(ZvtoolImages, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
+    const QStringList sources = {
+        file("first.exe", menu({{"ZV001A", {"One"}}, {"ZV002G", {"Two"}}})),
+        iso("second.iso", {{"MENU95.EXE", menu({{"ZV002G", {"Two again"}}, {"ZV003V", {"Three"}}})}},
+            {"-J", "-R"}),
+        binCue("third", IsoImage({{"menu95.exe", menu({{"ZV001A", {"One again"}}})}}), RawMode::Mode1),
+    };
+    for (const QString option : {"--replace", "--keep"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QString atOnce = dir.filePath("at-once.zdb");
+        const QString inTurn = dir.filePath("in-turn.zdb");
+        QFile::remove(atOnce);
+        QFile::remove(inTurn);
+        const ToolRun run = zvtool(QStringList{"import"} + sources + QStringList{atOnce, option});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string replaced = option == "--replace" ? "replaced" : "passed over";
+        EXPECT_EQ(run.out, "# " + sources[0].toStdString() + "\nZV001A\timported\nZV002G\timported\n# " +
+                               sources[1].toStdString() + "\nZV002G\t" + replaced + "\nZV003V\timported\n# " +
+                               sources[2].toStdString() + "\nZV001A\t" + replaced + "\n");
+        for (const QString& source : sources)
+            EXPECT_EQ(zvtool({"import", source, inTurn, option}).status, 0);
+        EXPECT_EQ(readFile(atOnce), readFile(inTurn));
+    }
+}
+
+TEST_F(ZvtoolImages, TheStatusSaysWhetherEverySourceWasReadAndTwoMeansNothingSaved) {
+    const QString good = file("good.exe", kMenu);
+    const QString none = iso("none.iso", {{"setup.exe", kNotAProgram}});
+    const QString missing = dir.filePath("missing.iso");
+    const QString stops = file("stops.exe", menu({{"ZV009A", {"Nine"}}, {"ZVxx", {"never"}}}));
+    const std::string noMenu = "zvtool: import: " + none.toStdString() + ": No menu executable found in " +
+                               none.toStdString() + "\n";
+    const struct {
+        const char* label;
+        QStringList sources;
+        int status;
+        std::string err;
+        bool saved;
+    } rows[] = {
+        {"one image without menu", {none}, 2, noMenu, false},
+        {"some unreadable, the others saved",
+         {missing, good, none},
+         3,
+         "zvtool: import: " + missing.toStdString() + ": Unable to open file\n" + noMenu +
+             "zvtool: import: could not be read: " + missing.toStdString() + ", " + none.toStdString() + "\n",
+         true},
+        {"none readable",
+         {missing, none},
+         2,
+         "zvtool: import: " + missing.toStdString() + ": Unable to open file\n" + noMenu +
+             "zvtool: import: no source could be read; nothing saved\n",
+         false},
+        {"a stop in a later source",
+         {good, stops},
+         2,
+         "zvtool: import: " + stops.toStdString() + ": 'xx' is not a valid integer value; nothing saved\n",
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString catalogue = dir.filePath("status.zdb");
+        QFile::remove(catalogue);
+        const ToolRun run = zvtool(QStringList{"import"} + row.sources + QStringList{catalogue, "--replace"});
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(QFile::exists(catalogue), row.saved);
+    }
+}
+
+TEST_F(ZvtoolImages, EntriesOfSeveralSourcesAndOfAnImageWithSeveralMenus) {
+    const QByteArray second = menu({{"ZV005G", {"Five"}}});
+    const QString bare = file("menu95.exe", kMenu);
+    const QString twoMenus = iso("two.iso", {{"b.exe", second}, {"a.exe", kMenu}, {"c.exe", kNotAProgram}});
+    const QString none = iso("none.iso", {{"readme.txt", "x"}});
+    const std::string bareOut = zvtool({"entries", bare}).out;
+    const std::string secondOut = zvtool({"entries", file("second.exe", second)}).out;
+
+    ToolRun run = zvtool({"entries", twoMenus});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "# IMAGE: A.EXE\n" + bareOut + "# IMAGE: B.EXE\n" + secondOut);
+
+    run = zvtool({"entries", bare, none, twoMenus});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "# " + bare.toStdString() + "\n" + bareOut + "# " + none.toStdString() + "\n# " +
+                           twoMenus.toStdString() + "\n# IMAGE: A.EXE\n" + bareOut + "# IMAGE: B.EXE\n" +
+                           secondOut);
+    EXPECT_EQ(run.err, "zvtool: entries: " + none.toStdString() + ": No menu executable found in " +
+                           none.toStdString() + "\n");
+}
+
+} // namespace
