@@ -1,5 +1,6 @@
 // CD image bytes through libcdio to the menu reader: the bytes become a memory file, which the
-// import session reads as a source by its path (answering Yes to All); then a save and an export.
+// import session reads as a source by its path (answering Yes to All); then the titles are
+// saved, read back, saved again and exported.
 #include "SaveAndExport.h"
 #include "catalogue/Database.h"
 #include "menuimport/MenuImport.h"
@@ -52,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const zv::EConvertError&) {
         // An entry name that is no number ends the import, as it does for the user.
     }
-    SaveAndExport(database);
+    fuzzsupport::SaveReloadAndExport(database);
     return 0;
 }
