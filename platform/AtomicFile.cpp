@@ -56,9 +56,14 @@ void writeFileAtomically(const QString& path, const std::function<void(QIODevice
         return;
     }
     QSaveFile file(path);
+    // A writable file in a folder the user may not write has no room for a temporary file
+    // beside it: such a file is written in place. The catalogue's bytes are in memory, never
+    // a mapping of the file, so nothing is read from what is being overwritten.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw ZVError(file.errorString());
-    // On any throw below QSaveFile's destructor removes the temporary file; path is untouched.
+    // On any throw below QSaveFile's destructor removes the temporary file; path is untouched
+    // unless it is being written in place.
     write(file);
     syncToDisk(file);
     if (!file.commit())

@@ -2,6 +2,7 @@
 #include "catalogue/Database.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "unit/support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,26 +106,87 @@ TEST(CatalogueStore, AFolderNoOneCanWriteGivesAnError) {
     }
 }
 
-TEST(CatalogueStore, AReadOnlyFolderKeepsTheOldFile) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("zelvador.zdb");
-    writeAll(path, "old contents");
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(folder.filePath("probe"));
-    const bool canCreate = probe.open(QIODevice::WriteOnly);
-    probe.remove();
-    if (canCreate) {
+struct LockedFolderCase {
+    const char* name;
+    // Permissions of zelvador.zdb, or none for no file.
+    std::optional<QFile::Permissions> file;
+    std::string outcome;
+    std::vector<std::string> namesAfter;
+};
+
+const QFile::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFile::Permissions kReadOnly = QFileDevice::ReadOwner;
+
+// The folder allows no temporary file: a writable file is written in place, from the catalogue
+// that was read out of that very file; anything else is refused and left as it was.
+TEST(CatalogueStore, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
+    const LockedFolderCase cases[] = {
+        {"writable file", kReadWrite, "probe refused; save ok; export ok", {"b", "a", "c"}},
+        {"read-only file", kReadOnly, "probe refused; save failed; export failed", {"b", "a"}},
+        {"no file", std::nullopt, "probe refused; save failed", {}},
+    };
+    for (const LockedFolderCase& locked : cases) {
+        SCOPED_TRACE(locked.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("zelvador.zdb");
+        const QString exportPath = folder.filePath("zelvador.txt");
+        if (locked.file) {
+            zv::ZVDatabase database;
+            fill(database);
+            zv::saveCatalogueFile(database, path);
+            writeAll(exportPath, "old export");
+            for (const QString& file : {path, exportPath}) {
+                zvtest::handToUser(file);
+                QFile::setPermissions(file, *locked.file);
+            }
+        }
+        const QByteArray before = readAll(path);
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        zvtest::handToUser(folder.path());
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+        const zvtest::ChildResult child = zvtest::runAsUser([&] {
+            QFile probe(folder.filePath("probe"));
+            std::string outcome = probe.open(QIODevice::WriteOnly) ? "probe created" : "probe refused";
+            zv::ZVDatabase database;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                database.LoadFromFile(file);
+            auto record = std::make_unique<zv::ZVData>();
+            record->SetName("c");
+            database.AppendRecord(std::move(record));
+            outcome += errorOf([&] { zv::saveCatalogueFile(database, path); }).empty() ? "; save ok"
+                                                                                       : "; save failed";
+            if (QFile::exists(exportPath))
+                outcome += errorOf([&] { zv::exportCatalogueFile(database, exportPath); }).empty()
+                               ? "; export ok"
+                               : "; export failed";
+            return outcome;
+        });
         QFile::setPermissions(folder.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running as root: a chmod'ed folder is still writable";
+
+        EXPECT_EQ(child.exitStatus, 0) << child.output;
+        EXPECT_EQ(child.output, locked.outcome);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), filesBefore)
+            << "no temporary file is left behind";
+        if (!locked.file)
+            continue;
+        if (locked.outcome.find("save ok") == std::string::npos) {
+            EXPECT_EQ(readAll(path), before);
+        }
+        zv::ZVDatabase reread;
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        reread.LoadFromFile(saved);
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < reread.GetCount(); ++i)
+            names.push_back(reread.GetItem(i).GetName().value_or("(absent)"));
+        EXPECT_EQ(names, locked.namesAfter);
+        EXPECT_EQ(readAll(exportPath).contains("' Database contains 3 records.\r\n"),
+                  locked.outcome.find("export ok") != std::string::npos);
     }
-    zv::ZVDatabase database;
-    fill(database);
-    EXPECT_NE(errorOf([&] { zv::saveCatalogueFile(database, path); }), "");
-    EXPECT_NE(errorOf([&] { zv::exportCatalogueFile(database, path); }), "");
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(readAll(path), "old contents");
 }
 
 } // namespace
