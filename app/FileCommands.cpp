@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QListView>
 #include <functional>
@@ -91,19 +92,22 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::SaveAs1Click() {
-    SaveCatalogueAs();
+    SaveCatalogueAs(saveDialogName);
 }
 
 bool TForm1::SaveCatalogue() {
     if (fileName.isEmpty())
-        return SaveCatalogueAs();
+        return SaveCatalogueAs(saveDialogName);
+    // A file that could not be read is not replaced with one click: the save dialog asks first.
+    if (fileNameUnread)
+        return SaveCatalogueAs(fileName);
     return WriteCatalogue(fileName);
 }
 
-bool TForm1::SaveCatalogueAs() {
+bool TForm1::SaveCatalogueAs(const QString& proposed) {
     SaveDialog1->setNameFilter(kCatalogueFilter);
     SaveDialog1->setDefaultSuffix(kCatalogueSuffix);
-    SaveDialog1->selectFile(saveDialogName);
+    SaveDialog1->selectFile(proposed);
     if (SaveDialog1->exec() != QDialog::Accepted)
         return false;
     const QString path = chosenFile(*SaveDialog1);
@@ -111,6 +115,8 @@ bool TForm1::SaveCatalogueAs() {
         return false;
     saveDialogName = path;
     fileName = path;
+    // Until the write succeeds, what the new name holds is not the catalogue on show.
+    fileNameUnread = QFileInfo::exists(path);
     return WriteCatalogue(fileName);
 }
 
@@ -125,6 +131,7 @@ bool TForm1::WriteCatalogue(const QString& path) {
     }
     // Only now is the catalogue on disk.
     modified = false;
+    fileNameUnread = false;
     return true;
 }
 

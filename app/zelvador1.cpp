@@ -374,6 +374,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::FormCreate() {
     database = std::make_unique<zv::ZVDatabase>();
     fileName.clear();
+    fileNameUnread = false;
     searchText.clear();
     listIndex.clear();
     findDialog = nullptr;
@@ -402,12 +403,15 @@ void TForm1::OpenDatabase(const QString& path) {
     database = std::make_unique<zv::ZVDatabase>();
 
     QFile file(fileName);
+    // A missing file holds nothing to lose; any other stays guarded until it is read whole.
+    fileNameUnread = file.exists();
     if (file.open(QIODevice::ReadOnly)) {
         std::optional<QString> readError;
         {
             const zv::BusyCursor busy;
             try {
                 database->LoadFromFile(file);
+                fileNameUnread = false;
             } catch (const zv::ZVError& error) {
                 readError = error.text();
             }

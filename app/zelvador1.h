@@ -151,7 +151,8 @@ private:
 
     // File commands: each returns whether the catalogue is now safely on disk.
     bool SaveCatalogue();
-    bool SaveCatalogueAs();
+    // The save dialog, offering proposed; its overwrite question guards an existing file.
+    bool SaveCatalogueAs(const QString& proposed);
     bool WriteCatalogue(const QString& path);
     // Asks whether to save unsaved changes; false when the user wanted them saved and they were not.
     bool ChangesMayGo();
@@ -182,6 +183,9 @@ private:
     bool exiting = false;
     // The file name last chosen in SaveDialog1, by Save As or by Export.
     QString saveDialogName;
+    // A file is at fileName whose contents are not (all) in the catalogue on show: it could not
+    // be read, or the catalogue was never saved there. Writing over it needs the user's word.
+    bool fileNameUnread = false;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
 };

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -123,6 +124,91 @@ TEST(SaveAs, AppendsTheExtensionAndKeepsTheNewName) {
                         EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
                                   typed + QStringLiteral(".ZDB"));
                     });
+}
+
+struct UnreadFileCase {
+    const char* name;
+    std::function<void(TForm1&)> save;
+    std::vector<DialogHandler> dialogs;
+    bool replaced;
+};
+
+// The catalogue on show did not come whole from its file: every road to Save lets the save
+// dialog's overwrite question guard that file.
+TEST(Save, AFileThatCouldNotBeReadIsOnlyReplacedWhenTheUserSaysSo) {
+    const auto acceptPreset = [](const QString* path) {
+        return [path](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->selectedFiles().value(0), *path) << "the file's own name is proposed";
+            pressButton(dialog, QStringLiteral("Save"));
+        };
+    };
+    const auto overwrite = [](const char* button) {
+        return [button](QWidget* box) {
+            EXPECT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+            pressButton(box, QString::fromLatin1(button));
+        };
+    };
+    QString path;
+    const auto saveButton = [](TForm1& form) { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); };
+    const UnreadFileCase cases[] = {
+        {"Save, overwrite refused", saveButton, {acceptPreset(&path), overwrite("No")}, false},
+        {"Save, overwrite confirmed", saveButton, {acceptPreset(&path), overwrite("Yes")}, true},
+        {"Exit's Yes, dialog cancelled",
+         [](TForm1& form) { form.Exit1->trigger(); },
+         {answer(QStringLiteral("Yes")), cancelFileDialog()},
+         false},
+        {"close question's Yes, overwrite confirmed",
+         [](TForm1& form) { form.close(); },
+         {answer(QStringLiteral("Yes")), acceptPreset(&path), overwrite("Yes")},
+         true},
+    };
+    for (const UnreadFileCase& unread : cases) {
+        SCOPED_TRACE(unread.name);
+        QTemporaryDir folder;
+        path = folder.filePath(QStringLiteral("zelvador.zdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_FIXTURES_DIR "/truncated-record.zdb"), path));
+        const QByteArray before = fileBytes(path);
+        // Started in the folder of a damaged zelvador.zdb: the read error is shown.
+        WorkingDirectory inside(folder.path());
+        MessageBoxRecorder boxes;
+        TForm1 form;
+        form.show();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        ASSERT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Database Read Error:\n")));
+        ASSERT_EQ(form.currentFileName(), path);
+        form.ImportFromMenu(writeMenu(folder, {{"ZV009A", {"Imported"}}}));
+        ASSERT_TRUE(form.isModified());
+
+        const int dialogs = withModalDialogs([&] { unread.save(form); }, unread.dialogs);
+        EXPECT_EQ(dialogs, int(unread.dialogs.size()));
+        EXPECT_EQ(fileBytes(path) != before, unread.replaced);
+        EXPECT_EQ(form.isModified(), !unread.replaced);
+        if (!unread.replaced)
+            continue;
+        // What could be read of the damaged file, with the import.
+        EXPECT_EQ(recordNames(*readCatalogue(path)), (std::vector<std::string>{"Imported", "first"}));
+        if (!form.isVisible())
+            continue;
+        // Now the file holds the catalogue on show: Save writes it without a question.
+        form.ImportFromMenu(writeMenu(folder, {{"ZV010A", {"Later"}}}));
+        EXPECT_EQ(withModalDialogs([&] { unread.save(form); }, {}), 0);
+        EXPECT_EQ(recordNames(*readCatalogue(path)),
+                  (std::vector<std::string>{"Imported", "Later", "first"}));
+    }
+}
+
+TEST(Save, AMissingFileIsWrittenAtOnce) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("new.zdb"));
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    form.OpenDatabase(path);
+    form.ImportFromMenu(writeMenu(folder, {{"ZV009A", {"Imported"}}}));
+    EXPECT_EQ(withModalDialogs([&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {}), 0);
+    EXPECT_EQ(recordNames(*readCatalogue(path)), std::vector<std::string>{"Imported"});
+    EXPECT_FALSE(form.isModified());
 }
 
 struct WriteFailureCase {
