@@ -138,14 +138,15 @@ bool TForm1::WriteCatalogue(const QString& path) {
 bool TForm1::ChangesMayGo() {
     if (!modified)
         return true;
-    int answer = TConfirmDlg::kNo;
+    int answer = 0;
     {
         TConfirmDlg question(this, QStringLiteral("Database has changed, do you want to save ?"));
         answer = question.exec();
     }
-    if (answer != TConfirmDlg::kYes)
-        return true;
-    return SaveCatalogue();
+    if (answer == TConfirmDlg::kYes)
+        return SaveCatalogue();
+    // Only No gives the changes up; a question ended any other way decided nothing.
+    return answer == TConfirmDlg::kNo;
 }
 
 void TForm1::Exit1Click() {

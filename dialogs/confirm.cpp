@@ -53,19 +53,12 @@ void TConfirmDlg::FormCreate() {
         resize(needed, height());
 }
 
-// The frame's close box answers No.
-void TConfirmDlg::reject() {
-    done(kNo);
-}
+// The form has no cancel button: Esc and the close box, the ways of backing out, must not
+// answer No and so throw the unsaved changes away. They answer nothing; the question stays.
+void TConfirmDlg::reject() {}
 
 void TConfirmDlg::keyPressEvent(QKeyEvent* event) {
     if (zv::pressFocusedButton(*this, *event))
         return;
-    // The form has no cancel button: Esc, the key for backing out, must not answer No and so
-    // throw the unsaved changes away.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
     QDialog::keyPressEvent(event);
 }

@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-// The save question of Exit: Yes gives 1, No and the close box give 2; Esc answers nothing.
+// The save question of Exit: Yes gives 1, No gives 2; Esc and the close box answer nothing.
 class TConfirmDlg : public QDialog {
     Q_OBJECT
 

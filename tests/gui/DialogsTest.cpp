@@ -158,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        clickButton("Button1")(dialog);
                                },
                                1},
-                    ResultCase{"ClosedByTheFrame", closeByFrame(), 2}),
+                    ResultCase{"ClosedByTheFrameAnswersNothing",
+                               [](QDialog& dialog) {
+                                   closeByFrame()(dialog);
+                                   if (dialog.isVisible())
+                                       clickButton("Button1")(dialog);
+                               },
+                               1}),
     caseName);
 
 // The Find Text dialog.

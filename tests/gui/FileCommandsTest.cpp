@@ -58,9 +58,10 @@ DialogHandler answer(const QString& button, QString* question = nullptr) {
         EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirmation"));
         if (question)
             *question = confirm->message;
-        if (button.isEmpty())
+        if (button.isEmpty()) {
             confirm->close(); // by its frame
-        else
+            EXPECT_TRUE(confirm->isVisible()) << "the question is still asked";
+        } else
             pressButton(confirm, button);
     };
 }
@@ -269,7 +270,8 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         {"no changes", false, {}, 0, true, false},
         {"changes, Yes", true, {answer(QStringLiteral("Yes"), &question)}, 1, true, true},
         {"changes, No", true, {answer(QStringLiteral("No"))}, 1, true, false},
-        {"changes, question closed by its frame", true, {answer(QString())}, 1, true, false},
+        // The question stays up; ended without an answer, it keeps the program and its changes.
+        {"changes, question closed by its frame", true, {answer(QString())}, 1, false, false},
     };
     for (const ExitCase& exit : cases) {
         SCOPED_TRACE(exit.name);
@@ -284,6 +286,7 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         EXPECT_EQ(dialogs, exit.expectedDialogs);
         EXPECT_EQ(!form.isVisible(), exit.ends);
         EXPECT_EQ(fileBytes(changed.opened->path) != before, exit.written);
+        EXPECT_EQ(form.isModified(), exit.changes && !exit.written);
         if (exit.written)
             EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)),
                       (std::vector<std::string>{"Imported", "Kept"}));
