@@ -27,6 +27,8 @@ TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_vie
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(zv::displayLines(script));
+    // Tab moves on to OK, as in the platform's memo; it types no tab.
+    Memo1->setTabChangesFocus(true);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

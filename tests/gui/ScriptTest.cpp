@@ -62,6 +62,18 @@ TEST(ScriptViewer, HasItsFixedLayoutAndNoTitleBarButtons) {
     EXPECT_FALSE(dialog.Memo1->isReadOnly());
 }
 
+TEST(ScriptViewer, TabMovesTheFocusFromTheScriptToOk) {
+    TDlgScript dialog(nullptr, QStringLiteral("Name"), "line");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Memo1->setFocus();
+    QTest::keyClick(dialog.Memo1, Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), dialog.Button1);
+    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("line")) << "no tab was typed";
+    QTest::keyClick(dialog.Button1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.focusWidget(), dialog.Memo1);
+}
+
 TEST(ScriptViewer, WhatIsTypedThereIsNotKept) {
     auto opened = openWindow({{.name = "Kept", .script = "original"}});
     TForm1& form = *opened->form;
