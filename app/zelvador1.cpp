@@ -1,5 +1,6 @@
 #include "zelvador1.h"
 
+#include "FileDialog.h"
 #include "TitleListModel.h"
 #include "TitleListView.h"
 #include "ZelvadorApplication.h"
@@ -273,12 +274,9 @@ void TForm1::createStatusBar() {
 }
 
 void TForm1::createFileDialogs() {
-    // Qt's own dialogs, so that every desktop (and every test) sees the same thing.
     const auto make = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
-        auto* dialog = new QFileDialog(this);
+        auto* dialog = new zv::FileDialog(this);
         dialog->setObjectName(latin(name));
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setOption(QFileDialog::ReadOnly, false);
         dialog->setAcceptMode(mode);
         dialog->setFileMode(files);
         return dialog;

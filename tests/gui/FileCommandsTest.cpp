@@ -220,10 +220,9 @@ struct WriteFailureCase {
 
 TEST(Save, AFailedWriteSaysWhyAndKeepsTheChanges) {
     QTemporaryDir folder;
-    const QString plainFile = folder.filePath(QStringLiteral("plain"));
-    QFile(plainFile).open(QIODevice::WriteOnly);
+    // Not even root can create files in /proc/self.
     std::vector<WriteFailureCase> cases = {
-        {"folder that is a file", plainFile + QStringLiteral("/inside.zdb"),
+        {"folder where no file can be made", QStringLiteral("/proc/self/inside.zdb"),
          QStringLiteral("Unable to open database destination file")},
     };
     // A catalogue name that leads to a device which is always full: the write itself fails.
@@ -448,9 +447,8 @@ TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
 TEST(Export, AFileThatCannotBeOpenedIsReported) {
     auto opened = openWindow({{.name = "x"}});
     TForm1& form = *opened->form;
-    const QString plainFile = opened->folder.filePath(QStringLiteral("plain"));
-    QFile(plainFile).open(QIODevice::WriteOnly);
-    const QString path = plainFile + QStringLiteral("/export.txt");
+    // Not even root can create files in /proc/self.
+    const QString path = QStringLiteral("/proc/self/export.txt");
     MessageBoxRecorder boxes;
     withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
     ASSERT_EQ(boxes.boxes().size(), 1u);

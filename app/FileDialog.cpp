@@ -1,0 +1,56 @@
+#include "FileDialog.h"
+
+#include "widgets/MessageBox.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace zv {
+
+FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
+    // Qt's own dialog, so that every desktop (and every test) sees the same thing.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::ReadOnly, false);
+}
+
+void FileDialog::accept() {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QString folder = QFileInfo(files.first()).absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            // Qt's own words for it, in the user's language where Qt has them.
+            const QString text = QCoreApplication::translate(
+                "QFileDialog",
+                "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
+            showMessageBox(this, {text.arg(QDir::toNativeSeparators(folder)), windowTitle(),
+                                  QMessageBox::Warning, QMessageBox::Ok});
+            return;
+        }
+    }
+    QFileDialog::accept();
+}
+
+void FileDialog::done(int result) {
+    QFileDialog::done(result);
+    // A completion list left open (or opened late, when the folder has been read in the
+    // background) would stay on the screen and take the next click: the list goes with the
+    // dialog, and its completer is cut off from the name edit until the dialog is shown again.
+    for (QCompleter* completer : findChildren<QCompleter*>()) {
+        if (QAbstractItemView* popup = completer->popup())
+            popup->hide();
+        completer->setWidget(nullptr);
+    }
+}
+
+void FileDialog::showEvent(QShowEvent* event) {
+    QFileDialog::showEvent(event);
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        if (QCompleter* completer = name->completer())
+            completer->setWidget(name);
+}
+
+} // namespace zv
