@@ -1,3 +1,4 @@
+#include "CodePageCheck.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/UpdateDlg.h"
@@ -33,6 +34,8 @@ void describeApplication() {
 
 int main(int argc, char** argv) {
     zv::ZelvadorApplication application(argc, argv);
+    if (!zv::codePageUsable())
+        return 1;
     std::unique_ptr<TForm1> form1;
     StartUpDialogs dialogs;
     bool created = false;

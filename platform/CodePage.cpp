@@ -14,20 +14,51 @@ namespace zv::codepage {
 namespace {
 
 constexpr const char* kDefaultCodePage = "windows-1252";
+constexpr const char* kSetting = "ZELVADOR_CODEPAGE";
 
-QByteArray readCodePageName() {
-    QByteArray requested = qgetenv("ZELVADOR_CODEPAGE").trimmed();
+QString decodeWith(const QByteArray& codePage, std::string_view bytes) {
+    QStringDecoder decoder(codePage.constData(), QStringDecoder::Flag::Stateless);
+    return decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// The catalogue's keys, labels and line ends are ASCII letters, digits and a few signs: a code
+// page must read them as they are (UTF-16 or EBCDIC do not). Backslash and tilde may differ,
+// as the yen sign and the overline of Shift_JIS.
+bool readsAsciiAsAscii(const QByteArray& codePage) {
+    const char probe[] =
+        "Zelvador 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz:.,;-_()'\r\n";
+    return decodeWith(codePage, probe) == QLatin1String(probe);
+}
+
+struct Setting {
+    QByteArray codePage;
+    QString problem;
+};
+
+Setting readSetting() {
+    const QByteArray requested = qgetenv(kSetting).trimmed();
+    // Without ICU Qt knows only a few encodings; Latin-1 is the nearest stand-in for the default.
+    const QByteArray fallback = QStringDecoder(kDefaultCodePage).isValid() ? kDefaultCodePage : "ISO-8859-1";
     if (requested.isEmpty())
-        requested = kDefaultCodePage;
-    // Without ICU Qt knows only a few encodings; Latin-1 is the nearest stand-in then.
+        return {fallback, {}};
+    const QString shown = QString::fromLocal8Bit(requested);
     if (!QStringDecoder(requested.constData()).isValid())
-        requested = QStringDecoder(kDefaultCodePage).isValid() ? kDefaultCodePage : "ISO-8859-1";
-    return requested;
+        return {fallback, QStringLiteral("%1 names \"%2\", a code page this system does not know")
+                              .arg(QLatin1String(kSetting), shown)};
+    if (!readsAsciiAsAscii(requested))
+        return {fallback, QStringLiteral("%1 names \"%2\", a code page that does not read ASCII letters "
+                                         "and digits as such; the catalogue's texts need one that does")
+                              .arg(QLatin1String(kSetting), shown)};
+    return {requested, {}};
+}
+
+const Setting& setting() {
+    static const Setting read = readSetting();
+    return read;
 }
 
 QString decodeWithQt(std::string_view bytes) {
-    QStringDecoder decoder(name().constData(), QStringDecoder::Flag::Stateless);
-    return decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return decodeWith(name(), bytes);
 }
 
 // One character per byte, and back, for the single-byte code pages.
@@ -40,10 +71,19 @@ struct ByteTables {
     std::vector<std::int16_t> byteOfUnit;
 };
 
+// Single-byte when every pair of bytes reads as two characters: a lead byte of a double-byte
+// code page, or of UTF-8, joins its trail byte into one, and an escape of a stateful code page
+// (ISO-2022, UTF-7) joins what follows.
 bool detectSingleByte() {
-    // A lead byte and a trail byte that a double-byte code page reads as one character.
-    const char pair[] = {char(0x81), char(0x40)};
-    return decodeWithQt(std::string_view(pair, 2)).size() == 2;
+    std::string bytes = "\x1b$B\x30\x21\x1b(B+AGE-";
+    bytes.reserve(bytes.size() + 2 * 255 * 255);
+    for (int lead = 0x01; lead < 0x100; ++lead) {
+        for (int trail = 0x01; trail < 0x100; ++trail) {
+            bytes.push_back(char(lead));
+            bytes.push_back(char(trail));
+        }
+    }
+    return decodeWithQt(bytes).size() == qsizetype(bytes.size());
 }
 
 ByteTables buildTables() {
@@ -77,8 +117,11 @@ const ByteTables& tables() {
 } // namespace
 
 const QByteArray& name() {
-    static const QByteArray codePage = readCodePageName();
-    return codePage;
+    return setting().codePage;
+}
+
+const QString& settingProblem() {
+    return setting().problem;
 }
 
 bool isSingleByte() {

@@ -15,7 +15,13 @@ namespace zv::codepage {
 // The name of the code page in use, read once from ZELVADOR_CODEPAGE.
 const QByteArray& name();
 
-// True when every byte is one character, so that the fast byte tables below apply.
+// Why the code page that ZELVADOR_CODEPAGE names cannot be used (unknown, or not keeping ASCII),
+// naming the setting; empty when it can. The programs refuse to start over it: texts would be
+// shown wrong. Until then the default code page stands in.
+const QString& settingProblem();
+
+// True when every byte is one character, so that the fast byte tables below apply. Multi-byte
+// code pages (UTF-8, EUC-KR, Shift_JIS, ...) are read whole characters at a time instead.
 bool isSingleByte();
 
 QString decode(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "Commands.h"
 
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
     if (args.first() == "--help" || args.first() == "-h") {
         std::fputs(kUsage, stdout);
         return zvtool::kExitOk;
+    }
+    // Texts read in a code page the program cannot use would be printed wrong.
+    if (const QString& problem = zv::codepage::settingProblem(); !problem.isEmpty()) {
+        zvtool::writeErr("zvtool: " + problem);
+        return zvtool::kExitFailure;
     }
     const std::map<QString, int (*)(const QStringList&)> commands = {
         {"info", zvtool::commandInfo},       {"list", zvtool::commandList},
