@@ -175,7 +175,7 @@ TEST(Save, AFileThatCouldNotBeReadIsOnlyReplacedWhenTheUserSaysSo) {
         WorkingDirectory inside(folder.path());
         MessageBoxRecorder boxes;
         TForm1 form;
-        form.show();
+        showWindow(form);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         ASSERT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Database Read Error:\n")));
         ASSERT_EQ(form.currentFileName(), path);

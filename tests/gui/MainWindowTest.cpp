@@ -408,11 +408,11 @@ TEST(StartUp, TheBusyCursorNeverStaysNorCoversAMessageBox) {
     });
     TForm1 form;
     showWindow(form);
-    // A save into the catalogue's own path, which has become a folder, fails with its box.
+    // The file that could not be read is not saved over unasked: the save dialog comes first.
+    // A save where no file can be made (not even by root, in /proc/self) fails with its box.
     form.ImportFromMenu(writeMenu(folder, {{"ZV004G", {"Game"}}}));
-    ASSERT_TRUE(QFile::remove(damaged.fileName()));
-    ASSERT_TRUE(QDir().mkdir(damaged.fileName()));
-    form.Save1->trigger();
+    withModalDialog([&] { form.Save1->trigger(); },
+                    [](QWidget* dialog) { chooseFile(dialog, QStringLiteral("/proc/self/z.zdb")); });
     zv::setMessageBoxHandler(previous);
     EXPECT_TRUE(form.isModified());
     EXPECT_EQ(busyUnderBox, (std::vector<bool>{false, false}));

@@ -182,7 +182,7 @@ TEST(CatalogueStore, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
         reread.LoadFromFile(saved);
         std::vector<std::string> names;
         for (std::int32_t i = 0; i < reread.GetCount(); ++i)
-            names.push_back(reread.GetItem(i).GetName().value_or("(absent)"));
+            names.emplace_back(reread.GetItem(i).GetName().value_or("(absent)"));
         EXPECT_EQ(names, locked.namesAfter);
         EXPECT_EQ(readAll(exportPath).contains("' Database contains 3 records.\r\n"),
                   locked.outcome.find("export ok") != std::string::npos);
