@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "unit/support/Zvtool.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,28 +11,11 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // zvtool in its own process, since the code page is read once per process.
-ToolRun zvtool(const QByteArray& codePage, const QStringList& args) {
-    QProcess process;
+zvtest::ToolRun zvtool(const QByteArray& codePage, const QStringList& args) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZELVADOR_CODEPAGE"), QString::fromLatin1(codePage));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "zvtool did not run: " + process.errorString().toStdString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return zvtest::zvtool(args, environment);
 }
 
 QString catalogueOf(const QTemporaryDir& folder, const std::vector<std::string>& names) {
@@ -106,11 +89,11 @@ TEST(CodePage, MultiByteTextsAreShownAndSearchedAsCharacters) {
         SCOPED_TRACE(page.codePage);
         QTemporaryDir folder;
         const QString catalogue = catalogueOf(folder, page.names);
-        const ToolRun list = zvtool(page.codePage, {"list", catalogue});
+        const zvtest::ToolRun list = zvtool(page.codePage, {"list", catalogue});
         EXPECT_EQ(list.status, 0) << list.err;
         const std::string names = lastColumns(list.out);
         EXPECT_EQ(names, page.listed);
-        const ToolRun search = zvtool(page.codePage, {"search", catalogue, "--name", page.needle});
+        const zvtest::ToolRun search = zvtool(page.codePage, {"search", catalogue, "--name", page.needle});
         EXPECT_EQ(search.status, 0) << search.err;
         EXPECT_EQ(search.out, page.found);
     }
@@ -135,7 +118,7 @@ TEST(CodePage, ACodePageThatCannotBeUsedIsRefusedNamingTheSetting) {
     const QString catalogue = catalogueOf(folder, {"Zork"});
     for (const RefusedCase& refused : cases) {
         SCOPED_TRACE(refused.codePage);
-        const ToolRun run = zvtool(refused.codePage, {"list", catalogue});
+        const zvtest::ToolRun run = zvtool(refused.codePage, {"list", catalogue});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, refused.message);

@@ -1,10 +1,10 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
+#include "unit/support/Zvtool.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,25 +12,8 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun zvtool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "zvtool did not run: " + process.errorString().toStdString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
+using zvtest::ToolRun;
+using zvtest::zvtool;
 
 QString fixture(const char* name) {
     return QStringLiteral(ZV_FIXTURES_DIR "/") + name;
