@@ -3,15 +3,15 @@
 // titles are saved, read back, saved again and exported, as the catalogue target does.
 #include "SaveAndExport.h"
 #include "catalogue/Database.h"
+#include "menuimport/ByteView.h"
 #include "menuimport/MenuImport.h"
 #include "platform/Errors.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,17 +25,6 @@ void checkMessage(const QString& text, const QString& caption) {
     }
 }
 
-// The session reads a path: the input goes into a file in memory, never onto a disk.
-QString inMemoryFile(const std::uint8_t* data, std::size_t size) {
-    static const int fd = memfd_create("menu95.exe", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || ftruncate(fd, off_t(size)) != 0 ||
-        (size > 0 && pwrite(fd, data, size, 0) != ssize_t(size))) {
-        std::perror("memfd");
-        std::abort();
-    }
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
     zv::MenuImport session(database, callbacks, kTitleLimit);
     try {
-        session.run(inMemoryFile(data, size));
+        // The fuzzer's own buffer, exactly the input's size, as a menu read into memory.
+        session.runMenu(zv::ByteView(data, size));
     } catch (const zv::ZVError&) {
         // A name that is no number, or too many titles, ends the import, as it does for the user.
     }

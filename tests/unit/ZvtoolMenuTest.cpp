@@ -20,12 +20,12 @@ struct ToolRun {
 };
 
 // zvtool with standard input a closed pipe: no terminal to ask on.
-ToolRun zvtool(const QStringList& args) {
+ToolRun zvtool(const QStringList& args, int waitMs = 30000) {
     QProcess process;
     process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
     process.closeWriteChannel();
     ToolRun run;
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(waitMs))
         return run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
@@ -273,7 +273,8 @@ TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
     }
     const QString menu = file("many.exe", BuildMenuExe({TitleDataType(std::move(entries))}));
     const QString catalogue = dir.filePath("never.zdb");
-    const ToolRun run = zvtool({"import", menu, catalogue, "--replace"});
+    // A million titles take their time under the sanitizers on a busy machine.
+    const ToolRun run = zvtool({"import", menu, catalogue, "--replace"}, 100000);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out.toStdString(), report);
     EXPECT_EQ(run.err.toStdString(),
