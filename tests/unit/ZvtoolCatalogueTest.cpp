@@ -246,4 +246,16 @@ TEST(Zvtool, HelpForTheToolAndEachCommand) {
     }
 }
 
+TEST(Zvtool, VersionIsTheProgramsVersionOnStandardOutput) {
+    const ToolRun run = zvtool({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "zvtool 1.4.43.85\n");
+    EXPECT_EQ(run.err, "");
+    // Only the tool itself takes it: after a command it is that command's unknown option.
+    const ToolRun late = zvtool({"info", "--version"});
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.out, "");
+    EXPECT_EQ(late.err, "zvtool: info: unknown option '--version' (see zvtool info --help)\n");
+}
+
 } // namespace

@@ -35,6 +35,7 @@ QString standardOutputFailure() {
 namespace {
 
 constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
+                               "       zvtool --help | --version\n"
                                "commands:\n"
                                "  info CATALOGUE\n"
                                "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     }
     if (args.first() == "--help" || args.first() == "-h") {
         std::fputs(kUsage, stdout);
+        return zvtool::kExitOk;
+    }
+    if (args.first() == "--version") {
+        std::fputs("zvtool " ZV_VERSION "\n", stdout);
         return zvtool::kExitOk;
     }
     // Texts read in a code page the program cannot use would be printed wrong.
