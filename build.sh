@@ -4,6 +4,8 @@
 #   ./build.sh test       build, then run every test
 #   ./build.sh hardening  sanitizer build with all tests, then a short run of every fuzz target
 #   ./build.sh bench      build and run the benchmarks
+#   ./build.sh package        Release build in build-package/, then the Debian package of it
+#   ./build.sh package-check  the package, then Debian's checks of it and a run of what it installs
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -12,11 +14,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev libcdio-dev libiso9660-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
-# The tests make their CD images with xorriso.
-test_packages=(xorriso)
+# The tests make their CD images with xorriso; the completion test needs bash-completion.
+test_packages=(xorriso bash-completion)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Without a display the window runs on a virtual one.
 run_packages=(xvfb xauth)
+# Building the .deb (dpkg-shlibdeps, hardening flags) and checking it.
+package_packages=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db)
 
 install_packages() {
     local missing=()
@@ -36,6 +40,18 @@ configure_and_build() {
     shift
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$dir" -j "$jobs"
+}
+
+# A Release build with Debian's hardening flags, packaged by CPack into build-package/zelvador_*.deb.
+build_package() {
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    local cxxflags ldflags
+    cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
+    rm -f "$root"/build-package/zelvador_*.deb
+    configure_and_build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DZV_TESTS=OFF \
+        -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+    (cd "$root/build-package" && cpack -G DEB)
 }
 
 run_program() {
@@ -67,8 +83,17 @@ bench)
     configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON -DZV_TESTS=OFF
     "$root/bench/run.sh" "$root/build-bench"
     ;;
+package)
+    install_packages "${packages[@]}" "${package_packages[@]}"
+    build_package
+    ;;
+package-check)
+    install_packages "${packages[@]}" "${package_packages[@]}"
+    build_package
+    "$root/packaging/check-package.sh" "$root"/build-package/zelvador_*.deb
+    ;;
 *)
-    echo "usage: $0 run|test|hardening|bench" >&2
+    echo "usage: $0 run|test|hardening|bench|package|package-check" >&2
     exit 2
     ;;
 esac

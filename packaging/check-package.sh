@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Checks a built zelvador .deb with Debian's own tools, then runs what it installs from a
+# temporary root, as a user of the installed package would.
+#   check-package.sh PACKAGE.deb
+set -uo pipefail
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: $0 PACKAGE.deb" >&2; exit 2; }
+deb=$(realpath "$1")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+step() { echo "== $*"; }
+
+# Runs a command and fails unless it exits with exactly the status given.
+expect_status() {
+    local expected=$1
+    shift
+    "$@"
+    local status=$?
+    [ $status -eq "$expected" ] || fail "$* exited with $status, not $expected"
+    return 0
+}
+
+step "lintian $(basename "$deb")"
+# Warnings stay visible; only errors fail (the deliberate warnings are listed in the README).
+lintian_root=()
+[ "$(id -u)" -eq 0 ] && lintian --help 2>&1 | grep -q -- --allow-root && lintian_root=(--allow-root)
+expect_status 0 lintian "${lintian_root[@]}" --fail-on error --info "$deb"
+
+step "contents"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb"
+version=$(dpkg-deb -f "$deb" Version)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Version: $version"
+echo "Depends: $depends"
+for library in libc6 libqt6core6 libqt6widgets6 zlib1g; do
+    [[ $depends == *"$library"* ]] || fail "Depends lacks $library"
+done
+for path in usr/bin/zelvador usr/bin/zvtool usr/share/applications/zelvador.desktop \
+    usr/share/icons/hicolor/32x32/apps/zelvador.png usr/share/icons/hicolor/64x64/apps/zelvador.png \
+    usr/share/icons/hicolor/128x128/apps/zelvador.png usr/share/metainfo/example.zelvador.database.metainfo.xml \
+    usr/share/man/man1/zelvador.1.gz usr/share/man/man1/zvtool.1.gz \
+    usr/share/bash-completion/completions/zvtool usr/share/doc/zelvador/copyright \
+    usr/share/doc/zelvador/changelog.gz; do
+    [ -e "$root/$path" ] || fail "the package lacks /$path"
+done
+
+step "desktop-file-validate"
+expect_status 0 desktop-file-validate "$root/usr/share/applications/zelvador.desktop"
+
+step "appstreamcli validate --no-net"
+expect_status 0 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+
+step "zvtool from the package"
+zvtool=$root/usr/bin/zvtool
+out=$("$zvtool" --version)
+status=$?
+[ $status -eq 0 ] || fail "zvtool --version exited with $status"
+[ "$out" = "zvtool $version" ] || fail "zvtool --version printed '$out', not 'zvtool $version'"
+sample=$source_dir/examples/zelvador.zdb
+out=$("$zvtool" info "$sample")
+status=$?
+[ $status -eq 0 ] || fail "zvtool info $sample exited with $status"
+[ "$(printf '%s\n' "$out" | head -3 | tr '\n' ' ')" = "version: 2 records: $(printf '%s\n' "$out" | sed -n 's/^records: //p') labels: 5 " ] ||
+    fail "zvtool info $sample printed: $out"
+printf '%s\n' "$out"
+expect_status 2 "$zvtool" info "$work/missing.zdb" 2>/dev/null
+
+step "man -l"
+for page in zvtool zelvador; do
+    file=$root/usr/share/man/man1/$page.1.gz
+    warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
+    text=$(MANWIDTH=80 MANPAGER=cat man -l "$file")
+    status=$?
+    [ $status -eq 0 ] || fail "man -l $page exited with $status"
+    printf '%s\n' "$text" | grep -q "^NAME" || fail "man -l $page shows no NAME section"
+    printf '%s\n' "$text" | head -4
+done
+
+step "bash completion from the package"
+expect_status 0 "$source_dir/tests/packaging/completion-test.sh" "$root/usr/share/bash-completion/completions/zvtool"
+
+if [ $failures -ne 0 ]; then
+    echo "package-check: $failures check(s) failed"
+    exit 1
+fi
+echo "package-check: all checks passed"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Completes zvtool command lines with the bash completion we install and compares the offers.
+#   completion-test.sh COMPLETION_FILE
+set -uo pipefail
+completion=$(realpath "$1")
+framework=/usr/share/bash-completion/bash_completion
+[ -r "$framework" ] || { echo "bash-completion is not installed ($framework)"; exit 1; }
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+touch cat.zdb OLD.ZDB menu95.exe MENU.EXE disc.iso disc.cue disc.bin disc.nrg notes.txt
+mkdir images
+
+# The words offered for a command line whose last word is the one being completed.
+offers() {
+    bash --norc --noprofile -c '
+        source "$1" && source "$2" || exit 9
+        shift 2
+        COMP_WORDS=("$@")
+        COMP_CWORD=$(($# - 1))
+        COMP_LINE="$*"
+        COMP_POINT=${#COMP_LINE}
+        _zvtool zvtool "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "
+    ' offers "$framework" "$completion" "$@"
+}
+
+failures=0
+check() {
+    local expected=$1
+    shift
+    local got status
+    got=$(offers zvtool "$@")
+    status=$?
+    got=${got% }
+    if [ $status -ne 0 ] || [ "$got" != "$expected" ]; then
+        echo "FAIL: zvtool $* <TAB>"
+        echo "  expected: $expected"
+        echo "  got:      $got (status $status)"
+        failures=$((failures + 1))
+    fi
+}
+
+all_menus="MENU.EXE disc.bin disc.cue disc.iso disc.nrg images menu95.exe"
+check "entries export import info list search" ""
+check "--help --version" "--"
+check "import info" "i"
+check "--category --cd --help" list cat.zdb "-"
+check "--format" export "--f"
+check "--format --help" export "-"
+check "--description --help --name" search cat.zdb "--"
+check "--help --keep --replace" import "--"
+check "application game unknown various" list cat.zdb --cd 3 --category ""
+check "game" list cat.zdb --category "g"
+check "game" list cat.zdb "--category=g"
+check "csv text" export --format ""
+check "csv" export "--format=c"
+check "" list cat.zdb --cd ""
+check "" search cat.zdb --name ""
+# A catalogue where one is expected, upper-case extensions too; folders lead on.
+check "OLD.ZDB cat.zdb images" info ""
+check "OLD.ZDB cat.zdb images" export --format csv ""
+check "" info cat.zdb ""
+check "" list cat.zdb --cd 3 ""
+# The export's output may be any file.
+check "MENU.EXE OLD.ZDB cat.zdb disc.bin disc.cue disc.iso disc.nrg images menu95.exe notes.txt" \
+    export cat.zdb ""
+check "" export cat.zdb out.txt ""
+check "$all_menus" entries ""
+check "$all_menus" entries menu95.exe ""
+check "disc.bin disc.cue disc.iso disc.nrg" entries "disc"
+# Import: menus and images, then the catalogue.
+check "MENU.EXE OLD.ZDB cat.zdb disc.bin disc.cue disc.iso disc.nrg images menu95.exe" import ""
+check "MENU.EXE OLD.ZDB cat.zdb disc.bin disc.cue disc.iso disc.nrg images menu95.exe" \
+    import --keep disc.iso ""
+check "cat.zdb" import menu95.exe "c"
+# After --, a word that begins with a dash is an operand.
+check "" info -- -x.zdb ""
+
+[ $failures -eq 0 ] && echo "all completions as expected"
+exit $((failures > 0))

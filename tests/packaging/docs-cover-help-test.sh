@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Every command, option and option value that zvtool's help names is in its manual page and in its
+# bash completion, and the completion offers no option that the help does not name.
+#   docs-cover-help-test.sh ZVTOOL MANUAL_SOURCE COMPLETION_FILE
+set -uo pipefail
+zvtool=$1
+manual=$2
+completion=$3
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# In roff, a dash of an option is written \-.
+in_manual() { grep -qF -- "${1//-/\\-}" "$manual"; }
+in_completion() { grep -qwF -- "$1" "$completion"; }
+
+help_of() {
+    local out status
+    out=$("$zvtool" "$@" --help)
+    status=$?
+    [ $status -eq 0 ] || fail "zvtool $* --help exits with $status"
+    printf '%s\n' "$out"
+}
+
+tool_help=$(help_of)
+commands=$(printf '%s\n' "$tool_help" | sed -n '/^commands:/,/^[^ ]/s/^  \([a-z][a-z]*\) .*/\1/p')
+[ -n "$commands" ] || fail "no commands found in zvtool --help"
+
+for command in $commands; do
+    in_manual ".BI $command " || in_manual ".B zvtool $command" || fail "$command is not in the manual"
+    grep -q "compgen -W '[^']*\b$command\b" "$completion" || fail "$command is not completed"
+    help=$(help_of "$command")
+    for option in $(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        in_manual "$option" || fail "$command $option is not in the manual"
+        in_completion "$option" || fail "$command $option is not in the completion"
+    done
+    # Values listed as A|B|C after an option.
+    for values in $(printf '%s\n' "$help" | grep -oE -- '--[a-z-]+[ =][a-z]+(\|[a-z]+)+' | sed 's/.*[ =]//'); do
+        for value in ${values//|/ }; do
+            in_manual "$value" || fail "$command value $value is not in the manual"
+            in_completion "$value" || fail "$command value $value is not in the completion"
+        done
+    done
+    offered=$(bash -c 'source "$1" && _zvtool_options "$2"' completion "$completion" "$command")
+    for option in $offered; do
+        [ "$option" = --help ] && continue
+        printf '%s\n' "$help" | grep -qwF -- "$option" || fail "the completion offers $command $option, which zvtool does not take"
+    done
+done
+for option in --help --version; do
+    printf '%s\n' "$tool_help" | grep -qwF -- "$option" || fail "zvtool --help does not name $option"
+    in_manual "$option" || fail "$option is not in the manual"
+    in_completion "$option" || fail "$option is not in the completion"
+done
+
+[ $failures -eq 0 ] && echo "the manual and the completion cover every command and option of the help"
+exit $((failures > 0))
