@@ -66,10 +66,12 @@ status=$?
 sample=$source_dir/examples/zelvador.zdb
 out=$("$zvtool" info "$sample")
 status=$?
-[ $status -eq 0 ] || fail "zvtool info $sample exited with $status"
-[ "$(printf '%s\n' "$out" | head -3 | tr '\n' ' ')" = "version: 2 records: $(printf '%s\n' "$out" | sed -n 's/^records: //p') labels: 5 " ] ||
-    fail "zvtool info $sample printed: $out"
 printf '%s\n' "$out"
+[ $status -eq 0 ] || fail "zvtool info $sample exited with $status"
+# The sample's titles are on CDs 3, 9, 10, 12 and 100.
+[ "$(printf '%s\n' "$out" | sed -n '1p;3,$p' | tr '\n' ,)" = \
+    "version: 2,labels: 5,Zelvador 03,Zelvador 09,Zelvador 10,Zelvador 100,Zelvador 12," ] ||
+    fail "zvtool info $sample printed other lines than expected"
 expect_status 2 "$zvtool" info "$work/missing.zdb" 2>/dev/null
 
 step "man -l"
