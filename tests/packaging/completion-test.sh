@@ -75,6 +75,10 @@ check "MENU.EXE OLD.ZDB cat.zdb disc.bin disc.cue disc.iso disc.nrg images menu9
 check "MENU.EXE OLD.ZDB cat.zdb disc.bin disc.cue disc.iso disc.nrg images menu95.exe" \
     import --keep disc.iso ""
 check "cat.zdb" import menu95.exe "c"
+# A drive by its device path.
+check "/dev/null" entries /dev/nul
+check "/dev/null" import menu95.exe /dev/nul
+check "" info /dev/nul
 # After --, a word that begins with a dash is an operand.
 check "" info -- -x.zdb ""
 
