@@ -31,7 +31,7 @@ step "lintian $(basename "$deb")"
 # Warnings stay visible; only errors fail (the deliberate warnings are listed in the README).
 lintian_root=()
 [ "$(id -u)" -eq 0 ] && lintian --help 2>&1 | grep -q -- --allow-root && lintian_root=(--allow-root)
-expect_status 0 lintian "${lintian_root[@]}" --fail-on error --info "$deb"
+expect_status 0 lintian "${lintian_root[@]}" --fail-on error --display-info "$deb"
 
 step "contents"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb"
