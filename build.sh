@@ -20,7 +20,7 @@ hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Without a display the window runs on a virtual one.
 run_packages=(xvfb xauth)
 # Building the .deb (dpkg-shlibdeps, hardening flags) and checking it.
-package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion)
 
 install_packages() {
     local missing=()
