@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -118,6 +119,13 @@ QAction* makeAction(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(latin(caption));
     action->setObjectName(latin(name));
     return action;
+}
+
+// The platform's own keys for the command where Qt knows them, else the keys given; the menu shows
+// them beside the caption, and they do nothing while the item is disabled.
+void setKeys(QAction* action, QKeySequence::StandardKey standard, const QKeySequence& keys) {
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(standard);
+    action->setShortcuts(platform.isEmpty() ? QList<QKeySequence>{keys} : platform);
 }
 
 QAction* makeSeparator(QMenu* menu, const char* name) {
@@ -259,6 +267,16 @@ void TForm1::createMenu() {
     Script1->setObjectName(QStringLiteral("Script1"));
     About1 = menuBar()->addAction(QStringLiteral("About"));
     About1->setObjectName(QStringLiteral("About1"));
+
+    setKeys(Open1, QKeySequence::Open, Qt::CTRL | Qt::Key_O);
+    setKeys(Save1, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    setKeys(SaveAs1, QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    Import1->setShortcut(Qt::CTRL | Qt::Key_I);
+    Export1->setShortcut(Qt::CTRL | Qt::Key_E);
+    setKeys(Exit1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+    setKeys(Findtitle1, QKeySequence::Find, Qt::CTRL | Qt::Key_F);
+    Findindescription1->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    Script1->setShortcut(Qt::CTRL | Qt::Key_R);
 }
 
 void TForm1::createStatusBar() {

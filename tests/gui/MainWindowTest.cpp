@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -245,6 +246,7 @@ struct MenuItem {
     const char* name;
     const char* caption;
     bool enabled;
+    QKeySequence keys; // shown beside the caption
 };
 
 QStringList actionNames(const QList<QAction*>& actions) {
@@ -266,16 +268,16 @@ TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
     EXPECT_EQ(actionNames(form.Search1->actions()), (QStringList{"Findtitle1", "Findindescription1"}));
 
     const MenuItem items[] = {
-        {"Open1", "&Open", true},
-        {"Save1", "&Save", false},
-        {"SaveAs1", "Save &As...", false},
-        {"Import1", "&Import...", true},
-        {"Export1", "&Export...", true},
-        {"Exit1", "E&xit", true},
-        {"Findtitle1", "Find title...", true},
-        {"Findindescription1", "Find in description...", true},
-        {"Script1", "Script", true},
-        {"About1", "About", true},
+        {"Open1", "&Open", true, Qt::CTRL | Qt::Key_O},
+        {"Save1", "&Save", false, Qt::CTRL | Qt::Key_S},
+        {"SaveAs1", "Save &As...", false, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+        {"Import1", "&Import...", true, Qt::CTRL | Qt::Key_I},
+        {"Export1", "&Export...", true, Qt::CTRL | Qt::Key_E},
+        {"Exit1", "E&xit", true, Qt::CTRL | Qt::Key_Q},
+        {"Findtitle1", "Find title...", true, Qt::CTRL | Qt::Key_F},
+        {"Findindescription1", "Find in description...", true, Qt::CTRL | Qt::SHIFT | Qt::Key_F},
+        {"Script1", "Script", true, Qt::CTRL | Qt::Key_R},
+        {"About1", "About", true, {}},
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.name);
@@ -283,7 +285,8 @@ TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromLatin1(item.caption));
         EXPECT_EQ(action->isEnabled(), item.enabled);
-        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_EQ(action->shortcut(), item.keys);
+        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
     }
     for (const char* separator : {"N1", "N3", "N4"})
         EXPECT_TRUE(form.findChild<QAction*>(QString::fromLatin1(separator))->isSeparator()) << separator;
