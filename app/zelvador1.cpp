@@ -52,6 +52,8 @@ constexpr int kStatusPanelWidth = 50;
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 20;
 constexpr int kDetailHeight = 13;
+// A caption that grows towards its group box's frame stops this far from it, not on it.
+constexpr int kCaptionInset = 5;
 constexpr const char* kDefaultFile = "zelvador.zdb";
 constexpr const char* kAllEntry = "All";
 constexpr std::size_t kCdWordLength = 8; // "Zelvador"
@@ -111,7 +113,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
     // Texts from the catalogue file are shown as they are, never read as markup.
     label->setTextFormat(Qt::PlainText);
     if (!label->text().isEmpty())
-        zv::fitCaption(*label, alignment, parent->rect().adjusted(2, 0, -2, 0));
+        zv::fitCaption(*label, alignment, parent->rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0));
     return label;
 }
 

@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace zvtest;
@@ -215,6 +218,48 @@ struct Details {
     QString cd, type, size, publisher, subject, disc, description;
     bool script;
 };
+
+// A long name is cut the same way whatever comes first in the list: the rows are the list's width,
+// nothing scrolls sideways, and the cut name is shown whole in a tooltip.
+TEST(TitleList, ALongNameIsShownTheSameWayWhateverTheCdChoice) {
+    const std::string longName = "The Complete Encyclopedia of Everything Ever Written, Deluxe Edition";
+    // Under "All" a short name comes first; under CD 7 the long one does.
+    auto opened = openWindow({{.cd = 2, .name = "Ab"}, {.cd = 7, .name = longName}, {.cd = 7, .name = "Cd"}});
+    TForm1& form = *opened->form;
+    const MessageBoxRecorder startUp; // the default file is missing here
+    showWindow(form);
+    const auto rowOf = [&](const QString& name) {
+        const QAbstractItemModel* model = form.ZVDataList->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == name)
+                return model->index(row, 0);
+        return QModelIndex();
+    };
+    const auto tooltipAt = [&](const QModelIndex& index) {
+        const QPoint at = form.ZVDataList->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, form.ZVDataList->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(form.ZVDataList->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString name = QString::fromStdString(longName);
+    std::vector<QRect> rows;
+    for (const char* choice : {"All", "Zelvador 07", "All"}) {
+        SCOPED_TRACE(choice);
+        if (form.zvselect->currentText() != QLatin1String(choice))
+            chooseCd(form, QString::fromLatin1(choice));
+        const QModelIndex index = rowOf(name);
+        ASSERT_TRUE(index.isValid());
+        EXPECT_EQ(form.ZVDataList->horizontalScrollBar()->maximum(), 0);
+        rows.push_back(form.ZVDataList->visualRect(index));
+        EXPECT_EQ(rows.back().width(), form.ZVDataList->viewport()->width());
+        EXPECT_EQ(tooltipAt(index), name);
+        // A name that fits has none: the long name's tooltip goes.
+        tooltipAt(rowOf(QStringLiteral("Cd")));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
+    EXPECT_EQ(rows[0].width(), rows[1].width());
+    EXPECT_EQ(rows[1].width(), rows[2].width());
+}
 
 TEST(DetailsPanel, ShowsTheSelectedTitle) {
     const Details cases[] = {

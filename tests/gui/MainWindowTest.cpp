@@ -117,6 +117,19 @@ TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
     EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Title information"));
 }
 
+// A caption grown for the platform's wider font keeps clear of its group box's frame.
+TEST(MainWindowLayout, CaptionsKeepClearOfTheFrame) {
+    TForm1 form;
+    for (const char* name : {"Label3", "Label4", "Label5", "Label6", "Label7", "Label1"}) {
+        SCOPED_TRACE(name);
+        const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->geometry().left(), 5);
+        EXPECT_LE(label->sizeHint().width(), label->width());
+        EXPECT_EQ(label->geometry().right(), 47);
+    }
+}
+
 TEST(MainWindowLayout, WindowHasItsDefaultClientAreaAndOneStatusPanel) {
     MessageBoxRecorder boxes;
     TForm1 form;
