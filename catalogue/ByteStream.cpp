@@ -37,78 +37,72 @@ void writeToDevice(QIODevice& device, const char* data, std::size_t size) {
     }
 }
 
-// Reads into result until it is full or the device has no more; false when the device fails.
-bool readInto(QIODevice& device, DeviceBytes& result) {
-    while (result.size < result.block.size()) {
-        const qint64 got =
-            device.read(result.block.data() + result.size, qint64(result.block.size() - result.size));
-        if (got < 0) {
-            result.readError = QStringLiteral("File cannot be read at byte %1: %2")
-                                   .arg(std::int64_t(result.size))
-                                   .arg(device.errorString());
-            return false;
+} // namespace
+
+RecordReader::RecordReader(QIODevice& device) : device(device) {
+    if (device.isSequential()) {
+        readWholePipe();
+        return;
+    }
+    total = std::max<std::int64_t>(0, device.size() - device.pos());
+    block = MemoryBlock(std::size_t(total));
+}
+
+void RecordReader::readWholePipe() {
+    block = MemoryBlock(kFirstPipeBlock);
+    do {
+        if (filled == block.size()) {
+            MemoryBlock larger(block.size() * 2);
+            std::memcpy(larger.data(), block.data(), filled);
+            block = std::move(larger);
         }
+    } while (readMore());
+}
+
+bool RecordReader::readMore() {
+    for (;;) {
+        const std::size_t room = std::min(block.size() - filled, kChunkSize);
+        if (room == 0)
+            return false;
+        const qint64 got = device.read(block.data() + filled, qint64(room));
+        if (got < 0)
+            throw ZVError(QStringLiteral("File cannot be read at byte %1: %2")
+                              .arg(std::int64_t(filled))
+                              .arg(device.errorString()));
         if (got > 0) {
-            result.size += std::size_t(got);
-            continue;
+            filled += std::size_t(got);
+            return true;
         }
         if (!device.isSequential() || !device.waitForReadyRead(kReadWaitMs))
             return false;
     }
-    return true;
 }
-
-} // namespace
-
-DeviceBytes ReadWholeDevice(QIODevice& device) {
-    DeviceBytes result;
-    if (!device.isSequential()) {
-        // Whatever the file holds now; a file that shrinks meanwhile gives fewer bytes.
-        result.block = MemoryBlock(std::size_t(std::max<qint64>(0, device.size() - device.pos())));
-        readInto(device, result);
-        return result;
-    }
-    result.sizeKnown = false;
-    result.block = MemoryBlock(kFirstPipeBlock);
-    while (readInto(device, result)) {
-        MemoryBlock larger(result.block.size() * 2);
-        std::memcpy(larger.data(), result.block.data(), result.size);
-        result.block = std::move(larger);
-    }
-    return result;
-}
-
-RecordReader::RecordReader(std::string_view bytes) : bytes(bytes) {}
-
-RecordReader::RecordReader(const DeviceBytes& read)
-    : bytes(read.block.data(), read.size), sizeKnown(read.sizeKnown), readError(read.readError) {}
 
 QString RecordReader::where() const {
     return recordNumber == 0 ? QStringLiteral("the header") : QStringLiteral("record %1").arg(recordNumber);
 }
 
 void RecordReader::throwEndsEarly() const {
-    if (readError)
-        throw ZVError(*readError);
-    throw ZVError(QStringLiteral("File is damaged: %1 ends early at byte %2")
-                      .arg(where())
-                      .arg(std::int64_t(bytes.size())));
+    throw ZVError(
+        QStringLiteral("File is damaged: %1 ends early at byte %2").arg(where()).arg(std::int64_t(filled)));
 }
 
-void RecordReader::require(std::size_t count) const {
-    if (bytes.size() - position < count)
-        throwEndsEarly();
+void RecordReader::readUpToAvailable(std::size_t count) {
+    // A pipe was read whole already; only a file is read on as needed.
+    while (available() < count)
+        if (total < 0 || !readMore())
+            throwEndsEarly();
 }
 
 std::uint8_t RecordReader::readByte() {
     require(1);
-    return static_cast<std::uint8_t>(bytes[position++]);
+    return static_cast<std::uint8_t>(block.data()[position++]);
 }
 
 std::int32_t RecordReader::readInt32() {
     require(4);
     unsigned char four[4];
-    std::memcpy(four, bytes.data() + position, 4);
+    std::memcpy(four, block.data() + position, 4);
     position += 4;
     return static_cast<std::int32_t>(littleEndian(four));
 }
@@ -123,25 +117,25 @@ TextView RecordReader::readText() {
                           .arg(where())
                           .arg(length)
                           .arg(std::int64_t(lengthAt)));
-    const std::size_t left = bytes.size() - position;
-    if (std::size_t(length) > left) {
-        // A pipe or a device that failed on the way cannot say how long the file would have been.
-        if (readError || !sizeKnown)
-            throwEndsEarly();
+    // From a pipe, whose length was not known while it came, a text too long is an early end.
+    const std::int64_t left = bytesLeft();
+    if (left >= 0 && std::int64_t(length) > left)
         throw ZVError(QStringLiteral("File is damaged: %1 has a text of %2 bytes at byte %3, "
                                      "but only %4 bytes follow")
                           .arg(where())
                           .arg(length)
                           .arg(std::int64_t(lengthAt))
-                          .arg(std::int64_t(left)));
-    }
-    const std::string_view text = bytes.substr(position, std::size_t(length));
+                          .arg(left));
+    require(std::size_t(length));
+    const std::string_view text(block.data() + position, std::size_t(length));
     position += std::size_t(length);
     return text;
 }
 
 std::string_view RecordReader::readUpTo(std::size_t count) {
-    const std::string_view part = bytes.substr(position, std::min(count, bytes.size() - position));
+    for (bool more = true; more && available() < count && total >= 0;)
+        more = readMore();
+    const std::string_view part(block.data() + position, std::min(count, available()));
     position += part.size();
     return part;
 }

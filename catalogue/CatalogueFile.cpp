@@ -93,8 +93,7 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
     // A file of another kind is refused before it is read whole.
     if (!stream.isSequential() && versionOfMagic(stream.peek(kMagicCompared).toStdString()) < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));
-    DeviceBytes read = ReadWholeDevice(stream);
-    RecordReader reader(read);
+    RecordReader reader(stream);
     const int found = versionOfMagic(reader.readUpTo(kMagicCompared));
     if (found < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));
@@ -102,13 +101,19 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
     // Records of an earlier file must not refer to bytes that go now.
     for (ZVData& record : records)
         record.ownAllTexts();
-    fileBytes = std::move(read.block);
+    // The block outlives the reader, whatever happens on the way: the records read refer into it.
+    const struct KeepBlock {
+        ZVDatabase& database;
+        RecordReader& reader;
+        ~KeepBlock() { database.fileBytes = reader.takeBlock(); }
+    } keepBlock{*this, reader};
     reader.readByte(); // the fourth byte of the magic carries nothing
     const std::int32_t count = reader.readInt32();
     if (count <= 0)
         return;
-    records.reserve(std::size_t(
-        std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
+    if (reader.bytesLeft() >= 0)
+        records.reserve(std::size_t(
+            std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
     LabelledCds labelledCds;
     std::vector<std::string> labels;
     HeldCounter counter(heldCounts);

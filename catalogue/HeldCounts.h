@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace zv {
 
@@ -10,29 +11,35 @@ inline std::uint64_t HeldKey(std::int32_t cdNumber, std::uint8_t category) {
     return std::uint64_t(std::uint32_t(cdNumber)) << 8 | category;
 }
 
-// Counts titles per CD and category as a file is read. A file's titles come CD by CD, so a run of
-// equal keys costs one look-up in the catalogue's counts.
+// Counts titles per CD and category as a file is read, then adds them to the catalogue's counts.
+// A file's titles come in any CD order: the CD numbers of real CDs count in a small table of
+// their own, which stays in the cache, and only the others in the catalogue's hash map.
 class HeldCounter {
 public:
-    explicit HeldCounter(std::unordered_map<std::uint64_t, std::int64_t>& counts) : counts(counts) {}
+    explicit HeldCounter(std::unordered_map<std::uint64_t, std::int64_t>& counts)
+        : counts(counts), small(kSmallCds * kSmallCategories) {}
 
     void add(std::int32_t cdNumber, std::uint8_t category) {
-        const std::uint64_t key = HeldKey(cdNumber, category);
-        if (run > 0 && key != runKey)
-            flush();
-        runKey = key;
-        ++run;
+        if (cdNumber >= 0 && cdNumber < kSmallCds && category < kSmallCategories)
+            ++small[std::size_t(cdNumber) * kSmallCategories + category];
+        else
+            ++counts[HeldKey(cdNumber, category)];
     }
+    // Adds the table's counts to the catalogue's; call once at the end.
     void flush() {
-        if (run > 0)
-            counts[runKey] += run;
-        run = 0;
+        for (std::size_t i = 0; i < small.size(); ++i)
+            if (small[i] > 0)
+                counts[HeldKey(std::int32_t(i / kSmallCategories), std::uint8_t(i % kSmallCategories))] +=
+                    small[i];
+        small.assign(small.size(), 0);
     }
 
 private:
+    static constexpr std::int32_t kSmallCds = 1024;
+    static constexpr std::uint8_t kSmallCategories = 4;
+
     std::unordered_map<std::uint64_t, std::int64_t>& counts;
-    std::uint64_t runKey = 0;
-    std::int64_t run = 0;
+    std::vector<std::int64_t> small;
 };
 
 } // namespace zv
