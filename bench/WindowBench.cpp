@@ -18,7 +18,8 @@ void BM_WindowOpenAndShow(benchmark::State& state) {
     for (auto _ : state) {
         auto window = std::make_unique<TForm1>();
         window->show();
-        QApplication::processEvents();
+        while (!window->startUpFinished())
+            QApplication::processEvents();
         benchmark::DoNotOptimize(window->catalogue().GetCount());
         state.PauseTiming();
         window.reset();
@@ -34,7 +35,8 @@ void BM_FillTitleList(benchmark::State& state) {
     QDir::setCurrent(QFileInfo(bench::catalogueFile(titles)).path());
     TForm1 window;
     window.show();
-    QApplication::processEvents();
+    while (!window.startUpFinished())
+        QApplication::processEvents();
     for (auto _ : state) {
         window.CheckGame->setChecked(!window.CheckGame->isChecked());
         window.FillTitleList();

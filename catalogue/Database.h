@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +26,14 @@ using Text = std::optional<std::string>;
 // The bytes of a record's text as the record holds them, or absent. Valid until the text is set
 // again or the record (or the catalogue it was read into) goes.
 using TextView = std::optional<std::string_view>;
+
+// A hint to the processor to fetch the memory at address soon; no effect on the program's result.
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    if (address)
+        __builtin_prefetch(address);
+#endif
+}
 
 // Category codes of a title.
 enum : std::uint8_t { kCategoryApplication = 1, kCategoryGame = 2, kCategoryVarious = 3 };
@@ -80,6 +87,11 @@ public:
     void WriteRecord(ByteSink& stream, int version) const;
     // The record's block of the text export; see Export.cpp.
     void ExportRecord(ByteSink& stream) const;
+    // Asks memory for the start of each text ahead of its use (a hint; does nothing else).
+    void PrefetchTexts() const {
+        for (const char* data : textData)
+            prefetch(data);
+    }
 
 private:
     friend class ZVDatabase;
@@ -87,16 +99,13 @@ private:
     enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
 
     TextView text(TextField field) const {
-        const char* data = textData[field];
-        if (!data)
+        if (!textData[field])
             return std::nullopt;
-        const void* zero = std::memchr(data, 0, textSize[field]);
-        return std::string_view(data, zero ? std::size_t(static_cast<const char*>(zero) - data)
-                                           : std::size_t(textSize[field]));
+        return std::string_view(textData[field], textSize[field]);
     }
     // The record keeps the string; the text is its bytes up to the first zero byte.
     void setText(TextField field, std::string&& value);
-    // Bytes that someone else keeps alive; absent for a null pointer.
+    // Bytes that someone else keeps alive, up to the first zero byte; absent for a null pointer.
     void referText(TextField field, const char* data, std::size_t size);
     // Copies every text the record refers to into its own.
     void ownAllTexts();
@@ -106,9 +115,9 @@ private:
     std::int32_t sizeMb = 0;
     std::int32_t memory = 0;
     std::int32_t disc = 1;
-    // Where each text's bytes are and how many; a null pointer is an absent text. Kept apart from
-    // any string so that a record read from a file costs no allocation. The text ends at the
-    // first zero byte of those bytes, found when it is asked for.
+    // Where each text's bytes are and how many, up to the first zero byte; a null pointer is an
+    // absent text. Kept apart from any string so that a record read from a file costs no
+    // allocation.
     std::array<const char*, kTextFields> textData{};
     std::array<std::uint32_t, kTextFields> textSize{};
     // The texts set on this record, made on the first set.

@@ -1,0 +1,24 @@
+// The window from the program's start to its title list shown, as a whole process: the main
+// window as the program makes it, leaving (without tidying up) once the list has been painted.
+// Run it in the folder of a zelvador.zdb, under an X server, beside `zvtool info` on that file.
+#include "app/ZelvadorApplication.h"
+#include "app/zelvador1.h"
+
+#include <QListView>
+#include <QTimer>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    zv::ZelvadorApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!form.startUpFinished())
+            return;
+        form.repaint();
+        std::_Exit(form.ZVDataList->model()->rowCount() > 0 ? 0 : 1);
+    });
+    poll.start(1);
+    return application.exec();
+}
