@@ -49,10 +49,9 @@ void ZVData::referText(TextField field, const char* data, std::size_t size) {
     textData[field] = data;
     if (!data)
         return;
-    // Looked for while the bytes just read are still in the cache.
-    const void* zero = std::memchr(data, 0, size);
-    if (zero)
-        size = std::size_t(static_cast<const char*>(zero) - data);
+    if (field < kDescription)
+        if (const void* zero = std::memchr(data, 0, size))
+            size = std::size_t(static_cast<const char*>(zero) - data);
     textSize[field] = std::uint32_t(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,13 +100,18 @@ private:
     enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
 
     TextView text(TextField field) const {
-        if (!textData[field])
+        const char* data = textData[field];
+        if (!data)
             return std::nullopt;
-        return std::string_view(textData[field], textSize[field]);
+        std::size_t size = textSize[field];
+        if (field >= kDescription)
+            if (const void* zero = std::memchr(data, 0, size))
+                size = std::size_t(static_cast<const char*>(zero) - data);
+        return std::string_view(data, size);
     }
     // The record keeps the string; the text is its bytes up to the first zero byte.
     void setText(TextField field, std::string&& value);
-    // Bytes that someone else keeps alive, up to the first zero byte; absent for a null pointer.
+    // Bytes that someone else keeps alive; absent for a null pointer.
     void referText(TextField field, const char* data, std::size_t size);
     // Copies every text the record refers to into its own.
     void ownAllTexts();
@@ -115,9 +121,10 @@ private:
     std::int32_t sizeMb = 0;
     std::int32_t memory = 0;
     std::int32_t disc = 1;
-    // Where each text's bytes are and how many, up to the first zero byte; a null pointer is an
-    // absent text. Kept apart from any string so that a record read from a file costs no
-    // allocation.
+    // Where each text's bytes are and how many; a null pointer is an absent text. Kept apart from
+    // any string so that a record read from a file costs no allocation. A text ends at its first
+    // zero byte: the short texts are cut there as the file is read, the long ones (description,
+    // script: most of a file's bytes) only when asked for, so that loading never reads them.
     std::array<const char*, kTextFields> textData{};
     std::array<std::uint32_t, kTextFields> textSize{};
     // The texts set on this record, made on the first set.
