@@ -86,7 +86,7 @@ void BM_SortByName(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByName)->Apply(bench::titleCounts);
 
-// A CD that is not in the catalogue: the whole list is looked at.
+// A CD that is not in the catalogue: answered from the counts per CD and category.
 void BM_HasEntries(benchmark::State& state) {
     const std::int64_t titles = state.range(0);
     const auto database = bench::loadCatalogue(titles);
@@ -110,6 +110,28 @@ void BM_DeleteEntries(benchmark::State& state) {
     bench::reportPerTitle(state, titles);
 }
 BENCHMARK(BM_DeleteEntries)->Apply(bench::titleCounts);
+
+// An import that replaces the titles of every CD and category: 3000 marks, then one pass.
+void BM_ReplaceEveryCd(benchmark::State& state) {
+    const std::int64_t titles = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto database = bench::loadCatalogue(titles);
+        state.ResumeTiming();
+        for (std::int32_t cd = 1; cd <= 1000; ++cd)
+            for (const std::uint8_t category :
+                 {zv::kCategoryApplication, zv::kCategoryGame, zv::kCategoryVarious})
+                if (database->HasEntries(cd, category))
+                    database->MarkEntriesDeleted(cd, category);
+        database->DeleteMarkedEntries();
+        benchmark::DoNotOptimize(database->GetCount());
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    bench::reportPerTitle(state, titles);
+}
+BENCHMARK(BM_ReplaceEveryCd)->Apply(bench::titleCounts);
 
 void search(benchmark::State& state, zv::SearchField field, std::string_view needle) {
     const std::int64_t titles = state.range(0);
