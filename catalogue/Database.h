@@ -144,7 +144,8 @@ public:
     ZVDatabase& operator=(const ZVDatabase&) = delete;
 
     std::int32_t GetCount() const { return std::int32_t(records.size()); }
-    // Throws std::out_of_range outside 0 .. GetCount() - 1.
+    // Throws std::out_of_range outside 0 .. GetCount() - 1. A record's CD number and category
+    // are set before it is appended: the counts behind HasEntries do not follow later changes.
     ZVData& GetItem(std::int32_t position) const;
     const std::vector<std::string>& GetCdLabels() const { return cdLabels; }
     int GetVersion() const { return version; }

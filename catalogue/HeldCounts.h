@@ -20,18 +20,22 @@ public:
         : counts(counts), small(kSmallCds * kSmallCategories) {}
 
     void add(std::int32_t cdNumber, std::uint8_t category) {
-        if (cdNumber >= 0 && cdNumber < kSmallCds && category < kSmallCategories)
-            ++small[std::size_t(cdNumber) * kSmallCategories + category];
-        else
+        if (cdNumber < 0 || cdNumber >= kSmallCds || category >= kSmallCategories) {
             ++counts[HeldKey(cdNumber, category)];
+            return;
+        }
+        const std::size_t at = std::size_t(cdNumber) * kSmallCategories + category;
+        if (small[at]++ == 0)
+            used.push_back(at);
     }
     // Adds the table's counts to the catalogue's; call once at the end.
     void flush() {
-        for (std::size_t i = 0; i < small.size(); ++i)
-            if (small[i] > 0)
-                counts[HeldKey(std::int32_t(i / kSmallCategories), std::uint8_t(i % kSmallCategories))] +=
-                    small[i];
-        small.assign(small.size(), 0);
+        for (const std::size_t at : used) {
+            const auto cdNumber = std::int32_t(at / kSmallCategories);
+            counts[HeldKey(cdNumber, std::uint8_t(at % kSmallCategories))] += small[at];
+            small[at] = 0;
+        }
+        used.clear();
     }
 
 private:
@@ -40,6 +44,8 @@ private:
 
     std::unordered_map<std::uint64_t, std::int64_t>& counts;
     std::vector<std::int64_t> small;
+    // The places of small in use, in the order first counted.
+    std::vector<std::size_t> used;
 };
 
 } // namespace zv
