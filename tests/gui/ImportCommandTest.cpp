@@ -104,7 +104,7 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
     auto opened = openWindow({{.cd = 1, .category = zv::kCategoryApplication, .name = "old1"},
                               {.cd = 2, .category = zv::kCategoryGame, .name = "old2"}});
     TForm1& form = *opened->form;
-    form.show();
+    showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}}, QStringLiteral("first.exe"));
     QTemporaryDir inside;
