@@ -5,10 +5,19 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
 
 namespace fuzzsupport {
+
+// The reader's messages are boxes with a text and a caption, never blank ones.
+inline void checkMessage(const QString& text, const QString& caption) {
+    if (text.isEmpty() || caption.isEmpty()) {
+        std::fprintf(stderr, "a reader message without text or caption\n");
+        std::abort();
+    }
+}
 
 inline QByteArray writeWith(const auto& write) {
     QByteArray bytes;

@@ -28,13 +28,6 @@ int imageFile() {
     return fd;
 }
 
-void checkMessage(const QString& text, const QString& caption) {
-    if (text.isEmpty() || caption.isEmpty()) {
-        std::fprintf(stderr, "a reader message without text or caption\n");
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zv::ZVDatabase database;
     zv::ImportCallbacks callbacks;
-    callbacks.showMessage = checkMessage;
+    callbacks.showMessage = fuzzsupport::checkMessage;
     callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
     zv::MenuImport import(database, callbacks);
     try {
         import.run(path);
-    } catch (const zv::EConvertError&) {
-        // An entry name that is no number ends the import, as it does for the user.
+    } catch (const zv::ZVError&) {
+        // A name that is no number, or too many titles, ends the import, as it does for the user.
     }
     fuzzsupport::SaveReloadAndExport(database);
     return 0;

@@ -18,19 +18,12 @@ namespace {
 // Far below the session's own limit, so that inputs reach the stop within the fuzzer's time.
 constexpr std::size_t kTitleLimit = 20000;
 
-void checkMessage(const QString& text, const QString& caption) {
-    if (text.isEmpty() || caption.isEmpty()) {
-        std::fprintf(stderr, "a reader message without text or caption\n");
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zv::ZVDatabase database;
     zv::ImportCallbacks callbacks;
-    callbacks.showMessage = checkMessage;
+    callbacks.showMessage = fuzzsupport::checkMessage;
     callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
     zv::MenuImport session(database, callbacks, kTitleLimit);
     try {
