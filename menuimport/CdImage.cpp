@@ -2,6 +2,7 @@
 
 #include "ImageSectors.h"
 #include "MenuExe.h"
+#include "NrgFooter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +68,16 @@ ImageKind kindOf(const QString& path) {
     // libcdio's cue driver takes a sheet by its name.
     if (QFileInfo(path).suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0)
         return ImageKind::CueSheet;
-    if (!head.isEmpty() && IsNrgImage(path))
+    // After the volume descriptor: an NRG whose 2048-byte sectors begin at its first byte reads
+    // best as the ISO 9660 image it holds.
+    switch (ReadNrgFooter(path)) {
+    case NrgFooter::Sound:
         return ImageKind::Nrg;
+    case NrgFooter::Damaged:
+        return ImageKind::Unreadable;
+    case NrgFooter::None:
+        break;
+    }
     return ImageKind::None;
 }
 

@@ -15,7 +15,7 @@ constexpr std::uint64_t kRootDirectoryLimit = 1024 * 1024;
 constexpr std::uint64_t kImageReadLimit = 1024ull * 1024 * 1024;
 
 // Whether path names a CD image or a drive rather than a menu executable: told by the content
-// (an ISO 9660 volume descriptor, raw sectors, an NRG footer), a cue sheet by its name (.cue).
+// (an ISO 9660 volume descriptor, raw sectors, an NRG footer, sound or not), a cue sheet by its name (.cue).
 bool IsCdImage(const QString& path);
 
 // Calls menu for each menu executable of the image's root: its menu95.exe (case and version

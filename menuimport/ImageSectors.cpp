@@ -114,14 +114,10 @@ std::unique_ptr<ImageSectors> ImageSectors::Open(const QString& path, ImageKind 
     case ImageKind::Drive:
         return discSectors(cdio_open(name.constData(), DRIVER_DEVICE));
     case ImageKind::None:
+    case ImageKind::Unreadable:
         break;
     }
     return nullptr;
-}
-
-bool IsNrgImage(const QString& path) {
-    silenceLibcdio();
-    return cdio_is_nrg(path.toLocal8Bit().constData());
 }
 
 } // namespace zv

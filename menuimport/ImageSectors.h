@@ -10,7 +10,8 @@ constexpr std::uint64_t kSectorSize = 2048;
 // A raw sector as a BIN file holds it: sync, header, data and error correction.
 constexpr std::uint64_t kRawSectorSize = 2352;
 
-enum class ImageKind { None, Iso, RawSectors, CueSheet, Nrg, Drive };
+// Unreadable: an image that is not handed to libcdio (a damaged NRG footer).
+enum class ImageKind { None, Iso, RawSectors, CueSheet, Nrg, Drive, Unreadable };
 
 // The 2048-byte data sectors of a CD image or drive, read through libcdio.
 class ImageSectors {
@@ -25,8 +26,5 @@ public:
     // is taken for it.
     virtual std::uint64_t sectorCount() const = 0;
 };
-
-// Whether libcdio takes the file for an NRG image (it reads the footer).
-bool IsNrgImage(const QString& path);
 
 } // namespace zv

@@ -81,6 +81,18 @@ TEST_F(CdImages, EveryKindGivesTheRootsMenuAsItIs) {
         {"its raw sectors alone, mode 1", dir.filePath("mode1.bin")},
         {"cue sheet, mode 2 form 1", binCue("mode2", extended, RawMode::Mode2Form1)},
         {"its raw sectors alone, mode 2 form 1", dir.filePath("mode2.bin")},
+        {"NRG 5.0, a mode 2 track",
+         file("old.nrg",
+              NrgImage(Mode2Sectors(plain),
+                       NrgChunk("ETNF", NrgTrackEntry(std::uint64_t(Mode2Sectors(plain).size()), false)) +
+                           NrgChunk("END!", {}),
+                       false))},
+        {"NRG 5.5, a mode 2 track",
+         file("new.nrg",
+              NrgImage(Mode2Sectors(extended),
+                       NrgChunk("ETN2", NrgTrackEntry(std::uint64_t(Mode2Sectors(extended).size()), true)) +
+                           NrgChunk("SINF", QByteArray(4, '\1')) + NrgChunk("END!", {}),
+                       true))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -168,6 +180,47 @@ TEST_F(CdImages, ADamagedImageOrOneWithoutMenuGetsAMessageAndGivesNothing) {
         EXPECT_FALSE(seen.read);
         EXPECT_TRUE(seen.menus.empty());
         EXPECT_EQ(seen.failure, row.failure.toStdString());
+    }
+}
+
+// libcdio trusts an NRG footer's offsets and lengths; a footer that does not hold together is
+// never handed to it.
+TEST_F(CdImages, AnNrgFooterThatDoesNotHoldTogetherIsRefusedBeforeLibcdioReadsIt) {
+    const QByteArray track = Mode2Sectors(IsoImage({{"menu95.exe", kMenu}}));
+    const QByteArray entry = NrgTrackEntry(std::uint64_t(track.size()), false);
+    const QByteArray end = NrgChunk("END!", {});
+    QByteArray manyTracks;
+    for (int i = 0; i < 100; ++i)
+        manyTracks += entry;
+    QByteArray pastTheEnd = NrgImage(track, NrgChunk("ETNF", entry) + end, false);
+    pastTheEnd.replace(pastTheEnd.size() - 4, 4, QByteArray::fromHex("7FFFFFFF"));
+    QByteArray chunkTooLong = NrgChunk("ETNF", entry) + end;
+    chunkTooLong.replace(4, 4, QByteArray::fromHex("00001000"));
+    const struct {
+        const char* label;
+        QByteArray image;
+    } rows[] = {
+        {"footer past the end", pastTheEnd},
+        {"footer of more than 4 KiB", NrgImage(track, NrgChunk("MTYP", QByteArray(5000, '\0')) + end, false)},
+        {"chunk longer than the footer", NrgImage(track, chunkTooLong, false)},
+        {"track table of a broken length", NrgImage(track, NrgChunk("ETNF", entry.chopped(1)) + end, false)},
+        {"more tracks than a disc holds", NrgImage(track, NrgChunk("ETNF", manyTracks) + end, false)},
+        {"cue entries not in pairs", NrgImage(track, NrgChunk("CUEX", QByteArray(24, '\0')) + end, false)},
+        {"old cue table without a track",
+         NrgImage(track, NrgChunk("CUES", QByteArray(16, '\0')) + end, false)},
+        {"disc-at-once table shorter than its tracks",
+         NrgImage(track, NrgChunk("ETNF", entry + entry) + NrgChunk("DAOX", QByteArray(64, '\0')) + end,
+                  false)},
+        {"no track at all", NrgImage(track, NrgChunk("SINF", QByteArray(4, '\0')) + end, true)},
+        {"no end tag", NrgImage(track, NrgChunk("ETNF", entry), true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString path = file("broken.nrg", row.image);
+        EXPECT_TRUE(zv::IsCdImage(path));
+        const Visit seen = visit(path);
+        EXPECT_FALSE(seen.read);
+        EXPECT_EQ(seen.failure, "File Error: Unable to open the CD image " + path.toStdString());
     }
 }
 

@@ -19,6 +19,13 @@ char bcd(int value) {
     return char(((value / 10) << 4) | (value % 10));
 }
 
+QByteArray bigEndian(std::uint64_t value, int bytes) {
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += char(value >> (8 * i));
+    return out;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -70,6 +77,36 @@ QByteArray RawSectors(const QByteArray& iso, RawMode mode) {
 QByteArray CueSheet(const QString& binFileName, RawMode mode) {
     return "FILE \"" + binFileName.toUtf8() + "\" BINARY\n" + "  TRACK 01 " +
            (mode == RawMode::Mode1 ? "MODE1/2352" : "MODE2/2352") + "\n    INDEX 01 00:00:00\n";
+}
+
+QByteArray Mode2Sectors(const QByteArray& iso) {
+    constexpr qsizetype kMode2SectorSize = 2336;
+    QByteArray sectors;
+    for (qsizetype at = 0; at < iso.size(); at += kSectorSize) {
+        QByteArray sector = QByteArray::fromHex("0000080000000800");
+        sector += iso.mid(at, kSectorSize).leftJustified(kSectorSize, '\0');
+        sectors += sector.leftJustified(kMode2SectorSize, '\0');
+    }
+    return sectors;
+}
+
+QByteArray NrgChunk(const char* id, const QByteArray& data) {
+    return QByteArray(id, 4) + bigEndian(std::uint64_t(data.size()), 4) + data;
+}
+
+QByteArray NrgTrackEntry(std::uint64_t length, bool wide) {
+    // Start 0, the length, track mode 3 (mode 2, 2336-byte sectors), start sector 0, unused.
+    constexpr std::uint64_t kMode2 = 3;
+    const int offsetBytes = wide ? 8 : 4;
+    return bigEndian(0, offsetBytes) + bigEndian(length, offsetBytes) + bigEndian(kMode2, 4) +
+           bigEndian(0, 4) + bigEndian(0, offsetBytes);
+}
+
+QByteArray NrgImage(const QByteArray& trackData, const QByteArray& chunks, bool wide) {
+    const std::uint64_t footer = std::uint64_t(trackData.size());
+    const QByteArray tail = wide ? QByteArray("NER5") + bigEndian(footer, 8)
+                                 : bigEndian(0, 4) + QByteArray("NERO") + bigEndian(footer, 4);
+    return trackData + chunks + tail;
 }
 
 } // namespace zv::menuwriter
