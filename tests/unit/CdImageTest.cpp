@@ -208,6 +208,8 @@ TEST_F(CdImages, AnNrgFooterThatDoesNotHoldTogetherIsRefusedBeforeLibcdioReadsIt
         {"cue entries not in pairs", NrgImage(track, NrgChunk("CUEX", QByteArray(24, '\0')) + end, false)},
         {"old cue table without a track",
          NrgImage(track, NrgChunk("CUES", QByteArray(16, '\0')) + end, false)},
+        // libcdio's own NRG check reads far past this one and crashes.
+        {"old cue table of no entries", NrgImage(QByteArray(4096, '\0'), NrgChunk("CUES", {}) + end, false)},
         {"disc-at-once table shorter than its tracks",
          NrgImage(track, NrgChunk("ETNF", entry + entry) + NrgChunk("DAOX", QByteArray(64, '\0')) + end,
                   false)},
