@@ -1,8 +1,8 @@
 #include "ImageWriter.h"
 #include "MenuTestSupport.h"
+#include "unit/support/Zvtool.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,25 +10,8 @@ namespace {
 
 using namespace menutest;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// zvtool with standard input a closed pipe: no terminal to ask on.
-ToolRun zvtool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
-    process.closeWriteChannel();
-    ToolRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
+using zvtest::ToolRun;
+using zvtest::zvtool;
 
 QByteArray menu(const std::vector<std::pair<const char*, QList<QByteArray>>>& entries) {
     std::vector<ResourceNode> nodes;

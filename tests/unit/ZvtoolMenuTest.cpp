@@ -1,11 +1,11 @@
 #include "HostileMenus.h"
 #include "MenuTestSupport.h"
+#include "unit/support/Zvtool.h"
 
 #include "catalogue/Database.h"
 #include "menuimport/MenuImport.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,25 +13,8 @@ namespace {
 
 using namespace menutest;
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// zvtool with standard input a closed pipe: no terminal to ask on.
-ToolRun zvtool(const QStringList& args, int waitMs = 30000) {
-    QProcess process;
-    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
-    process.closeWriteChannel();
-    ToolRun run;
-    if (!process.waitForFinished(waitMs))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using zvtest::ToolRun;
+using zvtest::zvtool;
 
 const QString kSampleMenu = QStringLiteral(ZV_SOURCE_DIR "/examples/menu95.exe");
 
@@ -47,12 +30,12 @@ protected:
 
 TEST_F(ZvtoolMenu, EntriesListsEveryImportableEntry) {
     const ToolRun run = zvtool({"entries", kSampleMenu});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), "ZV010G\t10\t2\t349\tzlib\t498\t27\n"
-                                     "ZV010A\t10\t1\t297\tplain\t297\t17\n"
-                                     "ZV014V\t14\t3\t281\tzlib\t385\t22\n"
-                                     "ZV015G\t15\t2\t236\tzlib\t289\t17\n");
-    EXPECT_TRUE(run.err.isEmpty());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ZV010G\t10\t2\t349\tzlib\t498\t27\n"
+                       "ZV010A\t10\t1\t297\tplain\t297\t17\n"
+                       "ZV014V\t14\t3\t281\tzlib\t385\t22\n"
+                       "ZV015G\t15\t2\t236\tzlib\t289\t17\n");
+    EXPECT_TRUE(run.err.empty());
 }
 
 TEST_F(ZvtoolMenu, EntriesReportsBadFilesAndNames) {
@@ -93,8 +76,8 @@ TEST_F(ZvtoolMenu, EntriesReportsBadFilesAndNames) {
     for (const auto& row : rows) {
         const ToolRun run = zvtool({"entries", row.path});
         EXPECT_EQ(run.status, row.status) << row.label;
-        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
-        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_EQ(run.out, row.out) << row.label;
+        EXPECT_EQ(run.err, row.err) << row.label;
     }
 }
 
@@ -126,8 +109,8 @@ TEST_F(ZvtoolMenu, EntriesListsHostileEntriesWithTheirReason) {
     for (const auto& row : rows) {
         const ToolRun run = zvtool({"entries", row.path});
         EXPECT_EQ(run.status, 2) << row.label;
-        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
-        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_EQ(run.out, row.out) << row.label;
+        EXPECT_EQ(run.err, row.err) << row.label;
     }
 }
 
@@ -144,9 +127,9 @@ TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
     for (const auto& row : rows) {
         const ToolRun run = zvtool(row.args);
         EXPECT_EQ(run.status, 2) << row.label;
-        EXPECT_TRUE(run.out.isEmpty()) << row.label;
-        EXPECT_TRUE(run.err.startsWith("zvtool: entries: ")) << row.label << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(row.says)) << row.label << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.empty()) << row.label;
+        EXPECT_TRUE(run.err.rfind("zvtool: entries: ", 0) == 0) << row.label << ": " << run.err;
+        EXPECT_TRUE(run.err.find(row.says) != std::string::npos) << row.label << ": " << run.err;
     }
 }
 
@@ -162,31 +145,28 @@ std::int32_t titlesIn(const QString& path) {
 TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
     const QString catalogue = dir.filePath("new.zdb");
     ToolRun run = zvtool({"import", kSampleMenu, catalogue});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(),
-              "ZV010G\timported\nZV010A\timported\nZV014V\timported\nZV015G\timported\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ZV010G\timported\nZV010A\timported\nZV014V\timported\nZV015G\timported\n");
     EXPECT_EQ(titlesIn(catalogue), 6);
     const QByteArray saved = readFile(catalogue);
 
     run = zvtool({"import", kSampleMenu, catalogue});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out.toStdString(), "");
-    EXPECT_EQ(run.err.toStdString(),
-              "zvtool: import: " + catalogue.toStdString() +
-                  ": Information from games on Zelvador 10 is already available in the database. "
-                  "Standard input is no terminal to ask; use --replace or --keep. Nothing saved.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zvtool: import: " + catalogue.toStdString() +
+                           ": Information from games on Zelvador 10 is already available in the database. "
+                           "Standard input is no terminal to ask; use --replace or --keep. Nothing saved.\n");
     EXPECT_EQ(readFile(catalogue), saved);
 
     run = zvtool({"import", kSampleMenu, catalogue, "--keep"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.toStdString(),
+    EXPECT_EQ(run.out,
               "ZV010G\tpassed over\nZV010A\tpassed over\nZV014V\tpassed over\nZV015G\tpassed over\n");
     EXPECT_EQ(readFile(catalogue), saved);
 
     run = zvtool({"import", kSampleMenu, catalogue, "--replace"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.toStdString(),
-              "ZV010G\treplaced\nZV010A\treplaced\nZV014V\treplaced\nZV015G\treplaced\n");
+    EXPECT_EQ(run.out, "ZV010G\treplaced\nZV010A\treplaced\nZV014V\treplaced\nZV015G\treplaced\n");
     EXPECT_EQ(titlesIn(catalogue), 6);
 }
 
@@ -223,8 +203,8 @@ TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
         const QString catalogue = dir.filePath("never.zdb");
         const ToolRun run = zvtool({"import", row.menu, catalogue, "--replace"});
         EXPECT_EQ(run.status, row.status) << row.label;
-        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
-        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_EQ(run.out, row.out) << row.label;
+        EXPECT_EQ(run.err, row.err) << row.label;
         EXPECT_FALSE(QFile::exists(catalogue)) << row.label;
     }
 }
@@ -252,8 +232,8 @@ TEST_F(ZvtoolMenu, ImportReportsEveryEntryItPassesOver) {
         QFile::remove(catalogue);
         const ToolRun run = zvtool({"import", row.menu, catalogue, "--replace"});
         EXPECT_EQ(run.status, 0) << row.label;
-        EXPECT_EQ(run.out.toStdString(), row.out) << row.label;
-        EXPECT_EQ(run.err.toStdString(), row.err) << row.label;
+        EXPECT_EQ(run.out, row.out) << row.label;
+        EXPECT_EQ(run.err, row.err) << row.label;
         EXPECT_EQ(titlesIn(catalogue), 1) << row.label;
     }
 }
@@ -274,13 +254,13 @@ TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
     const QString menu = file("many.exe", BuildMenuExe({TitleDataType(std::move(entries))}));
     const QString catalogue = dir.filePath("never.zdb");
     // A million titles take their time under the sanitizers on a busy machine.
-    const ToolRun run = zvtool({"import", menu, catalogue, "--replace"}, 100000);
+    const ToolRun run =
+        zvtool({"import", menu, catalogue, "--replace"}, QProcessEnvironment::systemEnvironment(), 100000);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out.toStdString(), report);
-    EXPECT_EQ(run.err.toStdString(),
-              "zvtool: import: " + menu.toStdString() +
-                  ": The menu holds more than 1000000 titles; the import stopped after "
-                  "them; nothing saved\n");
+    EXPECT_EQ(run.out, report);
+    EXPECT_EQ(run.err, "zvtool: import: " + menu.toStdString() +
+                           ": The menu holds more than 1000000 titles; the import stopped after "
+                           "them; nothing saved\n");
     EXPECT_FALSE(QFile::exists(catalogue));
 }
 
@@ -323,8 +303,8 @@ TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
     for (const auto& row : rows) {
         const ToolRun run = zvtool(row.args);
         EXPECT_EQ(run.status, 2) << row.label;
-        EXPECT_TRUE(run.err.startsWith("zvtool: import: ")) << row.label << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(row.says)) << row.label << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.rfind("zvtool: import: ", 0) == 0) << row.label << ": " << run.err;
+        EXPECT_TRUE(run.err.find(row.says) != std::string::npos) << row.label << ": " << run.err;
     }
     EXPECT_EQ(readFile(broken), "not a catalogue");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.zdb")));

@@ -4,12 +4,13 @@
 
 namespace zvtest {
 
-ToolRun zvtool(const QStringList& args, const QProcessEnvironment& environment) {
+ToolRun zvtool(const QStringList& args, const QProcessEnvironment& environment, int waitMs) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
+    process.closeWriteChannel();
     ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(waitMs) || process.exitStatus() != QProcess::NormalExit) {
         run.err = "zvtool did not run: " + process.errorString().toStdString();
         return run;
     }

@@ -14,7 +14,10 @@ struct ToolRun {
     std::string err;
 };
 
+// Standard input is a closed pipe: no terminal to ask on. A run that takes longer than waitMs
+// counts as not run.
 ToolRun zvtool(const QStringList& args,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               int waitMs = 60000);
 
 } // namespace zvtest
