@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "platform/Errors.h"
 
@@ -48,6 +49,10 @@ inline QByteArray exportOf(const zv::ZVDatabase& database) {
     return writeWith([&](QIODevice& device) { database.ExportToFile(device); });
 }
 
+inline QByteArray csvOf(const zv::ZVDatabase& database) {
+    return writeWith([&](QIODevice& device) { zv::ExportCsv(database, device); });
+}
+
 // Saves `first` and reads the bytes back into `second`: the writer must take whatever the
 // readers let in, and saving what was read back must give the same bytes.
 inline void SaveAndReload(const zv::ZVDatabase& first, zv::ZVDatabase& second) {
@@ -69,6 +74,8 @@ inline void SaveReloadAndExport(zv::ZVDatabase& imported) {
     SaveAndReload(imported, second);
     exportOf(imported);
     exportOf(second);
+    csvOf(imported);
+    csvOf(second);
 }
 
 } // namespace fuzzsupport

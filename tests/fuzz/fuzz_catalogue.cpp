@@ -1,8 +1,8 @@
-// Reads a catalogue file, saves and exports what was read, reads the saved bytes back: they must
-// read without error and save to the same bytes again. (Their export may differ: a text that
-// begins with a zero byte is present and empty, so it is exported as an empty line but saved as
-// length 0, which reads back absent.) Copies of the records, whose texts are their own instead of
-// the file's bytes, must save and export alike, also the records kept before a damage.
+// Reads a catalogue file, saves and exports (text and CSV) what was read, reads the saved bytes back: they
+// must read without error and save to the same bytes again. (Their export may differ: a text that begins with
+// a zero byte is present and empty, so it is exported as an empty line but saved as length 0, which reads
+// back absent.) Copies of the records, whose texts are their own instead of the file's bytes, must save and
+// export alike, also the records kept before a damage.
 #include "SaveAndExport.h"
 
 #include <cstdint>
@@ -16,12 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool whole = fuzzsupport::load(first, input);
     const QByteArray saved = writeWith([&](QIODevice& device) { first.SaveToFile(device); });
     const QByteArray exported = fuzzsupport::exportOf(first);
+    const QByteArray csv = fuzzsupport::csvOf(first);
 
     zv::ZVDatabase copies;
     for (std::int32_t i = 0; i < first.GetCount(); ++i)
         copies.AppendRecord(std::make_unique<zv::ZVData>(first.GetItem(i)));
     if (writeWith([&](QIODevice& device) { copies.SaveToFile(device); }) != saved ||
-        fuzzsupport::exportOf(copies) != exported) {
+        fuzzsupport::exportOf(copies) != exported || fuzzsupport::csvOf(copies) != csv) {
         std::fprintf(stderr, "records with texts of their own write differently\n");
         std::abort();
     }

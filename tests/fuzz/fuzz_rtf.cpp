@@ -1,7 +1,10 @@
-// The description view's RTF layer: any bytes give HTML, never a crash or a hang.
+// The description view's RTF layer: any bytes give HTML and the shown text, never a crash or a
+// hang; the shown text holds no control character but the tab and the line end.
 #include "platform/RtfToHtml.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -9,5 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)zv::IsRtf(text);
     const QString html = zv::RtfToHtml(text);
     (void)html.size();
+    for (const QChar c : zv::RtfToText(text)) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n') {
+            std::fprintf(stderr, "a control character in the shown text\n");
+            std::abort();
+        }
+    }
     return 0;
 }
