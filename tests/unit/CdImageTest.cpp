@@ -1,5 +1,4 @@
-#include "ImageWriter.h"
-#include "MenuTestSupport.h"
+#include "ImageTestSupport.h"
 
 #include "menuimport/CdImage.h"
 #include "menuimport/MenuSource.h"
@@ -46,24 +45,7 @@ Visit visit(const QString& path) {
     return result;
 }
 
-class CdImages : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (IsoImage({{"menu95.exe", kMenu}}).isEmpty())
-            GTEST_SKIP() << "xorriso is needed to make the images";
-    }
-    QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeFile(path, bytes));
-        return path;
-    }
-    // A raw image and its sheet; the sheet's path.
-    QString binCue(const QString& stem, const QByteArray& iso, RawMode mode) {
-        file(stem + ".bin", RawSectors(iso, mode));
-        return file(stem + ".cue", CueSheet(stem + ".bin", mode));
-    }
-    QTemporaryDir dir;
-};
+using CdImages = ImageFolder;
 
 TEST_F(CdImages, EveryKindGivesTheRootsMenuAsItIs) {
     const QByteArray plain = IsoImage({{"menu95.exe", kMenu}, {"readme.txt", "Read me."}});

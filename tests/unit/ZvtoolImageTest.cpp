@@ -1,5 +1,4 @@
-#include "ImageWriter.h"
-#include "MenuTestSupport.h"
+#include "ImageTestSupport.h"
 #include "unit/support/Zvtool.h"
 
 #include <QFileInfo>
@@ -26,24 +25,8 @@ QByteArray menu(const std::vector<std::pair<const char*, QList<QByteArray>>>& en
 const QByteArray kMenu = menu({{"ZV001A", {"Alpha", "Beta"}}, {"ZV001G", {"Gamma"}}, {"ZV002V", {"Delta"}}});
 const QByteArray kNotAProgram = "This is not a program.";
 
-class ZvtoolImages : public ::testing::Test {
+class ZvtoolImages : public ImageFolder {
 protected:
-    void SetUp() override {
-        if (IsoImage({{"menu95.exe", kMenu}}).isEmpty())
-            GTEST_SKIP() << "xorriso is needed to make the images";
-    }
-    QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeFile(path, bytes));
-        return path;
-    }
-    QString iso(const QString& name, const ImageFiles& files, const QStringList& options = {}) {
-        return file(name, IsoImage(files, options));
-    }
-    QString binCue(const QString& stem, const QByteArray& image, RawMode mode) {
-        file(stem + ".bin", RawSectors(image, mode));
-        return file(stem + ".cue", CueSheet(stem + ".bin", mode));
-    }
     // The catalogue an import makes from nothing, as bytes.
     QByteArray imported(const QStringList& sources, const QString& option = "--replace") {
         const QString catalogue = dir.filePath(QStringLiteral("made%1.zdb").arg(++catalogues));
@@ -51,7 +34,6 @@ protected:
         EXPECT_EQ(run.status, 0) << run.err;
         return readFile(catalogue);
     }
-    QTemporaryDir dir;
     int catalogues = 0;
 };
 
