@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a ZV_BENCH=ON build and times the reference commands they are held
-# against (cat, cp, grep, zvtool info) on the same generated catalogue, median of 5 runs.
+# against (cat, cp, grep, zvtool info) on the same generated catalogue, median of 5 runs. The
+# whole-process comparisons are in processes.sh.
 #   bench/run.sh BUILD_DIR [TITLES]
 set -euo pipefail
 
@@ -66,12 +67,12 @@ ratio() {
 }
 echo "== against the goals ($titles titles)"
 {
-    ratio "load (in process) / cat" "$(ms "BM_Load/$titles/real_time")" "$cat_s" 3
+    ratio "load (in process) / cat" "$(ms "BM_Load/$titles/real_time")" "$cat_s" 2
     ratio "save, synced (in process) / cp" "$(ms "BM_Save/$titles/real_time")" "$cp_s" 3
     ratio "save, unsynced (in process) / cp" "$(ms "BM_SaveUnsynced/$titles/real_time")" "$cp_s" 3
-    ratio "export (in process) / cp of the export" "$(ms "BM_Export/$titles/real_time")" "$cp_export_s" 3
+    ratio "export (in process) / cp of the export" "$(ms "BM_Export/$titles/real_time")" "$cp_export_s" 2
     ratio "description search / grep -c -i -F" "$(ms "BM_SearchDescription/$titles/real_time")" "$grep_s" 2
-    ratio "window open and show / zvtool info" "$(ms "BM_WindowOpenAndShow/$titles/real_time")" "$info_s" 1.5
+    ratio "window open and show / zvtool info" "$(ms "BM_WindowOpenAndShow/$titles/real_time")" "$info_s" 1.2
     import_ms=$(ms "BM_ImportMenu")
     zlib_ms=$(ms "BM_ZlibAlone")
     [ -n "$import_ms" ] && [ -n "$zlib_ms" ] && ratio "menu import / zlib alone" "$import_ms" \
