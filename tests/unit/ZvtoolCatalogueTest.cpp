@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -59,6 +61,22 @@ protected:
     QTemporaryDir folder;
     QString path;
 };
+
+// Launchers may start a program through the dynamic loader; zvtool is one plain process that
+// never starts itself again, so it runs the same that way.
+TEST_F(ZvtoolCatalogue, RunsTheSameStartedThroughTheDynamicLoader) {
+    const QString loader = QStringLiteral("/lib64/ld-linux-x86-64.so.2");
+    if (!QFileInfo::exists(loader))
+        GTEST_SKIP() << "no " << loader.toStdString() << " here";
+    QProcess process;
+    process.start(loader, {QStringLiteral(ZV_BIN_DIR "/zvtool"), QStringLiteral("info"), path});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const ToolRun direct = zvtool({"info", path});
+    ASSERT_EQ(direct.status, 0);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), direct.out);
+}
 
 TEST_F(ZvtoolCatalogue, InfoListAndSearch) {
     struct Row {
