@@ -218,8 +218,9 @@ bool VisitImageMenus(const QString& path, const SourceMenuFunction& menu, Reader
         return false;
     }
     if (menus.size() == 1 && menus[0].size > kMenuFileLimit) {
-        failure = imageFailure(
-            QStringLiteral("%1 in the CD image %2 is too large (more than 64 MiB)").arg(menus[0].name, path));
+        failure = imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
+                                   .arg(menus[0].name, path)
+                                   .arg(kMenuFileLimitMiB));
         return false;
     }
     bool visited = false;

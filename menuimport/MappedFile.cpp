@@ -28,7 +28,8 @@ std::unique_ptr<MappedFile> MappedFile::Open(const QString& path, ReaderMessage&
         return nullptr;
     }
     if (std::uint64_t(fileSize) > kMenuFileLimit) {
-        failure = {QStringLiteral("File too large (more than 64 MiB)"), QStringLiteral("File Error")};
+        failure = {QStringLiteral("File too large (more than %1 MiB)").arg(kMenuFileLimitMiB),
+                   QStringLiteral("File Error")};
         return nullptr;
     }
     std::vector<std::uint8_t> bytes;

@@ -9,8 +9,10 @@
 
 namespace zv {
 
-// The largest menu executable the reader takes in, far above any real menu (a few hundred KB).
-constexpr std::uint64_t kMenuFileLimit = 64ull * 1024 * 1024;
+// The largest menu executable the reader takes in: far above any real menu (a few hundred KB),
+// yet room for the generated menus of the benchmarks (3000 entries of 30 titles: 100 MB).
+constexpr std::uint64_t kMenuFileLimitMiB = 256;
+constexpr std::uint64_t kMenuFileLimit = kMenuFileLimitMiB * 1024 * 1024;
 
 // A message of the menu reader: the text and the caption of its box.
 struct ReaderMessage {

@@ -285,7 +285,7 @@ TEST(MappedFile, OpeningFailuresCarryTheirMessageAndCaption) {
         {"missing file", dir.filePath("missing.exe"), "Unable to open file", "File Error"},
         {"directory", dir.path(), "Unable to open file", "File Error"},
         {"zero bytes", dir.filePath("empty.exe"), "Unable to create memory mapping", "Map Error"},
-        {"over the limit", dir.filePath("large.exe"), "File too large (more than 64 MiB)", "File Error"},
+        {"over the limit", dir.filePath("large.exe"), "File too large (more than 256 MiB)", "File Error"},
     };
     for (const auto& row : rows) {
         zv::ReaderMessage failure;
