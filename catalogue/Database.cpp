@@ -147,8 +147,14 @@ void ZVDatabase::SortByName() {
     const std::vector<std::int32_t> order = SortedPositions(false);
     std::vector<ZVData> sorted;
     sorted.reserve(records.size());
-    for (const std::int32_t position : order)
-        sorted.push_back(std::move(records[std::size_t(position)]));
+    // The records are taken in an order that jumps around: those a few steps ahead are asked for
+    // early, so that memory fetches them while the current ones move.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            prefetch(&records[std::size_t(order[i + kAhead])]);
+        sorted.push_back(std::move(records[std::size_t(order[i])]));
+    }
     records = std::move(sorted);
 }
 

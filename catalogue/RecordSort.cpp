@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace zv {
 
@@ -9,11 +10,13 @@ namespace {
 
 constexpr std::size_t kPrefixBytes = sizeof(std::uint64_t);
 
-// A comparison of two records follows pointers into scattered heap memory; the first name
-// bytes and the CD number, held next to each other, decide almost every comparison alone.
+// A comparison of two records follows pointers into scattered memory; the first name bytes and
+// the CD number, held next to each other, decide most comparisons alone, and the name's bytes
+// are reached from the key itself for the others.
 struct SortKey {
     std::int64_t cdNumber;
     std::uint64_t namePrefix;
+    std::string_view name;
     std::int32_t position;
 };
 
@@ -35,15 +38,18 @@ std::uint64_t namePrefixOf(const ZVData& record) {
 std::vector<std::int32_t> ZVDatabase::SortedPositions(bool byCdNumberFirst) const {
     std::vector<SortKey> keys;
     keys.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        keys.push_back(
-            {byCdNumberFirst ? records[i].cdNumber : 0, namePrefixOf(records[i]), std::int32_t(i)});
-    std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ZVData& record = records[i];
+        keys.push_back({byCdNumberFirst ? record.cdNumber : 0, namePrefixOf(record),
+                        record.GetName().value_or(std::string_view()), std::int32_t(i)});
+    }
+    // The same order as CompareByCdAndName and CompareByName: string_view compares bytes unsigned.
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.cdNumber != b.cdNumber)
             return a.cdNumber < b.cdNumber;
         if (a.namePrefix != b.namePrefix)
             return a.namePrefix < b.namePrefix;
-        return CompareByName(records[std::size_t(a.position)], records[std::size_t(b.position)]) < 0;
+        return a.name.compare(b.name) < 0;
     });
     std::vector<std::int32_t> positions;
     positions.reserve(keys.size());
