@@ -19,6 +19,8 @@ test_packages=(xorriso bash-completion)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 # Without a display the window runs on a virtual one.
 run_packages=(xvfb xauth)
+# Whole-process timings and peak memory; the window's start on a virtual display.
+bench_packages=(hyperfine time xvfb)
 # Building the .deb (dpkg-shlibdeps, hardening flags) and checking it.
 package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion)
 
@@ -79,7 +81,7 @@ hardening)
     "$root/tests/fuzz/hardening.sh" "$root" "$jobs"
     ;;
 bench)
-    install_packages "${packages[@]}" "${test_packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON -DZV_TESTS=OFF
     "$root/bench/run.sh" "$root/build-bench"
     ;;
