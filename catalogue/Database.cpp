@@ -16,10 +16,9 @@ namespace zv {
 
 ZVData::ZVData(const ZVData& other)
     : cdNumber(other.cdNumber), category(other.category), sizeMb(other.sizeMb), memory(other.memory),
-      disc(other.disc) {
-    for (std::uint8_t field = 0; field < kTextFields; ++field)
-        if (const TextView value = other.text(TextField(field)))
-            setText(TextField(field), std::string(*value));
+      disc(other.disc), textData(other.textData), textSize(other.textSize) {
+    // Refers to the other's texts only until it has copies of its own.
+    ownAllTexts();
 }
 
 ZVData& ZVData::operator=(const ZVData& other) {

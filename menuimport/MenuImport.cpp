@@ -10,7 +10,6 @@
 #include "platform/Errors.h"
 
 #include <QFileInfo>
-#include <exception>
 
 namespace zv {
 
@@ -42,41 +41,40 @@ bool MenuImport::run(const QString& path) {
 }
 
 ImportOutcome MenuImport::run(const QStringList& paths) {
-    answer = kNotAsked;
     ImportOutcome outcome;
-    std::exception_ptr stopped;
-    try {
+    session([&] {
         for (const QString& path : paths) {
             if (readSource(path, paths.size() > 1))
                 ++outcome.read;
             else
                 outcome.unreadable << path;
         }
-    } catch (...) {
-        stopped = std::current_exception();
-    }
-    // Also after a stopped walk: the views must not keep rows of removed or moved records.
-    if (outcome.read > 0 || stopped)
-        finish();
-    if (stopped)
-        std::rethrow_exception(stopped);
+        return outcome.read > 0;
+    });
     return outcome;
 }
 
 bool MenuImport::runMenu(ByteView menu) {
+    return session([&] {
+        titleRoom = titleLimit;
+        status(QStringLiteral("Importing resources..."));
+        return walkMenu(menu);
+    });
+}
+
+bool MenuImport::session(const std::function<bool()>& readAll) {
     answer = kNotAsked;
-    titleRoom = titleLimit;
-    status(QStringLiteral("Importing resources..."));
-    bool walked = false;
+    bool read = false;
     try {
-        walked = walkMenu(menu);
+        read = readAll();
     } catch (...) {
+        // Also after a stopped walk: the views must not keep rows of removed or moved records.
         finish();
         throw;
     }
-    if (walked)
+    if (read)
         finish();
-    return walked;
+    return read;
 }
 
 bool MenuImport::readSource(const QString& path, bool several) {

@@ -75,6 +75,9 @@ public:
     bool changedCatalogue() const { return changed; }
 
 private:
+    // One import: readAll reads what it was given and says whether anything was read; the
+    // catalogue is then sorted and the views rebuilt, also when readAll throws.
+    bool session(const std::function<bool()>& readAll);
     bool readSource(const QString& path, bool several);
     bool walkMenu(ByteView menu);
     void step(MenuReader& reader, const MenuEntry& entry);
