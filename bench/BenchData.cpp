@@ -2,7 +2,7 @@
 
 #include "Generate.h"
 
-#include "catalogue/CatalogueStore.h"
+#include "catalogue/WriteToPath.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Per-title costs of the catalogue operations at 10 000, 100 000 and 1 000 000 titles.
 #include "BenchData.h"
 
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/TitleMatch.h"
+#include "catalogue/WriteToPath.h"
 #include "platform/RtfToHtml.h"
 
 #include <QFile>

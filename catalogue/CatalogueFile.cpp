@@ -1,6 +1,8 @@
-#include "ByteStream.h"
+#include "ByteSink.h"
 #include "Database.h"
-#include "HeldCounts.h"
+#include "HeldCounter.h"
+#include "RecordCodec.h"
+#include "RecordReader.h"
 
 #include "platform/Errors.h"
 
@@ -53,40 +55,40 @@ int versionOfMagic(std::string_view magic) {
 
 } // namespace
 
-void ZVData::ReadRecord(RecordReader& stream, int version) {
-    const auto refer = [&](TextField field) {
+void ReadRecord(ZVData& record, RecordReader& stream, int version) {
+    const auto refer = [&](ZVData::TextField field) {
         const TextView read = stream.readText();
-        referText(field, read ? read->data() : nullptr, read ? read->size() : 0);
+        record.referText(field, read ? read->data() : nullptr, read ? read->size() : 0);
     };
-    cdNumber = stream.readInt32();
-    category = stream.readByte();
-    refer(kName);
-    refer(kSubject);
-    sizeMb = stream.readInt32();
-    refer(kPublisher);
-    refer(kOs);
-    memory = stream.readInt32();
-    refer(kDescription);
+    record.cdNumber = stream.readInt32();
+    record.category = stream.readByte();
+    refer(ZVData::kName);
+    refer(ZVData::kSubject);
+    record.sizeMb = stream.readInt32();
+    refer(ZVData::kPublisher);
+    refer(ZVData::kOs);
+    record.memory = stream.readInt32();
+    refer(ZVData::kDescription);
     if (version >= 1)
-        disc = stream.readInt32();
+        record.disc = stream.readInt32();
     if (version >= 2)
-        refer(kScript);
+        refer(ZVData::kScript);
 }
 
-void ZVData::WriteRecord(ByteSink& stream, int version) const {
-    stream.writeInt32(cdNumber);
-    stream.writeByte(category);
-    stream.writeText(text(kName));
-    stream.writeText(text(kSubject));
-    stream.writeInt32(sizeMb);
-    stream.writeText(text(kPublisher));
-    stream.writeText(text(kOs));
-    stream.writeInt32(memory);
-    stream.writeText(text(kDescription));
+void WriteRecord(const ZVData& record, ByteSink& stream, int version) {
+    stream.writeInt32(record.cdNumber);
+    stream.writeByte(record.category);
+    stream.writeText(record.text(ZVData::kName));
+    stream.writeText(record.text(ZVData::kSubject));
+    stream.writeInt32(record.sizeMb);
+    stream.writeText(record.text(ZVData::kPublisher));
+    stream.writeText(record.text(ZVData::kOs));
+    stream.writeInt32(record.memory);
+    stream.writeText(record.text(ZVData::kDescription));
     if (version >= 1)
-        stream.writeInt32(disc);
+        stream.writeInt32(record.disc);
     if (version >= 2)
-        stream.writeText(text(kScript));
+        stream.writeText(record.text(ZVData::kScript));
 }
 
 void ZVDatabase::LoadFromFile(QIODevice& stream) {
@@ -117,25 +119,28 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
     LabelledCds labelledCds;
     std::vector<std::string> labels;
     HeldCounter counter(heldCounts);
-    // Records read before a damaged one stay, with their labels and counts: the caller shows the
-    // error over what could be read.
+    // Records read before a damaged one stay, with their labels and counts, whatever stops the
+    // read: the caller shows the error over what could be read.
+    const auto countAndLabel = [&] {
+        counter.flush();
+        AddCdLabels(labels);
+    };
     try {
         for (std::int32_t i = 0; i < count; ++i) {
             reader.setRecordNumber(std::int64_t(i) + 1);
             ZVData record;
-            record.ReadRecord(reader, version);
-            if (labelledCds.insert(record.cdNumber))
-                labels.push_back(record.CdLabel());
-            counter.add(record.cdNumber, record.category);
+            ReadRecord(record, reader, version);
             records.push_back(std::move(record));
+            const ZVData& read = records.back();
+            counter.add(read.cdNumber, read.category);
+            if (labelledCds.insert(read.cdNumber))
+                labels.push_back(read.CdLabel());
         }
-    } catch (const ZVError&) {
-        counter.flush();
-        AddCdLabels(labels);
+    } catch (...) {
+        countAndLabel();
         throw;
     }
-    counter.flush();
-    AddCdLabels(labels);
+    countAndLabel();
 }
 
 void ZVDatabase::SaveToFile(QIODevice& stream) const {
@@ -143,7 +148,7 @@ void ZVDatabase::SaveToFile(QIODevice& stream) const {
     sink.writeBytes(kNewestMagic);
     sink.writeInt32(GetCount());
     for (const ZVData& record : records)
-        record.WriteRecord(sink, kNewestVersion);
+        WriteRecord(record, sink, kNewestVersion);
     sink.flush();
 }
 

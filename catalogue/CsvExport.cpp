@@ -1,6 +1,6 @@
 #include "CsvExport.h"
 
-#include "ByteStream.h"
+#include "ByteSink.h"
 #include "Database.h"
 
 #include "platform/CodePage.h"

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "HeldCounts.h"
+#include "HeldCounter.h"
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -92,17 +92,23 @@ int CompareByName(const ZVData& a, const ZVData& b) {
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-int CompareByCdAndName(const ZVData& a, const ZVData& b) {
-    if (a.GetCdNumber() != b.GetCdNumber())
-        return a.GetCdNumber() < b.GetCdNumber() ? -1 : 1;
-    return CompareByName(a, b);
+namespace {
+
+void checkPosition(std::int32_t position, std::size_t count) {
+    if (position < 0 || std::size_t(position) >= count)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
 }
 
-ZVData& ZVDatabase::GetItem(std::int32_t position) const {
-    if (position < 0 || std::size_t(position) >= records.size())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
-    // The catalogue hands out its records for change; only the list itself is const here.
-    return const_cast<ZVData&>(records[std::size_t(position)]);
+} // namespace
+
+const ZVData& ZVDatabase::GetItem(std::int32_t position) const {
+    checkPosition(position, records.size());
+    return records[std::size_t(position)];
+}
+
+TitleEditor ZVDatabase::EditItem(std::int32_t position) {
+    checkPosition(position, records.size());
+    return TitleEditor(records[std::size_t(position)]);
 }
 
 bool ZVDatabase::HasEntries(std::int32_t cdNumber, std::uint8_t category) const {

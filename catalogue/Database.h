@@ -18,9 +18,8 @@ class QIODevice;
 
 namespace zv {
 
-class RecordReader; // ByteStream.h: bounded reads of a catalogue file held in memory
-class ByteSink;     // ByteStream.h: buffered writes that report a failing device
-class PayloadLines; // menuimport/MenuData.h: the lines of a menu data payload
+class RecordReader; // RecordReader.h: bounded reads of a catalogue file
+class ByteSink;     // ByteSink.h: buffered writes that report a failing device
 
 // A text of a record: bytes in the catalogue's code page, or absent.
 using Text = std::optional<std::string>;
@@ -69,6 +68,11 @@ public:
     void SetOs(std::string_view value) { setText(kOs, std::string(value)); }
     void SetDescription(std::string_view value) { setText(kDescription, std::string(value)); }
     void SetScript(std::string_view value) { setText(kScript, std::string(value)); }
+    // The long texts taken over without a copy.
+    void SetDescription(std::string&& value) { setText(kDescription, std::move(value)); }
+    void SetScript(std::string&& value) { setText(kScript, std::move(value)); }
+    void SetDescription(const char* value) { SetDescription(std::string_view(value)); }
+    void SetScript(const char* value) { SetScript(std::string_view(value)); }
 
     std::int32_t GetSizeMb() const { return sizeMb; }
     void SetSizeMb(std::int32_t value) { sizeMb = value; }
@@ -82,12 +86,6 @@ public:
     // "Application", "Game", "Various" or "Unknown".
     std::string CategoryName() const;
 
-    // Catalogue file record of the given version (0, 1 or 2); see CatalogueFile.cpp. The texts
-    // read refer to the reader's bytes, which must outlive the record.
-    void ReadRecord(RecordReader& stream, int version);
-    void WriteRecord(ByteSink& stream, int version) const;
-    // The record's block of the text export; see Export.cpp.
-    void ExportRecord(ByteSink& stream) const;
     // Asks memory for the start of each text ahead of its use (a hint; does nothing else).
     void PrefetchTexts() const {
         for (const char* data : textData)
@@ -96,6 +94,10 @@ public:
 
 private:
     friend class ZVDatabase;
+    // The record codec, RecordCodec.h.
+    friend void ReadRecord(ZVData& record, RecordReader& stream, int version);
+    friend void WriteRecord(const ZVData& record, ByteSink& stream, int version);
+    friend void ExportRecord(const ZVData& record, ByteSink& stream);
 
     enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
 
@@ -133,8 +135,26 @@ private:
 
 // Byte-wise unsigned order of names; an absent name counts as empty.
 int CompareByName(const ZVData& a, const ZVData& b);
-// The export order: CD number, then name.
-int CompareByCdAndName(const ZVData& a, const ZVData& b);
+
+// Changes the texts and numbers of one title of a catalogue. Its CD number and category, which
+// the catalogue counts, are not among them: a title that moves is removed and appended again.
+class TitleEditor {
+public:
+    void SetName(std::string_view value) { record.SetName(value); }
+    void SetSubject(std::string_view value) { record.SetSubject(value); }
+    void SetPublisher(std::string_view value) { record.SetPublisher(value); }
+    void SetOs(std::string_view value) { record.SetOs(value); }
+    void SetDescription(std::string_view value) { record.SetDescription(value); }
+    void SetScript(std::string_view value) { record.SetScript(value); }
+    void SetSizeMb(std::int32_t value) { record.SetSizeMb(value); }
+    void SetMemory(std::int32_t value) { record.SetMemory(value); }
+    void SetDisc(std::int32_t value) { record.SetDisc(value); }
+
+private:
+    friend class ZVDatabase;
+    explicit TitleEditor(ZVData& record) : record(record) {}
+    ZVData& record;
+};
 
 // The catalogue: the titles in their order, and the CD labels for the CD selector.
 class ZVDatabase {
@@ -144,9 +164,11 @@ public:
     ZVDatabase& operator=(const ZVDatabase&) = delete;
 
     std::int32_t GetCount() const { return std::int32_t(records.size()); }
-    // Throws std::out_of_range outside 0 .. GetCount() - 1. A record's CD number and category
-    // are set before it is appended: the counts behind HasEntries do not follow later changes.
-    ZVData& GetItem(std::int32_t position) const;
+    // Throws std::out_of_range outside 0 .. GetCount() - 1. The record stays the catalogue's;
+    // a copy of it owns its texts and may outlive the catalogue.
+    const ZVData& GetItem(std::int32_t position) const;
+    // The same range error; the editor is valid until the records change.
+    TitleEditor EditItem(std::int32_t position);
     const std::vector<std::string>& GetCdLabels() const { return cdLabels; }
     int GetVersion() const { return version; }
 
@@ -165,6 +187,7 @@ public:
 
     // Takes the record over; the caller adds the label it wants with AddCdLabel.
     void AppendRecord(std::unique_ptr<ZVData> record);
+    void AppendRecord(ZVData&& record);
     // Keeps the list sorted under the case-insensitive comparison; an equal label is ignored.
     void AddCdLabel(const std::string& label);
     // The same for many labels at once, as if added one by one in their order, but sorted once:
@@ -178,15 +201,9 @@ public:
     // Writes the text export in ExportOrder; throws ZVError.
     void ExportToFile(QIODevice& stream) const;
 
-    // Appends the titles of one menu data entry, at most titleRoom of them; false when a further
-    // title did not fit. See menuimport/MenuData.cpp.
-    bool ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber, std::uint8_t category,
-                       std::size_t titleRoom = SIZE_MAX);
-
 private:
-    // Record positions sorted by CompareByName, or by CompareByCdAndName; see RecordSort.cpp.
+    // Record positions sorted by CompareByName, or by CD number first; see RecordSort.cpp.
     std::vector<std::int32_t> SortedPositions(bool byCdNumberFirst) const;
-    void AppendRecord(ZVData&& record);
 
     // The bytes of the file last read, which the records' texts refer to. One allocation,
     // released at once with the catalogue.

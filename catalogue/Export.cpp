@@ -1,5 +1,6 @@
-#include "ByteStream.h"
+#include "ByteSink.h"
 #include "Database.h"
+#include "RecordCodec.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -45,25 +46,25 @@ void writeBlock(ByteSink& sink, std::string_view key, const TextView& text, std:
 
 } // namespace
 
-void ZVData::ExportRecord(ByteSink& stream) const {
-    writeKey(stream, "ZVNR   = ", std::to_string(cdNumber));
-    writeKey(stream, "CAT    = ", CategoryName());
-    if (const TextView name = text(kName))
+void ExportRecord(const ZVData& record, ByteSink& stream) {
+    writeKey(stream, "ZVNR   = ", std::to_string(record.cdNumber));
+    writeKey(stream, "CAT    = ", record.CategoryName());
+    if (const TextView name = record.text(ZVData::kName))
         writeKey(stream, "NAME   = ", *name);
-    if (const TextView subject = text(kSubject))
+    if (const TextView subject = record.text(ZVData::kSubject))
         writeKey(stream, "TYPE   = ", *subject);
-    if (sizeMb != 0)
-        writeKey(stream, "SIZE   = ", std::to_string(sizeMb));
-    if (const TextView publisher = text(kPublisher))
+    if (record.sizeMb != 0)
+        writeKey(stream, "SIZE   = ", std::to_string(record.sizeMb));
+    if (const TextView publisher = record.text(ZVData::kPublisher))
         writeKey(stream, "PUBL   = ", *publisher);
-    if (const TextView os = text(kOs))
+    if (const TextView os = record.text(ZVData::kOs))
         writeKey(stream, "OS     = ", *os);
-    if (memory != 0)
-        writeKey(stream, "MEM    = ", std::to_string(memory));
-    if (disc != 0)
-        writeKey(stream, "DISC   = ", std::to_string(disc));
-    writeBlock(stream, "DESC   =\n", text(kDescription), "No description available\n");
-    if (const TextView script = text(kScript))
+    if (record.memory != 0)
+        writeKey(stream, "MEM    = ", std::to_string(record.memory));
+    if (record.disc != 0)
+        writeKey(stream, "DISC   = ", std::to_string(record.disc));
+    writeBlock(stream, "DESC   =\n", record.text(ZVData::kDescription), "No description available\n");
+    if (const TextView script = record.text(ZVData::kScript))
         writeBlock(stream, "SCRIPT =\n", script, {});
 }
 
@@ -81,7 +82,7 @@ void ZVDatabase::ExportToFile(QIODevice& stream) const {
             records[std::size_t(order[i + kRecordsAhead])].PrefetchTexts();
         if (i + 2 * kRecordsAhead < order.size())
             prefetch(&records[std::size_t(order[i + 2 * kRecordsAhead])]);
-        records[std::size_t(order[i])].ExportRecord(sink);
+        ExportRecord(records[std::size_t(order[i])], sink);
     }
     sink.flush();
 }

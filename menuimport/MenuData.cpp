@@ -149,8 +149,8 @@ std::size_t PayloadLines::count() const {
     return std::size_t(std::distance(begin(), end()));
 }
 
-bool ZVDatabase::ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber, std::uint8_t category,
-                               std::size_t titleRoom) {
+bool ParseMenuData(ZVDatabase& database, const PayloadLines& lines, std::int32_t cdNumber,
+                   std::uint8_t category, std::size_t titleRoom) {
     const auto freshRecord = [&] {
         ZVData record;
         record.SetCdNumber(cdNumber);
@@ -191,13 +191,13 @@ bool ZVDatabase::ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber,
             at = block.end;
             if (block.end == lines.end())
                 return true;
-            record.setText(ZVData::kDescription, blockText(block));
+            record.SetDescription(blockText(block));
             if (!isPseudoTitle(record.GetName())) {
                 if (titleRoom == 0)
                     return false;
                 --titleRoom;
-                AppendRecord(std::move(record));
-                AddCdLabel(label);
+                database.AppendRecord(std::move(record));
+                database.AddCdLabel(label);
             }
             record = freshRecord();
             break;
@@ -207,7 +207,7 @@ bool ZVDatabase::ParseMenuData(const PayloadLines& lines, std::int32_t cdNumber,
             at = block.end;
             if (block.end == lines.end())
                 return true;
-            record.setText(ZVData::kScript, blockText(block));
+            record.SetScript(blockText(block));
             break;
         }
         case Key::None:

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class ZVDatabase;
+
 // The largest block text (description or script), line feeds and terminating zero included.
 constexpr std::size_t kBlockTextLimit = 64000;
 
@@ -65,5 +67,11 @@ private:
 inline PayloadLines LinesFromPayload(std::span<const std::uint8_t> payload) {
     return PayloadLines(payload);
 }
+
+// Appends the titles of one menu data entry to the catalogue, each followed by its CD label
+// ("Zelvador 5": no leading zero), at most titleRoom of them; false when a further title did not
+// fit.
+bool ParseMenuData(ZVDatabase& database, const PayloadLines& lines, std::int32_t cdNumber,
+                   std::uint8_t category, std::size_t titleRoom = SIZE_MAX);
 
 } // namespace zv

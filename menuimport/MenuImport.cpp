@@ -131,7 +131,7 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
     status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
     const std::int32_t before = database.GetCount();
     const bool fitted =
-        database.ParseMenuData(LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
+        ParseMenuData(database, LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
     titleRoom -= std::size_t(database.GetCount() - before);
     if (!fitted)
         throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")

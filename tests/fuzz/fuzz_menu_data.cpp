@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const zv::PayloadLines lines = zv::LinesFromPayload(std::span<const std::uint8_t>(data, size));
     zv::ZVDatabase database;
-    database.ParseMenuData(lines, 35, zv::kCategoryGame);
-    database.ParseMenuData(lines, 7, zv::kCategoryVarious);
+    zv::ParseMenuData(database, lines, 35, zv::kCategoryGame);
+    zv::ParseMenuData(database, lines, 7, zv::kCategoryVarious);
     database.DeleteEntries(35, zv::kCategoryGame);
     fuzzsupport::SaveReloadAndExport(database);
     return 0;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -435,6 +437,44 @@ TEST(CatalogueFile, RecordsReadFromAFileAndRecordsSetByHandSaveAlike) {
     ASSERT_EQ(loaded.database->GetCount(), 4);
     EXPECT_EQ(save(*loaded.database).substr(8, saved.size() - 8), saved.substr(8));
     EXPECT_EQ(loaded.database->GetItem(3).GetName(), "abc");
+}
+
+template <typename Editor>
+concept MovesTitles = requires(Editor editor) {
+    editor.SetCdNumber(1);
+}
+|| requires(Editor editor) {
+    editor.SetCategory(1);
+};
+
+// A record taken out of a catalogue read from a file owns its texts: it reads them after the
+// catalogue is gone. The catalogue hands its records out for reading only; edits go through it
+// and cannot move a title to another CD or category behind the counts of HasEntries.
+TEST(ZVDatabase, ARecordTakenOutOutlivesItsCatalogueAndEditsKeepTheCounts) {
+    static_assert(
+        std::is_const_v<std::remove_reference_t<decltype(std::declval<zv::ZVDatabase&>().GetItem(0))>>);
+    static_assert(!MovesTitles<zv::TitleEditor>);
+    zv::ZVData taken;
+    {
+        Loaded loaded = load(
+            std::string("RW2\0", 4) + int32(1) +
+            recordBytes({.cd = 7, .name = "Taken", .description = "read from the file", .script = "go"}, 2));
+        ASSERT_EQ(loaded.error, "");
+        taken = std::move(loaded.database->GetItem(0));
+        zv::TitleEditor editor = loaded.database->EditItem(0);
+        editor.SetName("Edited");
+        editor.SetDescription("new");
+        EXPECT_EQ(loaded.database->GetItem(0).GetName(), "Edited");
+        EXPECT_EQ(loaded.database->GetItem(0).GetDescription(), "new");
+        EXPECT_TRUE(loaded.database->HasEntries(7, 2));
+        EXPECT_THROW(loaded.database->EditItem(1), std::out_of_range);
+        loaded.database->DeleteEntries(7, 2);
+        EXPECT_EQ(loaded.database->GetCount(), 0);
+    }
+    EXPECT_EQ(taken.GetName(), "Taken");
+    EXPECT_EQ(taken.GetDescription(), "read from the file");
+    EXPECT_EQ(taken.GetScript(), "go");
+    EXPECT_EQ(taken.GetCdNumber(), 7);
 }
 
 } // namespace

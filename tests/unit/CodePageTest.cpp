@@ -1,5 +1,5 @@
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "unit/support/Zvtool.h"
 
 #include <QTemporaryDir>

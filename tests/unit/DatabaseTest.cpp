@@ -118,9 +118,9 @@ TEST(ZVDatabase, SortByNameDecidesBeyondTheFirstEightBytes) {
     zv::ZVDatabase database;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
         database.AppendRecord(title(1, 1, it->c_str()));
-    database.GetItem(5).SetName(zeroInside);
+    database.EditItem(5).SetName(zeroInside);
     database.AppendRecord(title(1, 1, "Adventurf"));
-    database.GetItem(7).SetName(std::string("Adventur\0a", 10));
+    database.EditItem(7).SetName(std::string("Adventur\0a", 10));
     database.SortByName();
     std::vector<std::string> expected = sorted;
     expected.insert(expected.begin() + 2, "Adventur");
@@ -189,7 +189,7 @@ TEST(ZVData, ACopyKeepsItsTextsAfterTheOriginalsCatalogueIsGone) {
         record->SetDescription("");
         database.AppendRecord(std::move(record));
         copy = database.GetItem(0);
-        database.GetItem(0).SetName("Changed");
+        database.EditItem(0).SetName("Changed");
     }
     EXPECT_EQ(copy.GetName(), "Copied");
     EXPECT_EQ(copy.GetDescription(), "");

@@ -1,8 +1,8 @@
 // Saves and exports whose writes fail on the way: a full file system in the middle of the
 // file, a device that stops taking bytes, a full device behind zvtool. The user gets the
 // system's reason and the previous file stays as it was.
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "platform/Errors.h"
 
 #include <QBuffer>

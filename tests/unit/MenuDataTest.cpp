@@ -51,7 +51,7 @@ std::unique_ptr<zv::ZVDatabase> parsed(const std::vector<std::string>& lines, st
         stored << QByteArray::fromStdString(line);
     const QByteArray payload = PayloadFromLines(stored);
     auto database = std::make_unique<zv::ZVDatabase>();
-    database->ParseMenuData(zv::LinesFromPayload(menutest::bytesOf(payload)), cd, category);
+    zv::ParseMenuData(*database, zv::LinesFromPayload(menutest::bytesOf(payload)), cd, category);
     return database;
 }
 

@@ -102,7 +102,7 @@ protected:
     void hold(std::int32_t cd, std::uint8_t category, const std::string& name) {
         const QByteArray payload =
             PayloadFromLines({QByteArray::fromStdString("NAME:" + name), "DESC:", "<END>"});
-        database.ParseMenuData(zv::LinesFromPayload(bytesOf(payload)), cd, category);
+        zv::ParseMenuData(database, zv::LinesFromPayload(bytesOf(payload)), cd, category);
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,6 @@
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "unit/support/Zvtool.h"
 
 #include <QBuffer>

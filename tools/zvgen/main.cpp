@@ -4,8 +4,8 @@
 #include "Generate.h"
 #include "HostileMenus.h"
 
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>

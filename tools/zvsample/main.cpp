@@ -2,8 +2,8 @@
 // descriptions, install scripts and some windows-1252 names.
 //   zvsample [OUTPUT]   (default examples/zelvador.zdb under the current folder)
 
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>

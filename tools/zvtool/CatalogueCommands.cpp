@@ -2,10 +2,10 @@
 #include "Cli.h"
 #include "Commands.h"
 
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "catalogue/TitleMatch.h"
+#include "catalogue/WriteToPath.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"

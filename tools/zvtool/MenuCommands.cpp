@@ -2,8 +2,8 @@
 #include "Cli.h"
 #include "Commands.h"
 
-#include "catalogue/CatalogueStore.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "menuimport/EntryName.h"
 #include "menuimport/MenuData.h"
 #include "menuimport/MenuExe.h"

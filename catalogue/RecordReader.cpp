@@ -1,4 +1,4 @@
-#include "ByteStream.h"
+#include "RecordReader.h"
 
 #include "platform/Errors.h"
 
@@ -18,23 +18,6 @@ constexpr std::size_t kFirstPipeBlock = 64 * 1024;
 std::uint32_t littleEndian(const unsigned char* bytes) {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
            std::uint32_t(bytes[3]) << 24;
-}
-
-// A short write is followed by another for the rest, which either goes on or fails with the
-// system's reason (a full disk); a device that takes nothing and says nothing fails too.
-void writeToDevice(QIODevice& device, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const qint64 written = device.write(data + done, qint64(size - done));
-        if (written > 0) {
-            done += std::size_t(written);
-            continue;
-        }
-        QString reason = device.errorString();
-        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-            reason = QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(size);
-        throw ZVError(reason);
-    }
 }
 
 } // namespace
@@ -138,46 +121,6 @@ std::string_view RecordReader::readUpTo(std::size_t count) {
     const std::string_view part(block.data() + position, std::min(count, available()));
     position += part.size();
     return part;
-}
-
-ByteSink::ByteSink(QIODevice& device) : device(device) {}
-
-void ByteSink::writeBytes(std::string_view bytes) {
-    if (buffer.size() + bytes.size() > kBufferSize)
-        flush();
-    if (bytes.size() >= kBufferSize) {
-        writeToDevice(device, bytes.data(), bytes.size());
-        return;
-    }
-    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-}
-
-void ByteSink::writeByte(std::uint8_t value) {
-    const char byte = char(value);
-    writeBytes(std::string_view(&byte, 1));
-}
-
-void ByteSink::writeInt32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {char(bits & 0xff), char(bits >> 8 & 0xff), char(bits >> 16 & 0xff),
-                           char(bits >> 24 & 0xff)};
-    writeBytes(std::string_view(bytes, 4));
-}
-
-void ByteSink::writeText(const TextView& text) {
-    const std::size_t length = text ? text->size() : 0;
-    if (length > std::size_t(INT32_MAX))
-        throw ZVError(QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(length));
-    writeInt32(std::int32_t(length));
-    if (length > 0)
-        writeBytes(*text);
-}
-
-void ByteSink::flush() {
-    if (buffer.empty())
-        return;
-    writeToDevice(device, buffer.data(), buffer.size());
-    buffer.clear();
 }
 
 } // namespace zv

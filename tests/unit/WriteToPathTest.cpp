@@ -1,4 +1,4 @@
-#include "catalogue/CatalogueStore.h"
+#include "catalogue/WriteToPath.h"
 #include "catalogue/Database.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -46,7 +46,7 @@ template <typename Call> std::string errorOf(Call call) {
     return "";
 }
 
-TEST(CatalogueStore, SavesAndExportsToAPathReplacingTheOldFile) {
+TEST(WriteToPath, SavesAndExportsToAPathReplacingTheOldFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("zelvador.zdb");
@@ -69,7 +69,7 @@ TEST(CatalogueStore, SavesAndExportsToAPathReplacingTheOldFile) {
         << "no temporary file is left behind";
 }
 
-TEST(CatalogueStore, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
+TEST(WriteToPath, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath("zelvador.zdb");
     writeAll(path, "old contents");
@@ -84,7 +84,7 @@ TEST(CatalogueStore, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvador.zdb"});
 }
 
-TEST(CatalogueStore, AFullDeviceGivesAnErrorAndStaysADevice) {
+TEST(WriteToPath, AFullDeviceGivesAnErrorAndStaysADevice) {
     const QString full = QStringLiteral("/dev/full");
     if (!QFileInfo::exists(full))
         GTEST_SKIP() << "no /dev/full here";
@@ -95,7 +95,7 @@ TEST(CatalogueStore, AFullDeviceGivesAnErrorAndStaysADevice) {
     EXPECT_FALSE(QFileInfo(full).isFile()) << "the device was not replaced by a file";
 }
 
-TEST(CatalogueStore, AFolderNoOneCanWriteGivesAnError) {
+TEST(WriteToPath, AFolderNoOneCanWriteGivesAnError) {
     zv::ZVDatabase database;
     fill(database);
     // Not even root can create files in /proc/self.
@@ -119,7 +119,7 @@ const QFile::Permissions kReadOnly = QFileDevice::ReadOwner;
 
 // The folder allows no temporary file: a writable file is written in place, from the catalogue
 // that was read out of that very file; anything else is refused and left as it was.
-TEST(CatalogueStore, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
+TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
     const LockedFolderCase cases[] = {
         {"writable file", kReadWrite, "probe refused; save ok; export ok", {"b", "a", "c"}},
         {"read-only file", kReadOnly, "probe refused; save failed; export failed", {"b", "a"}},

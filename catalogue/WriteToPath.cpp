@@ -1,4 +1,4 @@
-#include "CatalogueStore.h"
+#include "WriteToPath.h"
 
 #include "Database.h"
 
