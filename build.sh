@@ -6,11 +6,15 @@
 #   ./build.sh bench      build and run the benchmarks
 #   ./build.sh package        Release build in build-package/, then the Debian package of it
 #   ./build.sh package-check  the package, then Debian's checks of it and a run of what it installs
+# Environment: JOBS (parallel build jobs, default: the number of processors); ZV_WERROR=ON makes every
+# compiler warning an error (CI sets it).
 set -euo pipefail
 
 cd "$(dirname "$0")"
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+werror=${ZV_WERROR:-OFF}
+export ZV_WERROR=$werror
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev libcdio-dev libiso9660-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
@@ -40,7 +44,7 @@ install_packages() {
 configure_and_build() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="$werror" "$@"
     cmake --build "$dir" -j "$jobs"
 }
 

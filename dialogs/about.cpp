@@ -1,6 +1,6 @@
 #include "about.h"
 
-#include "widgets/AboutSettings.h"
+#include "widgets/AboutText.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"

@@ -16,13 +16,14 @@ export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions
 
 # Every test, the window's too (offscreen); only the format check is left to the normal run.
 echo "== sanitizer build ($asan_dir)"
-cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON
+cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
+    -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$asan_dir" -j "$jobs"
 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
 
 echo "== fuzz build ($fuzz_dir)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF
+    -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
 # Only the targets: the libraries carry the fuzzer's instrumentation, which the tools do not link.
 fuzz_targets=()
 for source in "$root"/tests/fuzz/fuzz_*.cpp; do

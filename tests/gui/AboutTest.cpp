@@ -1,7 +1,7 @@
 #include "dialogs/about.h"
 #include "app/zelvador1.h"
 #include "gui/support/WindowFixture.h"
-#include "widgets/AboutSettings.h"
+#include "widgets/AboutText.h"
 #include "widgets/UrlOpener.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
 #include "unit/support/Zvtool.h"
+#include "zelvador/Version.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -267,7 +268,7 @@ TEST(Zvtool, HelpForTheToolAndEachCommand) {
 TEST(Zvtool, VersionIsTheProgramsVersionOnStandardOutput) {
     const ToolRun run = zvtool({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "zvtool 1.4.43.85\n");
+    EXPECT_EQ(run.out, "zvtool " ZV_VERSION "\n");
     EXPECT_EQ(run.err, "");
     // Only the tool itself takes it: after a command it is that command's unknown option.
     const ToolRun late = zvtool({"info", "--version"});

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "zelvador/Version.h"
 
 #include <QCoreApplication>
 #include <cerrno>

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "zelvador/Version.h"
+
 // What the About box says about the program and where to get it; kept here so that a new
 // address or contact changes one place only.
 namespace zv::about {
 
-inline constexpr const char* kVersionText = "Version 1.4.43";
+inline constexpr const char* kVersionText = "Version " ZV_RELEASE_VERSION;
 inline constexpr const char* kCredit = "Written for the Zelvador CD collectors";
 inline constexpr const char* kContactAddress = "catalogue@zelvador.example";
 inline constexpr const char* kContactSentence = "Questions and suggestions are welcome by email at";

@@ -1,0 +1,33 @@
+# Checks over every folder of the build, run once all targets are defined.
+#  - Source lists are written out, so that what a target builds can be read in its CMakeLists.txt;
+#    a .cpp file of a folder that none of its targets lists would silently not be built.
+#  - Every target built from our sources takes the shared settings from zv_config; one that does not
+#    would build with the compiler's defaults.
+function(zv_check_targets directory)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    set(listed)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+            continue()
+        endif()
+        get_target_property(links ${target} LINK_LIBRARIES)
+        if(NOT "zv_config" IN_LIST links)
+            message(FATAL_ERROR "${target} does not link zv_config: add it to its target_link_libraries")
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        list(TRANSFORM sources PREPEND ${directory}/ REGEX "^[^/$]")
+        list(APPEND listed ${sources})
+    endforeach()
+    file(GLOB present CONFIGURE_DEPENDS ${directory}/*.cpp)
+    foreach(source ${present})
+        if(NOT source IN_LIST listed)
+            file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+            message(FATAL_ERROR "${name} is in no source list of ${directory}/CMakeLists.txt")
+        endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory ${subdirectories})
+        zv_check_targets(${subdirectory})
+    endforeach()
+endfunction()
