@@ -134,6 +134,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The controls in their places; the window's layout.
+    void createLayout();
     void createPanel(QWidget* client);
     void fitToClientArea(const QSize& area);
     void createFilter(QWidget* client);

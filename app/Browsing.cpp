@@ -1,0 +1,171 @@
+// Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
+// details of the selected title.
+#include "TitleListModel.h"
+#include "dialogs/Unit2.h"
+#include "platform/CodePage.h"
+#include "platform/RtfToHtml.h"
+#include "platform/StrToInt.h"
+#include "widgets/DisplayText.h"
+#include "zelvador1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kAllEntry = "All";
+constexpr std::size_t kCdWordLength = 8; // "Zelvador"
+
+const QString kBlank = QStringLiteral(" ");
+
+// The text of a CD entry after the word "Zelvador" and its blank.
+std::string_view cdNumberText(std::string_view entry) {
+    if (entry.size() <= kCdWordLength)
+        return {};
+    std::string_view rest = entry.substr(kCdWordLength);
+    if (rest.front() == ' ')
+        rest.remove_prefix(1);
+    return rest;
+}
+
+} // namespace
+
+void TForm1::FillCdSelector() {
+    // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
+    const std::vector<std::string>& labels = database->GetCdLabels();
+    std::vector<std::string> entries(labels.begin(), labels.end());
+    const std::string all(kAllEntry);
+    const auto at =
+        std::lower_bound(entries.begin(), entries.end(), all, [](const std::string& a, const std::string& b) {
+            return zv::codepage::compareCaseInsensitive(a, b) < 0;
+        });
+    entries.insert(at, all);
+
+    zvselect->clear();
+    for (const std::string& entry : entries)
+        zvselect->addItem(zv::codepage::decode(entry), QByteArray::fromStdString(entry));
+    zvselect->setCurrentIndex(0);
+    cdFilter = 0;
+    FillTitleList();
+}
+
+void TForm1::FillTitleList() {
+    const std::int32_t count = database->GetCount();
+    // Whoever replaced the catalogue sized listIndex; a short one must not be written past.
+    if (listIndex.size() < std::size_t(count))
+        listIndex.resize(std::size_t(count));
+
+    const bool games = CheckGame->isChecked();
+    const bool applications = CheckAppl->isChecked();
+    const bool various = CheckVar->isChecked();
+    std::int32_t rows = 0;
+    for (std::int32_t j = 0; j < count; ++j) {
+        const zv::ZVData& record = database->GetItem(j);
+        if (cdFilter != 0 && record.GetCdNumber() != cdFilter)
+            continue;
+        const std::uint8_t category = record.GetCategory();
+        if ((!games && category == zv::kCategoryGame) ||
+            (!applications && category == zv::kCategoryApplication) ||
+            (!various && category == zv::kCategoryVarious))
+            continue;
+        listIndex[std::size_t(rows++)] = j;
+    }
+    titleModel->reset(database.get(), &listIndex, rows);
+    SelectFirstRow();
+}
+
+void TForm1::SelectFirstRow() {
+    SelectRow(0);
+    ShowSelectedTitle();
+}
+
+void TForm1::SelectRow(int row) {
+    selectingRow = true;
+    if (row >= 0 && row < titleModel->rowCount())
+        ZVDataList->setCurrentIndex(titleModel->index(row));
+    selectingRow = false;
+}
+
+int TForm1::selectedRow() const {
+    const QModelIndex current = ZVDataList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+std::int32_t TForm1::selectedRecord() const {
+    return titleModel->recordAt(selectedRow());
+}
+
+void TForm1::clearDetails() {
+    RichEdit1->clear();
+    for (QLabel* label : {TxtCD, TxtType, TxtSize, TxtPubl, TxtSubject, TxtDisc})
+        setDetail(label, kBlank);
+    Script1->setEnabled(false);
+}
+
+void TForm1::showDescription(const zv::TextView& description) {
+    const std::string_view text = description.value_or(std::string_view());
+    if (zv::IsRtf(text))
+        RichEdit1->setHtml(zv::RtfToHtml(text));
+    else
+        RichEdit1->setPlainText(zv::displayLines(text));
+}
+
+void TForm1::ShowSelectedTitle() {
+    const std::int32_t record = selectedRecord();
+    if (record < 0) {
+        clearDetails();
+        return;
+    }
+    const zv::ZVData& title = database->GetItem(record);
+    showDescription(title.GetDescription());
+    setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
+    setDetail(TxtType, QString::fromStdString(title.CategoryName()));
+    setDetail(TxtSize,
+              title.GetSizeMb() == 0 ? kBlank : QString::number(title.GetSizeMb()) + QStringLiteral(" Mb"));
+    setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
+    setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
+    setDetail(TxtDisc, QString::number(title.GetDisc()));
+    const zv::TextView script = title.GetScript();
+    Script1->setEnabled(script && !script->empty());
+}
+
+void TForm1::zvselectChange(int entry) {
+    if (entry < 0)
+        return;
+    const std::string chosen = zvselect->itemData(entry).toByteArray().toStdString();
+    const std::string current =
+        cdFilter == 0 ? std::string(kAllEntry) : "Zelvador " + std::to_string(cdFilter);
+    if (chosen == current)
+        return;
+    // A conversion error leaves the filter, the boxes and the list as they were.
+    const std::int32_t chosenCd = chosen == kAllEntry ? 0 : zv::StrToInt(cdNumberText(chosen));
+    cdFilter = chosenCd;
+    CheckSearch->setEnabled(false);
+    CheckSearch->setChecked(false);
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        box->setEnabled(true);
+    FillTitleList();
+}
+
+void TForm1::ZVDataListClick() {
+    ShowSelectedTitle();
+}
+
+void TForm1::CheckClick() {
+    FillTitleList();
+}
+
+void TForm1::Script1Click() {
+    const std::int32_t record = selectedRecord();
+    if (record < 0)
+        return;
+    const zv::ZVData& title = database->GetItem(record);
+    const std::string_view script = title.GetScript().value_or(std::string_view());
+    TDlgScript dialog(this, zv::displayText(title.GetName()), script);
+    dialog.exec();
+}

@@ -1,0 +1,294 @@
+// The main window's controls: where each sits, its caption and its keys, and how the growing ones
+// follow the window's size.
+#include "FileDialog.h"
+#include "TitleListModel.h"
+#include "TitleListView.h"
+#include "widgets/AppInfo.h"
+#include "widgets/CaptionFit.h"
+#include "widgets/FormFont.h"
+#include "zelvador1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kClientWidth = 640;
+constexpr int kStatusBarHeight = 23;
+constexpr int kClientHeight = 382 - kStatusBarHeight;
+// The controls that grow with the window, at the window's default size.
+constexpr QRect kPanelRect(0, 0, 633, 25);
+constexpr QRect kListRect(8, 72, 177, 281);
+constexpr QRect kDescriptionRect(200, 152, 433, 201);
+constexpr int kStatusPanelWidth = 50;
+constexpr int kToolButtonSize = 25;
+constexpr int kToolPictureSize = 20;
+constexpr int kDetailHeight = 13;
+// A caption that grows towards its group box's frame stops this far from it, not on it.
+constexpr int kCaptionInset = 5;
+
+// The caption sits on the frame's top line, as the layout expects; styles that draw it above
+// the frame would push the frame into the first row of the box.
+const QString kGroupBoxStyle = QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                              "QGroupBox::title { subcontrol-origin: margin; "
+                                              "subcontrol-position: top left; left: 6px; padding: 0 2px; }");
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// A picture in its normal and disabled states; a missing resource shows no picture.
+QIcon toolPicture(const QString& normal, const QString& disabled) {
+    QIcon icon;
+    if (QFile::exists(normal))
+        icon.addFile(normal, QSize(), QIcon::Normal);
+    if (QFile::exists(disabled))
+        icon.addFile(disabled, QSize(), QIcon::Disabled);
+    return icon;
+}
+
+QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* picture,
+                            const char* accessibleName) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(latin(name));
+    button->setGeometry(left, 0, kToolButtonSize, kToolButtonSize);
+    button->setIcon(toolPicture(QStringLiteral(":/icons/%1.png").arg(latin(picture)),
+                                QStringLiteral(":/icons/%1-disabled.png").arg(latin(picture))));
+    button->setIconSize(QSize(kToolPictureSize, kToolPictureSize));
+    button->setAutoRaise(true);
+    // Speed buttons never take the focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(latin(accessibleName));
+    return button;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
+                        bool ticked) {
+    auto* box = new QCheckBox(latin(caption), parent);
+    box->setObjectName(latin(name));
+    box->setGeometry(geometry);
+    box->setChecked(ticked);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(latin(caption), parent);
+    label->setObjectName(latin(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+    // Texts from the catalogue file are shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    if (!label->text().isEmpty())
+        zv::fitCaption(*label, alignment, parent->rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0));
+    return label;
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(latin(caption));
+    action->setObjectName(latin(name));
+    return action;
+}
+
+// The platform's own keys for the command where Qt knows them, else the keys given; the menu shows
+// them beside the caption, and they do nothing while the item is disabled.
+void setKeys(QAction* action, QKeySequence::StandardKey standard, const QKeySequence& keys) {
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(standard);
+    action->setShortcuts(platform.isEmpty() ? QList<QKeySequence>{keys} : platform);
+}
+
+QAction* makeSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(latin(name));
+    return separator;
+}
+
+} // namespace
+
+void TForm1::createLayout() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(latin(zv::appinfo::kTitle));
+    setFont(zv::formFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    // The default size is the smallest; a larger window gives the list and the description more room.
+    client->setMinimumSize(kClientWidth, kClientHeight);
+    client->installEventFilter(this);
+    setCentralWidget(client);
+
+    createPanel(client);
+    zvselect = new QComboBox(client);
+    zvselect->setObjectName(QStringLiteral("zvselect"));
+    zvselect->setGeometry(8, 40, 177, 21);
+    zvselect->setEditable(false);
+
+    titleModel = new zv::TitleListModel(this);
+    ZVDataList = new zv::TitleListView(client);
+    ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
+    ZVDataList->setGeometry(kListRect);
+    ZVDataList->setModel(titleModel);
+
+    createFilter(client);
+    createDetails(client);
+
+    RichEdit1 = new QTextEdit(client);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(kDescriptionRect);
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setAcceptRichText(true);
+
+    createMenu();
+    createStatusBar();
+    createFileDialogs();
+    setTabOrder();
+    // The menu bar and the status bar sit around the client area.
+    resize(minimumSizeHint());
+}
+
+void TForm1::createPanel(QWidget* client) {
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(kPanelRect);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "open", "Open");
+    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "save", "Save");
+    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "exit", "Exit");
+}
+
+void TForm1::createFilter(QWidget* client) {
+    GroupBox1 = new QGroupBox(QStringLiteral("Filter"), client);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(200, 32, 113, 113);
+    GroupBox1->setStyleSheet(kGroupBoxStyle);
+    // The category boxes belong to the form and lie over the group box.
+    CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(208, 48, 97, 17), true);
+    CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(208, 72, 97, 17), true);
+    CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(208, 96, 97, 17), false);
+    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
+    CheckSearch->setEnabled(false);
+    // The four boxes must stay inside the frame they appear in.
+    const QRect frame = GroupBox1->geometry().adjusted(2, 0, -2, 0);
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        zv::fitCaption(*box, Qt::AlignLeft, frame);
+    zv::fitCaption(*CheckSearch, Qt::AlignLeft, QRect(QPoint(), frame.size()));
+}
+
+void TForm1::createDetails(QWidget* client) {
+    GroupBox2 = new QGroupBox(QStringLiteral("Title information"), client);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(320, 32, 313, 113);
+    GroupBox2->setStyleSheet(kGroupBoxStyle);
+    const Qt::Alignment right = Qt::AlignRight;
+    Label3 = makeLabel(GroupBox2, "Label3", "CD:", QRect(8, 15, 40, kDetailHeight), right);
+    Label4 = makeLabel(GroupBox2, "Label4", "Type:", QRect(8, 30, 40, kDetailHeight), right);
+    Label5 = makeLabel(GroupBox2, "Label5", "Size:", QRect(8, 45, 40, kDetailHeight), right);
+    Label6 = makeLabel(GroupBox2, "Label6", "Publ:", QRect(8, 60, 40, kDetailHeight), right);
+    Label7 = makeLabel(GroupBox2, "Label7", "Subject:", QRect(8, 75, 40, kDetailHeight), right);
+    Label1 = makeLabel(GroupBox2, "Label1", "Disc:", QRect(24, 90, 24, kDetailHeight), right);
+    const Qt::Alignment left = Qt::AlignLeft;
+    TxtCD = makeLabel(GroupBox2, "TxtCD", "", QRect(60, 15, 0, kDetailHeight), left);
+    TxtType = makeLabel(GroupBox2, "TxtType", "", QRect(60, 30, 0, kDetailHeight), left);
+    TxtSize = makeLabel(GroupBox2, "TxtSize", "", QRect(60, 45, 0, kDetailHeight), left);
+    TxtPubl = makeLabel(GroupBox2, "TxtPubl", "", QRect(60, 60, 0, kDetailHeight), left);
+    TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", QRect(60, 75, 0, kDetailHeight), left);
+    TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", QRect(60, 90, 0, kDetailHeight), left);
+}
+
+void TForm1::createMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Open1 = makeAction(File1, "Open1", "&Open");
+    N1 = makeSeparator(File1, "N1");
+    Save1 = makeAction(File1, "Save1", "&Save");
+    Save1->setEnabled(false);
+    SaveAs1 = makeAction(File1, "SaveAs1", "Save &As...");
+    SaveAs1->setEnabled(false);
+    N3 = makeSeparator(File1, "N3");
+    Import1 = makeAction(File1, "Import1", "&Import...");
+    Export1 = makeAction(File1, "Export1", "&Export...");
+    N4 = makeSeparator(File1, "N4");
+    Exit1 = makeAction(File1, "Exit1", "E&xit");
+
+    Search1 = menuBar()->addMenu(QStringLiteral("&Search"));
+    Search1->setObjectName(QStringLiteral("Search1"));
+    Findtitle1 = makeAction(Search1, "Findtitle1", "Find title...");
+    Findindescription1 = makeAction(Search1, "Findindescription1", "Find in description...");
+
+    Script1 = menuBar()->addAction(QStringLiteral("Script"));
+    Script1->setObjectName(QStringLiteral("Script1"));
+    About1 = menuBar()->addAction(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    setKeys(Open1, QKeySequence::Open, Qt::CTRL | Qt::Key_O);
+    setKeys(Save1, QKeySequence::Save, Qt::CTRL | Qt::Key_S);
+    setKeys(SaveAs1, QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    Import1->setShortcut(Qt::CTRL | Qt::Key_I);
+    Export1->setShortcut(Qt::CTRL | Qt::Key_E);
+    setKeys(Exit1, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+    setKeys(Findtitle1, QKeySequence::Find, Qt::CTRL | Qt::Key_F);
+    Findindescription1->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    Script1->setShortcut(Qt::CTRL | Qt::Key_R);
+}
+
+void TForm1::createStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setMinimumWidth(kStatusPanelWidth);
+    StatusBar1->addWidget(StatusPanel, 1);
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::createFileDialogs() {
+    const auto make = [this](const char* name, QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
+        auto* dialog = new zv::FileDialog(this);
+        dialog->setObjectName(latin(name));
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(files);
+        return dialog;
+    };
+    OpenDialog1 = make("OpenDialog1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    OpenDialog1->setWindowTitle(QStringLiteral("Open Zelvador Database"));
+    SaveDialog1 = make("SaveDialog1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("ZDB"));
+    OpenDialog2 = make("OpenDialog2", QFileDialog::AcceptOpen, QFileDialog::AnyFile);
+}
+
+void TForm1::setTabOrder() {
+    const QWidget* order[] = {ZVDataList, RichEdit1, zvselect, CheckGame, CheckAppl, CheckVar, CheckSearch};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+}
+
+void TForm1::fitToClientArea(const QSize& area) {
+    // The title list grows in height, the tool bar in width and the description both ways; the
+    // filter and the details keep their size and place beside the list.
+    if (!RichEdit1)
+        return; // still being built
+    const int wider = std::max(0, area.width() - kClientWidth);
+    const int taller = std::max(0, area.height() - kClientHeight);
+    Panel1->setGeometry(kPanelRect.adjusted(0, 0, wider, 0));
+    ZVDataList->setGeometry(kListRect.adjusted(0, 0, 0, taller));
+    RichEdit1->setGeometry(kDescriptionRect.adjusted(0, 0, wider, taller));
+}
+
+void TForm1::setDetail(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->resize(label->sizeHint().width(), kDetailHeight);
+}
