@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -24,9 +24,8 @@ constexpr std::uint64_t kIsoStandardIdOffset = kVolumeDescriptorSector * kSector
 constexpr std::uint64_t kRawDescriptor = kVolumeDescriptorSector * kRawSectorSize;
 constexpr std::uint64_t kRawStandardIdOffsets[] = {kRawDescriptor + 16 + 1, kRawDescriptor + 24 + 1};
 constexpr std::uint64_t kHeadSize = kVolumeDescriptorSector * kRawSectorSize + 24 + 8;
-constexpr char kStandardId[] = "CD001";
-constexpr std::uint8_t kRawSync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr std::string_view kStandardId = "CD001";
+constexpr std::string_view kRawSync("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12);
 
 // Primary volume descriptor fields and directory record fields (ISO 9660, little-endian halves).
 constexpr std::uint8_t kPrimaryVolumeDescriptor = 1;
@@ -44,11 +43,6 @@ constexpr std::uint8_t kFlagMultiExtent = 0x80;
 const QString kMenuName = QStringLiteral("MENU95.EXE");
 const QString kExeSuffix = QStringLiteral(".EXE");
 
-bool holdsAt(const QByteArray& head, std::uint64_t offset, const void* bytes, std::size_t count) {
-    return std::uint64_t(head.size()) >= offset + count &&
-           std::memcmp(head.constData() + offset, bytes, count) == 0;
-}
-
 ImageKind kindOf(const QString& path) {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISBLK(status.st_mode))
@@ -56,14 +50,15 @@ ImageKind kindOf(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return ImageKind::None;
-    const QByteArray head = file.read(qint64(kHeadSize));
-    if (head.startsWith("MZ"))
+    const QByteArray headBytes = file.read(qint64(kHeadSize));
+    const ByteView head = viewOf(headBytes);
+    if (head.holds(0, "MZ"))
         return ImageKind::None;
-    if (holdsAt(head, kIsoStandardIdOffset, kStandardId, 5))
+    if (head.holds(kIsoStandardIdOffset, kStandardId))
         return ImageKind::Iso;
-    if (holdsAt(head, 0, kRawSync, sizeof kRawSync))
+    if (head.holds(0, kRawSync))
         for (const std::uint64_t offset : kRawStandardIdOffsets)
-            if (holdsAt(head, offset, kStandardId, 5))
+            if (head.holds(offset, kStandardId))
                 return ImageKind::RawSectors;
     // libcdio's cue driver takes a sheet by its name.
     if (QFileInfo(path).suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0)
@@ -99,29 +94,39 @@ QString isoName(std::span<const std::uint8_t> bytes) {
     return name;
 }
 
+// A record of a plain file (no directory, associated file or multi-extent part), with its name.
+std::optional<RootFile> fileOf(ByteView record) {
+    const auto flags = record.u8(kRecordFlagsOffset);
+    const auto nameLength = record.u8(kRecordNameLengthOffset);
+    const auto name = nameLength ? record.bytes(kRecordNameOffset, *nameLength) : std::nullopt;
+    const auto extent = record.u32le(kRecordExtentOffset);
+    const auto size = record.u32le(kRecordSizeOffset);
+    if (!flags || !name || !extent || !size ||
+        (*flags & (kFlagDirectory | kFlagAssociated | kFlagMultiExtent)))
+        return std::nullopt;
+    // Names 0 and 1 are the directory itself and its parent.
+    if (name->empty() || (*name)[0] <= 1)
+        return std::nullopt;
+    return RootFile{isoName(*name), *extent, *size};
+}
+
 // The records of one directory. Every record lies inside the bytes; each step moves on by at
 // least a record's fixed part or to the next sector, so any bytes end the walk.
 std::vector<RootFile> filesOf(ByteView directory) {
     std::vector<RootFile> files;
     std::uint64_t at = 0;
-    while (at < directory.size()) {
-        const std::uint8_t length = *directory.u8(at);
-        if (length == 0) {
+    while (const auto length = directory.u8(at)) {
+        if (*length == 0) {
             // Records do not cross a sector; the rest of this one is padding.
             at = (at / kSectorSize + 1) * kSectorSize;
             continue;
         }
-        if (length <= kRecordNameOffset || !directory.contains(at, length))
+        const auto record = *length > kRecordNameOffset ? directory.sub(at, *length) : std::nullopt;
+        if (!record)
             break;
-        const std::uint8_t flags = *directory.u8(at + kRecordFlagsOffset);
-        const std::uint8_t nameLength = *directory.u8(at + kRecordNameLengthOffset);
-        const auto name = directory.bytes(at + kRecordNameOffset, nameLength);
-        const bool isFile = (flags & (kFlagDirectory | kFlagAssociated | kFlagMultiExtent)) == 0;
-        // Names 0 and 1 are the directory itself and its parent.
-        if (isFile && name && kRecordNameOffset + nameLength <= length && nameLength > 0 && (*name)[0] > 1)
-            files.push_back(RootFile{isoName(*name), *directory.u32(at + kRecordExtentOffset),
-                                     *directory.u32(at + kRecordSizeOffset)});
-        at += length;
+        if (auto file = fileOf(*record))
+            files.push_back(std::move(*file));
+        at += *length;
     }
     return files;
 }
@@ -144,15 +149,13 @@ std::optional<std::vector<RootFile>> rootFiles(const ImageSectors& sectors) {
     if (!descriptor)
         return std::nullopt;
     const ByteView volume(descriptor->data(), descriptor->size());
-    if ((*descriptor)[0] != kPrimaryVolumeDescriptor ||
-        std::memcmp(descriptor->data() + 1, kStandardId, 5) != 0 ||
-        volume.u16(kLogicalBlockSizeOffset) != kSectorSize)
+    const auto extent = volume.u32le(kRootRecordOffset + kRecordExtentOffset);
+    const auto size = volume.u32le(kRootRecordOffset + kRecordSizeOffset);
+    if (volume.u8(0) != kPrimaryVolumeDescriptor || !volume.holds(1, kStandardId) ||
+        volume.u16le(kLogicalBlockSizeOffset) != kSectorSize || !extent || !size || *size == 0 ||
+        *size > kRootDirectoryLimit)
         return std::nullopt;
-    const std::uint32_t extent = *volume.u32(kRootRecordOffset + kRecordExtentOffset);
-    const std::uint32_t size = *volume.u32(kRootRecordOffset + kRecordSizeOffset);
-    if (size == 0 || size > kRootDirectoryLimit)
-        return std::nullopt;
-    const auto directory = readExtent(sectors, extent, size);
+    const auto directory = readExtent(sectors, *extent, *size);
     if (!directory)
         return std::nullopt;
     return filesOf(ByteView(directory->data(), directory->size()));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ByteView.h"
 #include "MappedFile.h"
 #include "MenuSource.h"
+#include "platform/ByteView.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteView.h"
+#include "platform/ByteView.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "MenuData.h"
 
 #include "catalogue/Database.h"
+#include "platform/ByteView.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -132,17 +132,19 @@ void PayloadLines::Iterator::advance() {
     const std::size_t at = next;
     next = kEnd;
     line = {};
-    if (at == kEnd || payload.size() - at < kLengthPrefixSize)
+    const ByteView bytes(payload);
+    const auto prefix = at == kEnd ? std::nullopt : bytes.u16le(at);
+    if (!prefix)
         return;
-    const auto length = std::int16_t(std::uint16_t(payload[at] | (payload[at + 1] << 8)));
-    const std::size_t text = at + kLengthPrefixSize;
-    if (length < 0 || std::size_t(length) > payload.size() - text)
+    const auto length = std::int16_t(*prefix);
+    const std::uint64_t textAt = std::uint64_t(at) + kLengthPrefixSize;
+    const auto text = length < 0 ? std::nullopt : bytes.bytes(textAt, std::uint64_t(length));
+    if (!text)
         return;
-    const auto* bytes = reinterpret_cast<const char*>(payload.data() + text);
-    const void* zero = std::memchr(bytes, 0, std::size_t(length));
-    line = std::string_view(bytes,
-                            zero ? std::size_t(static_cast<const char*>(zero) - bytes) : std::size_t(length));
-    next = text + std::size_t(length);
+    // A line ends early at a zero byte.
+    const auto zero = std::find(text->begin(), text->end(), std::uint8_t(0));
+    line = std::string_view(reinterpret_cast<const char*>(text->data()), std::size_t(zero - text->begin()));
+    next = std::size_t(textAt) + text->size();
 }
 
 std::size_t PayloadLines::count() const {

@@ -34,24 +34,38 @@ constexpr std::string_view kResourceSection = ".rsrc";
 constexpr std::string_view kTitleDataType = "ZVDATA";
 constexpr std::string_view kInfoEntry = "ZVINFO";
 
-std::uint32_t headerU32(const SectionHeader& header, std::uint64_t offset) {
-    return std::uint32_t(header[offset]) | (std::uint32_t(header[offset + 1]) << 8) |
-           (std::uint32_t(header[offset + 2]) << 16) | (std::uint32_t(header[offset + 3]) << 24);
+// The fields of a section header the reader uses.
+struct Section {
+    std::uint32_t virtualAddress = 0;
+    std::uint32_t sizeOfRawData = 0;
+    std::uint32_t pointerToRawData = 0;
+};
+
+Section sectionOf(const SectionHeader& header) {
+    const ByteView fields(header.data(), header.size());
+    // The header is a whole 40 bytes, so every field is there.
+    return Section{fields.u32le(kSectionVirtualAddress).value_or(0),
+                   fields.u32le(kSectionSizeOfRawData).value_or(0),
+                   fields.u32le(kSectionPointerToRawData).value_or(0)};
 }
 
-std::optional<std::uint64_t> sectionTable(ByteView view, std::uint16_t& count) {
-    const auto lfanew = view.u32(kLfanewOffset);
+// The section table, NumberOfSections headers from H + 248, when it lies wholly inside the file.
+std::optional<ByteView> sectionTable(ByteView view) {
+    const auto lfanew = view.u32le(kLfanewOffset);
     if (!lfanew)
         return std::nullopt;
     const std::uint64_t headers = *lfanew;
-    const auto sections = view.u16(headers + kNumberOfSectionsOffset);
+    const auto sections = view.u16le(headers + kNumberOfSectionsOffset);
     if (!sections || !view.contains(headers, kSectionTableOffset))
         return std::nullopt;
-    const std::uint64_t table = headers + kSectionTableOffset;
-    if (!view.contains(table, std::uint64_t(*sections) * kSectionHeaderSize))
+    return view.sub(headers + kSectionTableOffset, std::uint64_t(*sections) * kSectionHeaderSize);
+}
+
+std::optional<SectionHeader> sectionHeader(ByteView table, std::uint64_t index) {
+    SectionHeader header{};
+    if (!table.copy(index * kSectionHeaderSize, header.data(), kSectionHeaderSize))
         return std::nullopt;
-    count = *sections;
-    return table;
+    return header;
 }
 
 struct Entry {
@@ -59,10 +73,23 @@ struct Entry {
     std::uint32_t offsetToData;
 };
 
+// A resource directory table: how many named entries it has, and where they begin.
+struct Directory {
+    std::uint64_t at = 0;
+    std::uint16_t named = 0;
+};
+
+std::optional<Directory> directoryAt(ByteView view, std::uint64_t at) {
+    const auto table = view.sub(at, kDirectoryTableSize);
+    if (!table)
+        return std::nullopt;
+    return Directory{at, table->u16le(kNamedEntriesOffset).value_or(0)};
+}
+
 std::optional<Entry> directoryEntry(ByteView view, std::uint64_t directory, std::uint64_t index) {
     const std::uint64_t at = directory + kDirectoryTableSize + index * kDirectoryEntrySize;
-    const auto name = view.u32(at);
-    const auto offset = view.u32(at + 4);
+    const auto name = view.u32le(at);
+    const auto offset = view.u32le(at + 4);
     if (!name || !offset)
         return std::nullopt;
     return Entry{*name, *offset};
@@ -71,16 +98,15 @@ std::optional<Entry> directoryEntry(ByteView view, std::uint64_t directory, std:
 } // namespace
 
 bool FindSectionHeader(ByteView view, SectionHeader& header, std::string_view name) {
-    std::uint16_t count = 0;
-    const auto table = sectionTable(view, count);
+    const auto table = sectionTable(view);
     if (!table || name.size() >= kSectionNameSize)
         return false;
-    for (std::uint64_t s = 0; s < count; ++s) {
-        SectionHeader candidate{};
-        if (!view.copy(*table + s * kSectionHeaderSize, candidate.data(), kSectionHeaderSize))
+    for (std::uint64_t s = 0; s * kSectionHeaderSize < table->size(); ++s) {
+        const auto candidate = sectionHeader(*table, s);
+        if (!candidate)
             return false;
-        if (std::memcmp(candidate.data(), name.data(), name.size()) == 0 && candidate[name.size()] == 0) {
-            header = candidate;
+        if (std::memcmp(candidate->data(), name.data(), name.size()) == 0 && (*candidate)[name.size()] == 0) {
+            header = *candidate;
             return true;
         }
     }
@@ -88,23 +114,24 @@ bool FindSectionHeader(ByteView view, SectionHeader& header, std::string_view na
 }
 
 std::optional<std::uint64_t> DirectoryEntryToData(ByteView view, std::uint32_t index) {
-    std::uint16_t count = 0;
-    const auto table = sectionTable(view, count);
-    const auto lfanew = view.u32(kLfanewOffset);
+    const auto table = sectionTable(view);
+    const auto lfanew = view.u32le(kLfanewOffset);
     if (!table || !lfanew)
         return std::nullopt;
-    const auto directories = view.u32(*lfanew + kNumberOfRvaAndSizesOffset);
+    const auto directories = view.u32le(*lfanew + kNumberOfRvaAndSizesOffset);
     if (!directories || index >= *directories)
         return std::nullopt;
-    const auto rva = view.u32(*lfanew + kDataDirectoryOffset + std::uint64_t(index) * kDataDirectorySize);
+    const auto rva = view.u32le(*lfanew + kDataDirectoryOffset + std::uint64_t(index) * kDataDirectorySize);
     if (!rva)
         return std::nullopt;
-    for (std::uint64_t s = 0; s < count; ++s) {
-        const std::uint64_t section = *table + s * kSectionHeaderSize;
-        const std::uint64_t virtualAddress = *view.u32(section + kSectionVirtualAddress);
-        const std::uint64_t rawSize = *view.u32(section + kSectionSizeOfRawData);
-        if (virtualAddress <= *rva && *rva < virtualAddress + rawSize)
-            return *rva - virtualAddress + *view.u32(section + kSectionPointerToRawData);
+    for (std::uint64_t s = 0; s * kSectionHeaderSize < table->size(); ++s) {
+        const auto header = sectionHeader(*table, s);
+        if (!header)
+            break;
+        const Section section = sectionOf(*header);
+        const std::uint64_t start = section.virtualAddress;
+        if (start <= *rva && *rva < start + section.sizeOfRawData)
+            return *rva - start + section.pointerToRawData;
     }
     return std::nullopt;
 }
@@ -123,7 +150,7 @@ namespace {
 std::optional<std::span<const std::uint8_t>> nameUnits(ByteView view, std::uint64_t root,
                                                        std::uint32_t nameField) {
     const std::uint64_t at = root + (nameField & ~kHighBit);
-    const auto count = view.u16(at);
+    const auto count = view.u16le(at);
     if (!count)
         return std::nullopt;
     return view.bytes(at + 2, std::uint64_t(*count) * 2);
@@ -161,15 +188,16 @@ std::optional<MenuReader::DataLocation> MenuReader::dataOf(const MenuEntry& entr
 }
 
 std::optional<MenuReader::DataLocation> MenuReader::dataOf(std::uint64_t dataEntry) const {
-    const auto rva = view.u32(dataEntry);
-    const auto size = view.u32(dataEntry + 4);
+    const auto rva = view.u32le(dataEntry);
+    const auto size = view.u32le(dataEntry + 4);
     if (!rva || !size)
         return std::nullopt;
     // The ".rsrc" delta applies whatever section the RVA lies in.
     const std::int64_t offset = std::int64_t(*rva) + resourceDelta;
-    if (offset < 0 || !view.contains(std::uint64_t(offset), *size))
+    const auto bytes = offset < 0 ? std::nullopt : view.bytes(std::uint64_t(offset), *size);
+    if (!bytes)
         return std::nullopt;
-    return DataLocation{std::uint64_t(offset), *size};
+    return DataLocation{std::uint64_t(offset), *bytes};
 }
 
 bool MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& step) {
@@ -178,34 +206,33 @@ bool MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& s
         message(QStringLiteral("Unable to retrieve resource section header"));
         return false;
     }
-    resourceDelta = std::int64_t(headerU32(rsrc, kSectionPointerToRawData)) -
-                    std::int64_t(headerU32(rsrc, kSectionVirtualAddress));
+    const Section section = sectionOf(rsrc);
+    resourceDelta = std::int64_t(section.pointerToRawData) - std::int64_t(section.virtualAddress);
 
-    const auto root = DirectoryEntryToData(view, kResourceTableIndex);
-    if (!root || !view.contains(*root, kDirectoryTableSize))
+    const auto rootAt = DirectoryEntryToData(view, kResourceTableIndex);
+    const auto root = rootAt ? directoryAt(view, *rootAt) : std::nullopt;
+    if (!root)
         return true;
-    const std::uint16_t named = *view.u16(*root + kNamedEntriesOffset);
     std::optional<std::uint32_t> typeData;
     // Entries outside the file end the loop, so a huge count cannot keep it going.
-    for (std::uint64_t i = 0; i < named; ++i) {
-        const auto entry = directoryEntry(view, *root, i);
+    for (std::uint64_t i = 0; i < root->named; ++i) {
+        const auto entry = directoryEntry(view, root->at, i);
         if (!entry)
             break;
-        if ((entry->name & kHighBit) != 0 && isTitleDataType(*root, entry->name))
+        if ((entry->name & kHighBit) != 0 && isTitleDataType(root->at, entry->name))
             typeData = entry->offsetToData;
     }
     if (!typeData || (*typeData & kHighBit) == 0)
         return true;
-    const std::uint64_t nameLevel = *root + (*typeData & ~kHighBit);
-    if (!view.contains(nameLevel, kDirectoryTableSize))
+    const auto nameLevel = directoryAt(view, root->at + (*typeData & ~kHighBit));
+    if (!nameLevel)
         return true;
-    visitNameLevel(*root, nameLevel, step);
+    visitNameLevel(root->at, nameLevel->at, nameLevel->named, step);
     return true;
 }
 
-void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory,
+void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory, std::uint16_t named,
                                 const std::function<void(const MenuEntry&)>& step) {
-    const std::uint16_t named = *view.u16(directory + kNamedEntriesOffset);
     for (std::uint64_t i = 0; i < named; ++i) {
         const auto entry = directoryEntry(view, directory, i);
         if (!entry)
@@ -214,9 +241,8 @@ void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory,
         // A data entry straight under the name has no language level.
         if (!name || (entry->offsetToData & kHighBit) == 0)
             continue;
-        const std::uint64_t languages = root + (entry->offsetToData & ~kHighBit);
-        const auto language =
-            view.contains(languages, kDirectoryTableSize) ? directoryEntry(view, languages, 0) : std::nullopt;
+        const auto languages = directoryAt(view, root + (entry->offsetToData & ~kHighBit));
+        const auto language = languages ? directoryEntry(view, languages->at, 0) : std::nullopt;
         if (language && (language->offsetToData & kHighBit) != 0) {
             message(QStringLiteral("Directory entry after language id not supported."));
             continue;
@@ -234,34 +260,23 @@ std::optional<StoredData> MenuReader::Stored(const MenuEntry& entry) const {
     const auto location = dataOf(entry);
     if (!location)
         return std::nullopt;
-    return StoredData{location->size, location->size > 0 && view.u8(location->offset) == kZlibHeaderByte};
-}
-
-// True when some of these bytes were read before; otherwise they count as read from now on.
-bool MenuReader::readBefore(const DataLocation& location) {
-    if (location.size == 0)
-        return false;
-    const std::uint64_t end = location.offset + location.size;
-    // The ranges do not overlap, so only the last one that starts before `end` can reach in.
-    const auto after = readRanges.lower_bound(end);
-    if (after != readRanges.begin() && std::prev(after)->second > location.offset)
-        return true;
-    readRanges.emplace(location.offset, end);
-    return false;
+    const auto stored = location->bytes;
+    return StoredData{std::uint32_t(stored.size()), !stored.empty() && stored[0] == kZlibHeaderByte};
 }
 
 std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
     const auto location = dataOf(entry);
     if (!location)
         return std::nullopt;
-    if (readBefore(*location)) {
+    if (readRanges.readBefore(location->offset, location->bytes.size())) {
         message(QStringLiteral("Resource %1 shares its data with an earlier entry")
                     .arg(ShownEntryName(entry.name)));
         return std::nullopt;
     }
-    const auto stored = *view.bytes(location->offset, location->size);
+    const auto stored = location->bytes;
+    const auto storedSize = std::uint32_t(stored.size());
     if (stored.empty() || stored[0] != kZlibHeaderByte)
-        return Payload{stored, false, location->size};
+        return Payload{stored, false, storedSize};
     buffer.resize(kPayloadLimit);
     uLongf produced = kPayloadLimit;
     const int result = uncompress(buffer.data(), &produced, stored.data(), uLong(stored.size()));
@@ -269,7 +284,7 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
         message(QStringLiteral("Unable to decompress resource %1").arg(ShownEntryName(entry.name)));
         return std::nullopt;
     }
-    return Payload{std::span<const std::uint8_t>(buffer.data(), std::size_t(produced)), true, location->size};
+    return Payload{std::span<const std::uint8_t>(buffer.data(), std::size_t(produced)), true, storedSize};
 }
 
 } // namespace zv

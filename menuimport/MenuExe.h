@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ByteView.h"
 #include "EntryName.h"
+#include "ReadRanges.h"
+#include "platform/ByteView.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,26 +78,25 @@ public:
     std::optional<StoredData> Stored(const MenuEntry& entry) const;
 
 private:
+    // An entry's stored bytes and their file offset.
     struct DataLocation {
         std::uint64_t offset;
-        std::uint32_t size;
+        std::span<const std::uint8_t> bytes;
     };
 
     std::optional<std::string> entryName(std::uint64_t root, std::uint32_t nameField) const;
     bool isTitleDataType(std::uint64_t root, std::uint32_t nameField) const;
     std::optional<DataLocation> dataOf(std::uint64_t dataEntry) const;
     std::optional<DataLocation> dataOf(const MenuEntry& entry) const;
-    void visitNameLevel(std::uint64_t root, std::uint64_t directory,
+    void visitNameLevel(std::uint64_t root, std::uint64_t directory, std::uint16_t named,
                         const std::function<void(const MenuEntry&)>& step);
-    bool readBefore(const DataLocation& location);
     void message(const QString& text) const;
 
     ByteView view;
     MessageFunction showMessage;
     std::int64_t resourceDelta = 0;
     std::vector<std::uint8_t> buffer;
-    // Start -> end of every stored range read so far; the ranges do not overlap.
-    std::map<std::uint64_t, std::uint64_t> readRanges;
+    ReadRanges readRanges;
 };
 
 } // namespace zv

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteView.h"
 #include "MappedFile.h"
+#include "platform/ByteView.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,12 @@
 #include "NrgFooter.h"
 
+#include "platform/ByteView.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace zv {
 
@@ -23,29 +27,19 @@ constexpr std::uint64_t kDaoxEntrySize = 42;
 constexpr std::uint64_t kDaoiEntrySize = 30;
 constexpr std::uint32_t kFourByteChunk = 4;
 
-std::uint64_t bigEndian(const QByteArray& bytes, qsizetype at, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | std::uint8_t(bytes[at + i]);
-    return value;
-}
-
-bool is(const QByteArray& bytes, qsizetype at, const char* id) {
-    return bytes.mid(at, 4) == QByteArray(id, 4);
-}
-
 // Walks the chunks as libcdio will, counting the tracks it will register.
-bool chunksAreSound(const QByteArray& footer) {
+bool chunksAreSound(ByteView footer) {
     int tracks = 0;
-    std::uint64_t at = 0;
-    const std::uint64_t size = std::uint64_t(footer.size());
-    while (at < size) {
-        if (size - at < kChunkHeaderSize)
+    ByteCursor chunks(footer);
+    while (!chunks.atEnd()) {
+        char idText[4];
+        const auto idBytes = chunks.take(sizeof idText);
+        const auto chunkLength = chunks.u32be();
+        if (!idBytes || !chunkLength || !chunks.skip(*chunkLength))
             return false;
-        const QByteArray id = footer.mid(qsizetype(at), 4);
-        const std::uint64_t length = bigEndian(footer, qsizetype(at + 4), 4);
-        if (length > size - at - kChunkHeaderSize)
-            return false;
+        idBytes->copy(0, idText, sizeof idText);
+        const std::string_view id(idText, sizeof idText);
+        const std::uint64_t length = *chunkLength;
         if (id == "END!")
             return tracks > 0;
         if (id == "CUEX" || id == "CUES") {
@@ -74,7 +68,6 @@ bool chunksAreSound(const QByteArray& footer) {
         }
         if (tracks > kTrackLimit)
             return false;
-        at += kChunkHeaderSize + length;
     }
     // libcdio needs its end tag to stop before the file's own tail.
     return false;
@@ -89,23 +82,23 @@ NrgFooter ReadNrgFooter(const QString& path) {
     const qint64 size = file.size();
     if (size < kTailSize || !file.seek(size - kTailSize))
         return NrgFooter::None;
-    const QByteArray tail = file.read(kTailSize);
-    if (tail.size() != kTailSize)
+    const QByteArray tailBytes = file.read(kTailSize);
+    const ByteView tail = viewOf(tailBytes);
+    std::optional<std::uint64_t> footerAt;
+    if (tail.holds(4, "NERO"))
+        footerAt = tail.u32be(8);
+    else if (tail.holds(0, "NER5"))
+        footerAt = tail.u64be(4);
+    if (!footerAt)
         return NrgFooter::None;
-    std::uint64_t start = 0;
-    if (is(tail, 4, "NERO"))
-        start = bigEndian(tail, 8, 4);
-    else if (is(tail, 0, "NER5"))
-        start = bigEndian(tail, 4, 8);
-    else
-        return NrgFooter::None;
+    const std::uint64_t start = *footerAt;
     if (start > std::uint64_t(size - kTailSize) || std::uint64_t(size) - start > kFooterLimit ||
         !file.seek(qint64(start)))
         return NrgFooter::Damaged;
     const QByteArray footer = file.read(size - kTailSize - qint64(start));
     if (footer.size() != size - kTailSize - qint64(start))
         return NrgFooter::Damaged;
-    return chunksAreSound(footer) ? NrgFooter::Sound : NrgFooter::Damaged;
+    return chunksAreSound(viewOf(footer)) ? NrgFooter::Sound : NrgFooter::Damaged;
 }
 
 } // namespace zv

@@ -3,8 +3,8 @@
 // titles are saved, read back, saved again and exported, as the catalogue target does.
 #include "SaveAndExport.h"
 #include "catalogue/Database.h"
-#include "menuimport/ByteView.h"
 #include "menuimport/MenuImport.h"
+#include "platform/ByteView.h"
 #include "platform/Errors.h"
 
 #include <QString>
