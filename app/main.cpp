@@ -1,4 +1,5 @@
 #include "CodePageCheck.h"
+#include "CommandLine.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/UpdateDlg.h"
@@ -33,7 +34,13 @@ void describeApplication() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = zv::answerInformationOptions(argc, argv))
+        return *answered;
     zv::ZelvadorApplication application(argc, argv);
+    int usageStatus = 0;
+    const auto request = zv::readStartRequest(QApplication::arguments(), usageStatus);
+    if (!request)
+        return usageStatus;
     if (!zv::codePageUsable())
         return 1;
     std::unique_ptr<TForm1> form1;
