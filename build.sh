@@ -25,8 +25,10 @@ hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 run_packages=(xvfb xauth)
 # Whole-process timings and peak memory; the window's start on a virtual display.
 bench_packages=(hyperfine time xvfb)
-# Building the .deb (dpkg-shlibdeps, hardening flags) and checking it.
-package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion)
+# Building the .deb (dpkg-shlibdeps, hardening flags) and checking it; the file type is checked
+# in a MIME database of its own (update-mime-database) through GIO's detection (gio).
+package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion shared-mime-info
+                  libglib2.0-bin)
 
 install_packages() {
     local missing=()

@@ -45,7 +45,7 @@ done
 for path in usr/bin/zelvador usr/bin/zvtool usr/share/applications/zelvador.desktop \
     usr/share/icons/hicolor/32x32/apps/zelvador.png usr/share/icons/hicolor/64x64/apps/zelvador.png \
     usr/share/icons/hicolor/128x128/apps/zelvador.png usr/share/metainfo/example.zelvador.database.metainfo.xml \
-    usr/share/man/man1/zelvador.1.gz usr/share/man/man1/zvtool.1.gz \
+    usr/share/mime/packages/zelvador.xml usr/share/man/man1/zelvador.1.gz usr/share/man/man1/zvtool.1.gz \
     usr/share/bash-completion/completions/zvtool usr/share/doc/zelvador/copyright \
     usr/share/doc/zelvador/changelog.gz; do
     [ -e "$root/$path" ] || fail "the package lacks /$path"
@@ -53,6 +53,35 @@ done
 
 step "desktop-file-validate"
 expect_status 0 desktop-file-validate "$root/usr/share/applications/zelvador.desktop"
+
+step "file type of catalogues"
+# The package's MIME entry beside the system's own, in a database of its own: a catalogue is
+# known by its suffix and, named otherwise, by its first bytes; other files keep their types.
+mime_type=application/x-zelvador-catalogue
+grep -q "^MimeType=.*$mime_type;" "$root/usr/share/applications/zelvador.desktop" ||
+    fail "the desktop entry does not name $mime_type"
+grep -q '^Exec=zelvador %f$' "$root/usr/share/applications/zelvador.desktop" ||
+    fail "the desktop entry does not pass the file: Exec=zelvador %f"
+mime_root=$work/mime-data
+mkdir -p "$mime_root/mime/packages" "$work/types"
+cp "$root/usr/share/mime/packages/zelvador.xml" /usr/share/mime/packages/freedesktop.org.xml "$mime_root/mime/packages/"
+XDG_DATA_DIRS=$mime_root expect_status 0 update-mime-database "$mime_root/mime"
+cp "$source_dir/examples/zelvador.zdb" "$work/types/sample.zdb"
+cp "$source_dir/examples/zelvador.zdb" "$work/types/catalogue-without-suffix"
+printf 'RXK\0\0\0\0\0' >"$work/types/version-0"
+printf 'RW1\0\0\0\0\0' >"$work/types/version-1"
+printf 'RW2 is how this line of text begins\n' >"$work/types/text-beginning-RW2"
+content_type() {
+    XDG_DATA_HOME=$work/no-data XDG_DATA_DIRS=$mime_root gio info -a standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p'
+}
+for name in sample.zdb catalogue-without-suffix version-0 version-1 text-beginning-RW2; do
+    expected=$mime_type
+    [ "$name" = text-beginning-RW2 ] && expected=text/plain
+    type=$(content_type "$work/types/$name")
+    echo "$name: $type"
+    [ "$type" = "$expected" ] || fail "$name has the type '$type', not $expected"
+done
 
 step "appstreamcli validate --no-net"
 expect_status 0 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
