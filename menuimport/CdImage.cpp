@@ -161,13 +161,6 @@ std::optional<std::vector<RootFile>> rootFiles(const ImageSectors& sectors) {
     return filesOf(ByteView(directory->data(), directory->size()));
 }
 
-bool holdsTitleData(const std::vector<std::uint8_t>& bytes) {
-    MenuReader probe(ByteView(bytes.data(), bytes.size()), {});
-    bool held = false;
-    probe.VisitMenuEntries([&](const MenuEntry&) { held = true; });
-    return held;
-}
-
 ReaderMessage imageFailure(const QString& text) {
     return {text, QStringLiteral("File Error")};
 }
@@ -187,7 +180,7 @@ std::vector<RootFile> menusAmong(const ImageSectors& sectors, std::vector<RootFi
             continue;
         budget -= file.size;
         const auto bytes = readExtent(sectors, file.lsn, file.size);
-        if (bytes && holdsTitleData(*bytes))
+        if (bytes && HoldsTitleData(ByteView(bytes->data(), bytes->size())))
             menus.push_back(file);
     }
     return menus;

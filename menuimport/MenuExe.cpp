@@ -287,4 +287,11 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
     return Payload{std::span<const std::uint8_t>(buffer.data(), std::size_t(produced)), true, storedSize};
 }
 
+bool HoldsTitleData(ByteView menu) {
+    MenuReader probe(menu, {});
+    bool held = false;
+    probe.VisitMenuEntries([&](const MenuEntry&) { held = true; });
+    return held;
+}
+
 } // namespace zv

@@ -99,4 +99,7 @@ private:
     ReadRanges readRanges;
 };
 
+// Whether an executable's resources hold title data: a menu, not any other program. Silent.
+bool HoldsTitleData(ByteView menu);
+
 } // namespace zv

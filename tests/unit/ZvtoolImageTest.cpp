@@ -1,6 +1,7 @@
 #include "ImageTestSupport.h"
 #include "unit/support/Zvtool.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -155,6 +156,53 @@ TEST_F(ZvtoolImages, EntriesOfSeveralSourcesAndOfAnImageWithSeveralMenus) {
                            secondOut);
     EXPECT_EQ(run.err, "zvtool: entries: " + none.toStdString() + ": No menu executable found in " +
                            none.toStdString() + "\n");
+}
+
+// A folder is what its menus and images give one after another in name order: no sub-folder, no
+// other program or file, and a BIN beside its cue sheet read once, through the sheet.
+TEST_F(ZvtoolImages, AFolderIsEveryMenuAndImageInItInNameOrder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("cd/sub"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("empty"));
+    const QString cd = dir.filePath("cd");
+    const QStringList inOrder = {
+        file("cd/a-disc.iso", IsoImage({{"menu95.exe", menu({{"ZV001A", {"One"}}})}})),
+        file("cd/B-menu.exe", menu({{"ZV002G", {"Two"}}})),
+        binCue("cd/c-disc", IsoImage({{"menu95.exe", menu({{"ZV003V", {"Three"}}})}}), RawMode::Mode1),
+        file("cd/d-menu.EXE", menu({{"ZV001A", {"One again"}}})),
+    };
+    file("cd/setup.exe", BuildMenuExe({}));
+    file("cd/readme.txt", "Not a source.");
+    file("cd/sub/below.exe", menu({{"ZV009A", {"Below"}}}));
+    file("cd/.hidden.exe", menu({{"ZV008A", {"Hidden"}}}));
+
+    const ToolRun listed = zvtool(QStringList{"entries"} + inOrder);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const ToolRun ofFolder = zvtool({"entries", cd});
+    EXPECT_EQ(ofFolder.status, 0) << ofFolder.err;
+    EXPECT_EQ(ofFolder.out, listed.out);
+
+    const QString catalogue = dir.filePath("folder.zdb");
+    const ToolRun run = zvtool({"import", cd, catalogue, "--replace"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "# " + inOrder[0].toStdString() + "\nZV001A\timported\n# " + inOrder[1].toStdString() +
+                           "\nZV002G\timported\n# " + inOrder[2].toStdString() + "\nZV003V\timported\n# " +
+                           inOrder[3].toStdString() + "\nZV001A\treplaced\n");
+    EXPECT_EQ(readFile(catalogue), imported(inOrder));
+
+    // A folder beside a file, and a folder that holds nothing to read.
+    const QString empty = dir.filePath("empty");
+    const QString extra = file("extra.exe", menu({{"ZV005G", {"Five"}}}));
+    const std::string emptyMessage = ": " + empty.toStdString() +
+                                     ": No menu executable or CD image found in the folder " +
+                                     empty.toStdString() + "\n";
+    const ToolRun mixed = zvtool({"entries", extra, empty, cd});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_EQ(mixed.err, "zvtool: entries" + emptyMessage);
+    EXPECT_EQ(mixed.out, zvtool(QStringList{"entries", extra, empty} + inOrder).out);
+    const ToolRun none = zvtool({"import", empty, dir.filePath("none.zdb"), "--replace"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "zvtool: import" + emptyMessage);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.zdb")));
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
         QStringList args;
         const char* says;
     } rows[] = {
-        {"no menu", {"entries"}, "expected MENU|IMAGE..."},
+        {"no menu", {"entries"}, "expected MENU|IMAGE|FOLDER..."},
         {"unknown option", {"entries", "--bogus", kSampleMenu}, "unknown option '--bogus'"},
         {"unknown short option", {"entries", "-x", kSampleMenu}, "unknown option '-x'"},
     };
@@ -288,7 +288,7 @@ TEST_F(ZvtoolMenu, ImportRefusesBadUsageAndABrokenCatalogue) {
         QStringList args;
         const char* says;
     } rows[] = {
-        {"missing catalogue argument", {"import", kSampleMenu}, "expected MENU|IMAGE... CATALOGUE"},
+        {"missing catalogue argument", {"import", kSampleMenu}, "expected MENU|IMAGE|FOLDER... CATALOGUE"},
         {"both options",
          {"import", kSampleMenu, dir.filePath("x.zdb"), "--replace", "--keep"},
          "exclude each other"},

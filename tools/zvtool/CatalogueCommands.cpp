@@ -28,9 +28,13 @@ constexpr const char* kInfoUsage = "usage: zvtool info CATALOGUE\n"
                                    "then the CD labels in label order.\n";
 constexpr const char* kListUsage =
     "usage: zvtool list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
+    "                  [--name TEXT] [--description TEXT]\n"
     "Prints one line per title in catalogue order: CD label, TAB, category, TAB, name.\n"
-    "  --cd N        only the titles of CD N (0: all CDs)\n"
-    "  --category C  only titles of category C; may be given more than once\n";
+    "  --cd N              only the titles of CD N (0: all CDs)\n"
+    "  --category C        only titles of category C; may be given more than once\n"
+    "  --name TEXT         only titles whose name contains TEXT, case ignored, as search finds them\n"
+    "  --description TEXT  only titles whose description contains TEXT, as search finds them\n"
+    "Each option given narrows the list further.\n";
 constexpr const char* kExportUsage =
     "usage: zvtool export [--format text|csv] CATALOGUE OUTPUT\n"
     "Writes the catalogue as the window's Export command does; OUTPUT - is standard output.\n"
@@ -82,6 +86,14 @@ std::int32_t cdOption(const QString& value) {
     }
 }
 
+// Those of rows whose field holds text, as the window's search finds them.
+std::vector<std::int32_t> searchedRows(const zv::ZVDatabase& database, const std::vector<std::int32_t>& rows,
+                                       zv::SearchField field, const QString& text) {
+    // A text with a character the code page lacks can be in no title; as '?' it would find the '?'s.
+    const auto needle = zv::codepage::encodeExactly(text);
+    return needle ? zv::SearchRows(database, rows, field, *needle) : std::vector<std::int32_t>();
+}
+
 } // namespace
 
 int commandInfo(const QStringList& argList) {
@@ -100,7 +112,7 @@ int commandInfo(const QStringList& argList) {
 }
 
 int commandList(const QStringList& argList) {
-    const Args args = parseArgs("list", argList, {"--cd", "--category"});
+    const Args args = parseArgs("list", argList, {"--cd", "--category", "--name", "--description"});
     if (printedHelp(args, kListUsage))
         return kExitOk;
     expectOperands("list", args, 1, "CATALOGUE");
@@ -115,12 +127,21 @@ int commandList(const QStringList& argList) {
         categories.insert(*category);
     }
     zv::ZVDatabase& database = loadCatalogue("list", args.operands[0]);
+    std::vector<std::int32_t> rows;
     for (std::int32_t i = 0; i < database.GetCount(); ++i) {
         const zv::ZVData& record = database.GetItem(i);
         if (cd != 0 && record.GetCdNumber() != cd)
             continue;
         if (!categories.empty() && !categories.contains(categoryKey(record)))
             continue;
+        rows.push_back(i);
+    }
+    for (const QString& text : args.values("--name"))
+        rows = searchedRows(database, rows, zv::SearchField::Name, text);
+    for (const QString& text : args.values("--description"))
+        rows = searchedRows(database, rows, zv::SearchField::Description, text);
+    for (const std::int32_t i : rows) {
+        const zv::ZVData& record = database.GetItem(i);
         writeLine(record.CdLabel() + '\t' + record.CategoryName() + '\t' + nameOf(record));
     }
     return kExitOk;
@@ -175,9 +196,7 @@ int commandSearch(const QStringList& argList) {
     std::vector<std::int32_t> rows(std::size_t(database.GetCount()));
     std::iota(rows.begin(), rows.end(), 0);
     const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;
-    // A text with a character the code page lacks can be in no title; as '?' it would find the '?'s.
-    const auto needle = zv::codepage::encodeExactly(text);
-    const auto hits = needle ? zv::SearchRows(database, rows, field, *needle) : std::vector<std::int32_t>();
+    const auto hits = searchedRows(database, rows, field, text);
     if (hits.empty()) {
         writeErr(byName ? QStringLiteral("Search string not found.")
                         : QStringLiteral("Searchstring not found."));

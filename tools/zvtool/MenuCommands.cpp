@@ -9,6 +9,7 @@
 #include "menuimport/MenuExe.h"
 #include "menuimport/MenuImport.h"
 #include "menuimport/MenuSource.h"
+#include "menuimport/SourceFolder.h"
 #include "platform/Errors.h"
 
 #include <QFileInfo>
@@ -29,17 +30,20 @@ namespace zvtool {
 namespace {
 
 constexpr const char* kEntriesUsage =
-    "usage: zvtool entries MENU|IMAGE...\n"
+    "usage: zvtool entries MENU|IMAGE|FOLDER...\n"
     "Lists the title entries of CD menu executables or CD images (ISO 9660, BIN/CUE, NRG, or a\n"
     "drive such as /dev/cdrom), one per line:\n"
     "name, CD, category code, stored size, zlib|plain, payload size, lines.\n"
     "A '-' stands for what cannot be read; the reason goes to standard error and the status is 2.\n"
     "With several sources a line '# SOURCE' comes before each; an image whose root holds\n"
-    "several menus gives '# IMAGE: NAME.EXE' before each menu's entries.\n";
+    "several menus gives '# IMAGE: NAME.EXE' before each menu's entries.\n"
+    "A folder stands for every menu executable and CD image in it (not in its sub-folders),\n"
+    "in name order.\n";
 constexpr const char* kImportUsage =
-    "usage: zvtool import MENU|IMAGE... CATALOGUE [--replace|--keep]\n"
+    "usage: zvtool import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep]\n"
     "Imports the titles of CD menu executables or CD images into CATALOGUE (created when\n"
-    "missing), as one import in the order given, saved once at the end.\n"
+    "missing), as one import in the order given, saved once at the end. A folder stands for\n"
+    "every menu executable and CD image in it (not in its sub-folders), in name order.\n"
     "  --replace  replace titles the catalogue already holds (Yes to All)\n"
     "  --keep     keep titles the catalogue already holds (No to All)\n"
     "Without either, asks on the terminal for each CD and category already held.\n"
@@ -140,10 +144,11 @@ int commandEntries(const QStringList& argList) {
     const Args args = parseArgs("entries", argList, {});
     if (printedHelp(args, kEntriesUsage))
         return kExitOk;
-    expectOperandsFrom("entries", args, 1, "MENU|IMAGE...");
+    expectOperandsFrom("entries", args, 1, "MENU|IMAGE|FOLDER...");
     int status = kExitOk;
-    for (const QString& source : args.operands) {
-        if (args.operands.size() > 1)
+    const QStringList sources = zv::ExpandSourceFolders(args.operands);
+    for (const QString& source : sources) {
+        if (sources.size() > 1)
             writeUtf8Line("# " + source);
         const auto showMessage = readerMessages("entries", source);
         zv::ReaderMessage failure;
@@ -168,13 +173,13 @@ int commandImport(const QStringList& argList) {
     const Args args = parseArgs("import", argList, {}, {"--replace", "--keep"});
     if (printedHelp(args, kImportUsage))
         return kExitOk;
-    expectOperandsFrom("import", args, 2, "MENU|IMAGE... CATALOGUE");
+    expectOperandsFrom("import", args, 2, "MENU|IMAGE|FOLDER... CATALOGUE");
     if (args.has("--replace") && args.has("--keep"))
         throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
     const int fixedAnswer = args.has("--replace") ? zv::kAnswerYesToAll
                             : args.has("--keep")  ? zv::kAnswerNoToAll
                                                   : 0;
-    const QStringList sources = args.operands.mid(0, args.operands.size() - 1);
+    const QStringList sources = zv::ExpandSourceFolders(args.operands.mid(0, args.operands.size() - 1));
     const QString& cataloguePath = args.operands.last();
     const bool several = sources.size() > 1;
 

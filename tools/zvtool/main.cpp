@@ -40,10 +40,11 @@ constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
                                "commands:\n"
                                "  info CATALOGUE\n"
                                "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
+                               "       [--name TEXT] [--description TEXT]\n"
                                "  export [--format text|csv] CATALOGUE OUTPUT\n"
                                "  search CATALOGUE --name TEXT | --description TEXT\n"
-                               "  entries MENU|IMAGE...\n"
-                               "  import MENU|IMAGE... CATALOGUE [--replace|--keep]\n"
+                               "  entries MENU|IMAGE|FOLDER...\n"
+                               "  import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep]\n"
                                "Run 'zvtool COMMAND --help' for a command's own help.\n";
 
 } // namespace
