@@ -5,7 +5,7 @@
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
-#include "catalogue/CsvExport.h"
+#include "catalogue/WriteToPath.h"
 #include "dialogs/confirm.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QListView>
 #include <functional>
 #include <optional>
@@ -31,24 +30,22 @@ const QString kTextSuffix = QStringLiteral("txt");
 const QString kCsvSuffix = QStringLiteral("csv");
 
 // What went wrong while writing a file: before anything was written (the file could not be
-// opened), or later. The old file is intact either way.
+// opened), or later. The old file is intact either way, or the reason says what became of it.
 struct WriteFailure {
     bool opened = false;
     QString reason;
 };
 
-// Writes through the atomic writer, under the busy cursor, and says whether the writer got as far
-// as writing.
-std::optional<WriteFailure> writeFile(const QString& path, const std::function<void(QIODevice&)>& write) {
+// Runs one of the store's writes under the busy cursor.
+std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
     const zv::BusyCursor busy;
-    bool opened = false;
     try {
-        zv::writeFileAtomically(path, [&](QIODevice& device) {
-            opened = true;
-            write(device);
-        });
+        write();
+    } catch (const zv::FileWriteError& error) {
+        return WriteFailure{error.opened(), error.text()};
     } catch (const zv::ZVError& error) {
-        return WriteFailure{opened, error.text()};
+        // The writer's own failure: the file was open.
+        return WriteFailure{true, error.text()};
     }
     return std::nullopt;
 }
@@ -121,7 +118,7 @@ bool TForm1::SaveCatalogueAs(const QString& proposed) {
 }
 
 bool TForm1::WriteCatalogue(const QString& path) {
-    const auto failure = writeFile(path, [this](QIODevice& device) { database->SaveToFile(device); });
+    const auto failure = writeFile([&] { zv::saveCatalogueFile(*database, path); });
     if (failure) {
         const QString what = failure->opened ? QStringLiteral("Unable to write database file")
                                              : QStringLiteral("Unable to open database destination file");
@@ -202,11 +199,10 @@ void TForm1::Export1Click() {
 
 void TForm1::ExportCatalogue(const QString& path) {
     // The export leaves the records where they are: the list and its selection stay.
-    const auto failure = writeFile(path, [this](QIODevice& device) { database->ExportToFile(device); });
-    reportExportFailure(this, path, failure);
+    reportExportFailure(this, path, writeFile([&] { zv::exportCatalogueFile(*database, path); }));
 }
 
 void TForm1::ExportCsvCatalogue(const QString& path) {
     reportExportFailure(this, path,
-                        writeFile(path, [this](QIODevice& device) { zv::ExportCsv(*database, device); }));
+                        writeFile([&] { zv::exportCatalogueFile(*database, path, zv::ExportFormat::Csv); }));
 }

@@ -1,5 +1,6 @@
 #include "zelvador1.h"
 
+#include "LeftBackupNotice.h"
 #include "TitleListModel.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/about.h"
@@ -114,6 +115,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
+    showLeftBackups(this);
     QFile probe(kDefaultFile);
     if (probe.open(QIODevice::ReadOnly)) {
         probe.close();

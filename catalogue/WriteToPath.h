@@ -2,15 +2,24 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace zv {
 
 class ZVDatabase;
 
-// Saves the catalogue to path as the newest file version, atomically: a failed save leaves the
-// old file intact. Throws ZVError whose text is the system's reason; callers add the path.
+enum class ExportFormat { Text, Csv };
+
+// Saves the catalogue to path as the newest file version, atomically (writeFileAtomically): a
+// failed save leaves the old file intact. Throws ZVError whose text is the system's reason
+// (FileWriteError when the file could not be written); callers add the path.
 void saveCatalogueFile(const ZVDatabase& database, const QString& path);
 
-// Writes the text export to path, atomically too.
-void exportCatalogueFile(const ZVDatabase& database, const QString& path);
+// Writes the export in the given format to path, atomically too.
+void exportCatalogueFile(const ZVDatabase& database, const QString& path,
+                         ExportFormat format = ExportFormat::Text);
+
+// Writes the export in the given format to an open device (standard output).
+void writeExport(const ZVDatabase& database, QIODevice& device, ExportFormat format);
 
 } // namespace zv

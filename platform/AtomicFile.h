@@ -1,18 +1,45 @@
 #pragma once
 
+#include "Errors.h"
+
 #include <QString>
 #include <functional>
 
+class QFile;
 class QIODevice;
 
 namespace zv {
 
-// Writes path whole or not at all: write fills a temporary file in the same folder, which is
-// flushed, synced to disk and renamed over path; on any failure the old file stays as it was.
-// Where the folder allows no temporary file but path itself is writable, path is written in
-// place (a failure then leaves it partly written). A path that names an existing device or pipe
-// (not a regular file) is written directly.
-// Throws ZVError whose text is the system's reason; an exception from write is passed on.
-void writeFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write);
+// Fills the file: writes its whole contents to the device.
+using WriteContents = std::function<void(QIODevice&)>;
+
+// Told, on the in-place road only, that the old bytes are safe in the backup (open for reading,
+// byte for byte the old file) before the first byte of the file is overwritten: a reader that
+// still reads from the file must read from the backup from now on.
+using BackupMade = std::function<void(QFile& backup)>;
+
+// A write that failed; opened tells whether the destination could be opened for writing at all.
+class FileWriteError : public ZVError {
+public:
+    FileWriteError(const QString& text, bool opened) : ZVError(text), destinationOpened(opened) {}
+    bool opened() const { return destinationOpened; }
+
+private:
+    bool destinationOpened;
+};
+
+// Writes path whole or not at all; the one road of every file the programs write.
+// - Normally write fills a temporary file in the same folder, which is synced to disk and renamed
+//   over path.
+// - A writable file in a folder the user may not write (no temporary file can go beside it) is
+//   written in place: its old bytes are first copied to a backup in the user's cache folder
+//   (SaveBackup.h) and synced, the new contents are written to a scratch file beside the backup,
+//   the file's new size is reserved (a full disk fails there, before the first byte is
+//   overwritten), then the file is overwritten and synced, and the backup goes. On a failure
+//   after that the old bytes are put back from the backup and the message says so (or names the
+//   backup, if they could not be).
+// - An existing device or pipe (not a regular file) is written directly.
+// Throws FileWriteError whose text is the system's reason; an exception from write is passed on.
+void writeFileAtomically(const QString& path, const WriteContents& write, const BackupMade& backupMade = {});
 
 } // namespace zv

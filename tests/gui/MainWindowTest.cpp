@@ -2,6 +2,7 @@
 #include "app/zelvador1.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
+#include "platform/SaveBackup.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -325,6 +326,37 @@ TEST(StartUp, WithoutTheDefaultFileWarnsOnceAndShowsNothing) {
     EXPECT_FALSE(form.Save1->isEnabled());
     EXPECT_FALSE(form.SaveAs1->isEnabled());
     EXPECT_EQ(form.catalogue().GetCount(), 0);
+}
+
+TEST(StartUp, NamesTheBackupThatASaveInPlaceLeftWhenItDidNotFinish) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zelvador.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 3, .name = "Alpha"}}), path);
+    const QByteArray userCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
+    QString backup;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Made and never removed, as by a save that was killed.
+        const zv::SaveBackup left(path, file);
+        backup = left.fileName();
+    }
+    WorkingDirectory inside(folder.path());
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    showWindow(form);
+    qputenv("XDG_CACHE_HOME", userCache);
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(
+        boxes.boxes()[0].text,
+        "An earlier save of " + path +
+            " did not finish, so that file may be damaged. Its contents from before that save are kept in " +
+            backup + ": copy it over the file to get them back, then remove it.");
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(form.catalogue().GetCount(), 1) << "the default file is opened after the message";
 }
 
 TEST(StartUp, TheNotFoundWarningIsARealMessageBox) {

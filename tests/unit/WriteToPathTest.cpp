@@ -143,10 +143,14 @@ TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
         }
         const QByteArray before = readAll(path);
         const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QTemporaryDir cache;
+        zvtest::handToUser(cache.path());
         zvtest::handToUser(folder.path());
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
         const zvtest::ChildResult child = zvtest::runAsUser([&] {
+            // The in-place road keeps its backup in the user's cache folder.
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
             QFile probe(folder.filePath("probe"));
             std::string outcome = probe.open(QIODevice::WriteOnly) ? "probe created" : "probe refused";
             zv::ZVDatabase database;
@@ -171,6 +175,9 @@ TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
         EXPECT_EQ(child.output, locked.outcome);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), filesBefore)
             << "no temporary file is left behind";
+        EXPECT_EQ(QDir(cache.path() + "/zelvador/save-backups").entryList(QDir::Files | QDir::Hidden),
+                  QStringList{})
+            << "no backup is left behind";
         if (!locked.file)
             continue;
         if (locked.outcome.find("save ok") == std::string::npos) {

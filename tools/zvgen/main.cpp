@@ -6,10 +6,11 @@
 
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QIODevice>
 #include <cstdio>
 #include <optional>
 
@@ -98,9 +99,10 @@ std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
 }
 
 void writeMenu(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw zv::ZVError(file.errorString());
+    zv::writeFileAtomically(path, [&](QIODevice& file) {
+        if (file.write(bytes) != bytes.size())
+            throw zv::ZVError(file.errorString());
+    });
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // CD 10 is in the sample catalogue too, so importing it there brings up the update question.
 #include "MenuWriter.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 #include <cstdio>
 
 using namespace zv::menuwriter;
@@ -118,9 +119,13 @@ int main(int argc, char** argv) {
     PeLayout layout;
     layout.sectionsBefore.push_back({".text", 0x1000, QByteArray(16, char(0xC3)), std::nullopt});
     const QByteArray exe = BuildMenuExe({TitleDataType(sampleEntries())}, layout);
-    QSaveFile out(app.arguments().at(1));
-    if (!out.open(QIODevice::WriteOnly) || out.write(exe) != exe.size() || !out.commit()) {
-        std::fprintf(stderr, "zvsamplemenu: %s\n", qPrintable(out.errorString()));
+    try {
+        zv::writeFileAtomically(app.arguments().at(1), [&](QIODevice& out) {
+            if (out.write(exe) != exe.size())
+                throw zv::ZVError(out.errorString());
+        });
+    } catch (const zv::ZVError& error) {
+        std::fprintf(stderr, "zvsamplemenu: %s\n", error.what());
         return 2;
     }
     return 0;

@@ -2,11 +2,9 @@
 #include "Cli.h"
 #include "Commands.h"
 
-#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "catalogue/TitleMatch.h"
 #include "catalogue/WriteToPath.h"
-#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"
@@ -69,12 +67,11 @@ std::string categoryKey(const zv::ZVData& record) {
     return QString::fromStdString(record.CategoryName()).toLower().toStdString();
 }
 
-// Whether --format asks for CSV; "text" is the text export.
-bool csvFormat(const QString& value) {
+zv::ExportFormat exportFormat(const QString& value) {
     if (value.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-        return true;
+        return zv::ExportFormat::Csv;
     if (value.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
-        return false;
+        return zv::ExportFormat::Text;
     throw Failure{"export: unknown format '" + value + "' (text or csv)"};
 }
 
@@ -152,27 +149,21 @@ int commandExport(const QStringList& argList) {
     if (printedHelp(args, kExportUsage))
         return kExitOk;
     expectOperands("export", args, 2, "CATALOGUE OUTPUT");
-    bool csv = false;
+    zv::ExportFormat format = zv::ExportFormat::Text;
     for (const QString& value : args.values("--format"))
-        csv = csvFormat(value);
+        format = exportFormat(value);
     zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     const QString& output = args.operands[1];
-    const auto write = [&](QIODevice& device) {
-        if (csv)
-            zv::ExportCsv(database, device);
-        else
-            database.ExportToFile(device);
-    };
     try {
         if (output != kStandardOutput) {
-            zv::writeFileAtomically(output, write);
+            zv::exportCatalogueFile(database, output, format);
             return kExitOk;
         }
         std::fflush(stdout);
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly))
             throw zv::ZVError(out.errorString());
-        write(out);
+        zv::writeExport(database, out, format);
         if (!out.flush())
             throw zv::ZVError(out.errorString());
     } catch (const zv::ZVError& error) {

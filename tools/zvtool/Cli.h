@@ -32,6 +32,9 @@ QString standardOutputFailure();
 // The one catalogue of this run, empty until loaded; it lives until the process ends.
 zv::ZVDatabase& runCatalogue();
 // Reads the catalogue file at path into runCatalogue(); Failure "<command>: ..." when it cannot.
+// Says first on standard error when a save of that file did not finish (warnOfLeftBackup).
 zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path);
+// Names on standard error the backup that a save of path left when it did not finish.
+void warnOfLeftBackup(const QString& command, const QString& path);
 
 } // namespace zvtool

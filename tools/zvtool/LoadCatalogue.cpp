@@ -2,6 +2,7 @@
 
 #include "catalogue/Database.h"
 #include "platform/Errors.h"
+#include "platform/SaveBackup.h"
 
 #include <QFile>
 
@@ -15,7 +16,13 @@ zv::ZVDatabase& runCatalogue() {
     return *catalogue;
 }
 
+void warnOfLeftBackup(const QString& command, const QString& path) {
+    if (const auto left = zv::leftBackupOf(path))
+        writeErr("zvtool: " + command + ": " + zv::leftBackupMessage(*left));
+}
+
 zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path) {
+    warnOfLeftBackup(command, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{command + ": cannot open " + path + ": " + file.errorString()};

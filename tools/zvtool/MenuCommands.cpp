@@ -184,6 +184,8 @@ int commandImport(const QStringList& argList) {
     const bool several = sources.size() > 1;
 
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
+    if (!catalogueExists)
+        warnOfLeftBackup("import", cataloguePath);
     zv::ZVDatabase& database = catalogueExists ? loadCatalogue("import", cataloguePath) : runCatalogue();
 
     const bool terminal = zvIsTerminal(0) != 0;

@@ -1,0 +1,345 @@
+// The in-place road of the atomic writer: a writable file in a folder the user may not write.
+// Its old bytes go to a backup in the user's cache folder first; a full disk, a failing writer or
+// a killed process never costs them. Run as the unprivileged user "nobody" when the tests run as
+// root, since root may write any folder.
+#include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+#include "platform/SaveBackup.h"
+#include "unit/support/ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kMenu = QStringLiteral(ZV_SOURCE_DIR "/examples/menu95.exe");
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A catalogue of titles on CD 3, each with a description of descriptionSize bytes.
+std::unique_ptr<zv::ZVDatabase> catalogueOf(int titles, std::size_t descriptionSize) {
+    auto database = std::make_unique<zv::ZVDatabase>();
+    for (int i = 0; i < titles; ++i) {
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetCdNumber(3);
+        record->SetName("Title " + std::to_string(i));
+        record->SetDescription(std::string(descriptionSize, char('a' + i % 26)));
+        database->AppendRecord(std::move(record));
+    }
+    database->AddCdLabel("Zelvador 03");
+    return database;
+}
+
+// A folder the user may not write holding a catalogue the user may, and a cache folder of the
+// user's own.
+struct LockedFolder {
+    QTemporaryDir root;
+    QString folder;
+    QString path;
+    QString cache;
+    QString backups;
+
+    explicit LockedFolder(const zv::ZVDatabase& catalogue) {
+        folder = root.filePath("locked");
+        path = folder + "/zelvador.zdb";
+        cache = root.filePath("cache");
+        backups = cache + "/zelvador/save-backups";
+        QFile::setPermissions(root.path(), QFile::Permissions(0x7755));
+        QDir().mkpath(folder);
+        QDir().mkpath(cache);
+        zv::saveCatalogueFile(catalogue, path);
+        for (const QString& own : {path, cache, folder})
+            zvtest::handToUser(own);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    ~LockedFolder() { QFile::setPermissions(folder, QFile::Permissions(0x7700)); }
+
+    QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+    // What the cache folder holds: backups, their notes, scratch files.
+    QStringList cacheFiles() const { return QDir(backups).entryList(QDir::Files | QDir::Hidden); }
+    QString backupOf() const {
+        const QStringList found = QDir(backups).entryList({"*.backup"}, QDir::Files);
+        return found.size() == 1 ? backups + u'/' + found[0] : QString();
+    }
+};
+
+// Runs work in a child as the user, with the locked folder's cache as the user's.
+zvtest::ChildResult runWithCache(const LockedFolder& locked, const std::function<std::string()>& work) {
+    return zvtest::runAsUser([&] {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(locked.cache));
+        return work();
+    });
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const zv::FileWriteError& error) {
+        return (error.opened() ? "opened: " : "not opened: ") + error.text().toStdString();
+    } catch (const zv::ZVError& error) {
+        return error.text().toStdString();
+    }
+    return "ok";
+}
+
+zv::WriteContents writeBytes(const QByteArray& bytes) {
+    return [bytes](QIODevice& device) {
+        if (device.write(bytes) != bytes.size())
+            throw zv::ZVError(device.errorString());
+    };
+}
+
+TEST(InPlaceWrite, BacksUpTheOldBytesTellsTheReaderAndRemovesTheBackupAfterwards) {
+    const LockedFolder locked(*catalogueOf(3, 10));
+    const QByteArray old = readAll(locked.path);
+    const QByteArray fresh(200000, 'n');
+    const zvtest::ChildResult child = runWithCache(locked, [&] {
+        std::string seen = "no backup told";
+        const std::string outcome = errorOf([&] {
+            zv::writeFileAtomically(locked.path, writeBytes(fresh), [&](QFile& backup) {
+                backup.seek(0);
+                seen = backup.readAll() == old && readAll(locked.path) == old ? "backup and file old"
+                                                                              : "backup or file changed";
+            });
+        });
+        return outcome + "; " + seen;
+    });
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output, "ok; backup and file old");
+    EXPECT_EQ(readAll(locked.path), fresh);
+    EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"}) << "nothing was made beside the file";
+    EXPECT_EQ(locked.cacheFiles(), QStringList{}) << "the backup went after the write";
+}
+
+TEST(InPlaceWrite, AWriterThatFailsHalfwayLeavesTheOldBytes) {
+    const LockedFolder locked(*catalogueOf(3, 10));
+    const QByteArray old = readAll(locked.path);
+    const zvtest::ChildResult child = runWithCache(locked, [&] {
+        return errorOf([&] {
+            zv::writeFileAtomically(locked.path, [](QIODevice& device) {
+                device.write(QByteArray(100000, 'x'));
+                throw zv::ZVError(QStringLiteral("the title texts could not be read"));
+            });
+        });
+    });
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output, "the title texts could not be read");
+    EXPECT_EQ(readAll(locked.path), old);
+    EXPECT_EQ(locked.cacheFiles(), QStringList{});
+}
+
+// A backup left by a write that did not finish holds the only sound copy: it is never
+// overwritten by the next in-place write, and it is named.
+TEST(InPlaceWrite, ABackupLeftBehindIsNamedAndStopsTheNextWriteInPlace) {
+    const LockedFolder locked(*catalogueOf(3, 10));
+    const QByteArray old = readAll(locked.path);
+    const zvtest::ChildResult child = runWithCache(locked, [&] {
+        QFile original(locked.path);
+        original.open(QIODevice::ReadOnly);
+        const zv::SaveBackup left(locked.path, original);
+        return errorOf([&] { zv::writeFileAtomically(locked.path, writeBytes("new")); });
+    });
+    const QString backup = locked.backupOf();
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_EQ(readAll(backup), old);
+    EXPECT_EQ(readAll(locked.path), old);
+    const std::string named = ("An earlier save of " + locked.path +
+                               " did not finish, so that file may be damaged. Its contents from before "
+                               "that save are kept in " +
+                               backup + ": copy it over the file to get them back, then remove it.")
+                                  .toStdString();
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output,
+              "not opened: " + named + " The file is not written in place again while that backup is there.");
+
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(locked.cache));
+    const std::optional<zv::LeftBackup> found = zv::leftBackupOf(locked.path);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(zv::leftBackupMessage(*found).toStdString(), named);
+    ASSERT_EQ(zv::leftBackups().size(), 1u);
+    EXPECT_EQ(zv::leftBackups()[0].file, locked.path);
+    EXPECT_FALSE(zv::leftBackupOf(locked.root.filePath("other.zdb")));
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+TEST(InPlaceWrite, TheBackupPutsTheOldBytesBackOverADamagedFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("zelvador.zdb");
+    const QByteArray old = "RW2\0\0\0\0\0 and the rest of the old file";
+    writeAll(path, old);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath("cache")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    zv::SaveBackup backup(path, file);
+    ASSERT_EQ(file.write(QByteArray(100000, 'd')), 100000);
+    backup.restoreInto(file);
+    EXPECT_EQ(readAll(path), old);
+    backup.remove();
+    EXPECT_TRUE(zv::leftBackups().empty());
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// How zvtool ends under a command line built for the user, a file-size limit and the locked
+// folder's cache: its exact status, or 128 plus the signal that ended it.
+struct ToolEnd {
+    int status = -1;
+    std::string err;
+};
+
+QStringList asUser(const QStringList& command, std::optional<int> fileSizeLimit) {
+    QStringList line;
+    if (::geteuid() == 0)
+        line << "setpriv"
+             << "--reuid=65534"
+             << "--regid=65534"
+             << "--clear-groups"
+             << "--";
+    if (fileSizeLimit)
+        line << "prlimit" << QStringLiteral("--fsize=%1:%1").arg(*fileSizeLimit) << "--";
+    return line + command;
+}
+
+void startTool(QProcess& process, const LockedFolder& locked, const QStringList& args,
+               std::optional<int> fileSizeLimit = std::nullopt) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", locked.cache);
+    process.setProcessEnvironment(environment);
+    // Ignored before exec, so that the limit makes writes fail instead of killing zvtool.
+    process.start("/bin/sh", QStringList{"-c", "trap '' XFSZ; exec \"$@\"", "sh"} +
+                                 asUser(QStringList{ZV_BIN_DIR "/zvtool"} + args, fileSizeLimit));
+    process.closeWriteChannel();
+}
+
+ToolEnd endOf(QProcess& process) {
+    if (!process.waitForFinished(120000))
+        return {-1, "did not end"};
+    const int status =
+        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128 + process.exitCode();
+    return {status, process.readAllStandardError().toStdString()};
+}
+
+ToolEnd runTool(const LockedFolder& locked, const QStringList& args, std::optional<int> fileSizeLimit = {}) {
+    QProcess process;
+    startTool(process, locked, args, fileSizeLimit);
+    return endOf(process);
+}
+
+struct LimitCase {
+    const char* name;
+    // Bytes a file may hold, from the old catalogue's size.
+    std::optional<int> limitOverOldSize;
+    int status;
+    std::string err; // after "zvtool: import: cannot save PATH: "
+};
+
+TEST(InPlaceWrite, ZvtoolImportUnderAFileSizeLimitKeepsTheOldCatalogue) {
+    const LimitCase cases[] = {
+        {"no limit", std::nullopt, 0, ""},
+        {"the backup does not fit", -100, 2, "File too large"},
+        {"the new catalogue does not fit", 100, 2, "File too large"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LockedFolder locked(*catalogueOf(20, 1000));
+        const QByteArray old = readAll(locked.path);
+        std::optional<int> limit;
+        if (c.limitOverOldSize)
+            limit = int(old.size()) + *c.limitOverOldSize;
+        const ToolEnd end = runTool(locked, {"import", kMenu, locked.path, "--replace"}, limit);
+        EXPECT_EQ(end.status, c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(end.err, "");
+            EXPECT_GT(readAll(locked.path).size(), old.size() + 100);
+        } else {
+            EXPECT_EQ(end.err,
+                      "zvtool: import: cannot save " + locked.path.toStdString() + ": " + c.err + "\n");
+            EXPECT_EQ(readAll(locked.path), old);
+        }
+        EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"});
+        EXPECT_EQ(locked.cacheFiles(), QStringList{});
+    }
+}
+
+struct KillCase {
+    const char* name;
+    // Polled until true, then zvtool is killed.
+    std::function<bool(const LockedFolder&, const QByteArray& oldHeader)> moment;
+    bool fileUntouched;
+};
+
+bool backupMade(const LockedFolder& locked, const QByteArray&) {
+    return !locked.backupOf().isEmpty();
+}
+
+// The import adds titles: the record count in the header changes first.
+bool fileBeingOverwritten(const LockedFolder& locked, const QByteArray& oldHeader) {
+    QFile file(locked.path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) != oldHeader;
+}
+
+TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesInABackupThatTheNextStartNames) {
+    const KillCase cases[] = {
+        {"after the backup is made", backupMade, true},
+        {"while the file is overwritten", fileBeingOverwritten, false},
+    };
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LockedFolder locked(*catalogueOf(60000, 600));
+        const QByteArray old = readAll(locked.path);
+        QProcess process;
+        startTool(process, locked, {"import", kMenu, locked.path, "--replace"});
+        ASSERT_TRUE(process.waitForStarted());
+        while (!c.moment(locked, old.left(8)) && process.state() == QProcess::Running)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::kill(pid_t(process.processId()), SIGKILL);
+        ASSERT_EQ(endOf(process).status, 128 + SIGKILL) << "killed before the save ended";
+
+        const QString backup = locked.backupOf();
+        ASSERT_FALSE(backup.isEmpty());
+        EXPECT_EQ(readAll(backup), old) << "the old bytes are recoverable";
+        const std::string named = "An earlier save of " + locked.path.toStdString() +
+                                  " did not finish, so that file may be damaged. Its contents from "
+                                  "before that save are kept in " +
+                                  backup.toStdString() +
+                                  ": copy it over the file to get them back, then remove it.";
+        const ToolEnd info = runTool(locked, {"info", locked.path});
+        EXPECT_EQ(info.err.substr(0, info.err.find('\n') + 1), "zvtool: info: " + named + "\n");
+
+        if (!c.fileUntouched) {
+            EXPECT_NE(readAll(locked.path), old);
+            continue;
+        }
+        // The next save in place keeps the backup and the file as they are.
+        EXPECT_EQ(readAll(locked.path), old);
+        const ToolEnd again = runTool(locked, {"import", kMenu, locked.path, "--replace"});
+        EXPECT_EQ(again.status, 2);
+        EXPECT_EQ(again.err, "zvtool: import: " + named + "\nzvtool: import: cannot save " +
+                                 locked.path.toStdString() + ": " + named +
+                                 " The file is not written in place again while that backup is there.\n");
+        EXPECT_EQ(readAll(locked.path), old);
+        EXPECT_EQ(readAll(backup), old);
+    }
+}
+
+} // namespace
