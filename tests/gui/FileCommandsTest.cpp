@@ -286,9 +286,10 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         EXPECT_EQ(!form.isVisible(), exit.ends);
         EXPECT_EQ(fileBytes(changed.opened->path) != before, exit.written);
         EXPECT_EQ(form.isModified(), exit.changes && !exit.written);
-        if (exit.written)
+        if (exit.written) {
             EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)),
                       (std::vector<std::string>{"Imported", "Kept"}));
+        }
     }
     EXPECT_EQ(question, kQuestion);
 }

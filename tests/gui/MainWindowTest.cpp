@@ -78,8 +78,9 @@ TEST(MainWindowLayout, ControlsSitWhereTheLayoutPutsThem) {
         expectPlaced(*widget, placement.geometry);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(placement.parent));
         // Grown captions stay inside their group box.
-        if (widget->parentWidget() != form.centralWidget())
+        if (widget->parentWidget() != form.centralWidget()) {
             EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << placement.name;
+        }
     }
 }
 

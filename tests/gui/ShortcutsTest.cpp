@@ -76,10 +76,12 @@ TEST(Shortcuts, AKeyDoesWhatItsMenuItemDoes) {
                 *shortcut.dialog ? QStringList{QString::fromLatin1(shortcut.dialog)} : QStringList();
             EXPECT_EQ(opens, expected);
             EXPECT_EQ(dialogs, expected.size());
-            if (std::string_view(shortcut.action) == "Save1")
+            if (std::string_view(shortcut.action) == "Save1") {
                 EXPECT_TRUE(QFile::exists(opened->path));
-            if (std::string_view(shortcut.action) == "Exit1")
+            }
+            if (std::string_view(shortcut.action) == "Exit1") {
                 EXPECT_FALSE(form.isVisible());
+            }
         }
     }
 }

@@ -28,9 +28,9 @@ struct RecordBytes {
     std::int32_t cd = 1;
     char category = 2;
     std::string name = "abc";
-    std::string description;
+    std::string description{};
     std::int32_t disc = 1;
-    std::string script;
+    std::string script{};
 };
 
 std::string recordBytes(const RecordBytes& r, int version) {
@@ -188,7 +188,7 @@ TEST(CatalogueFile, RefusesDamagedFilesKeepingTheRecordsBeforeTheDamage) {
 }
 
 TEST(CatalogueFile, RefusesShortAndEmptyFilesAsAnotherKind) {
-    for (const std::string bytes : {std::string(), std::string("R"), std::string("RW")}) {
+    for (const std::string& bytes : {std::string(), std::string("R"), std::string("RW")}) {
         const Loaded loaded = load(bytes);
         EXPECT_EQ(loaded.error, "File is not a zelvador database file") << bytes;
     }

@@ -54,12 +54,12 @@ private:
 struct Title {
     std::int32_t cd = 1;
     std::uint8_t category = zv::kCategoryApplication;
-    std::optional<std::string> name;
-    std::optional<std::string> subject;
+    std::optional<std::string> name{};
+    std::optional<std::string> subject{};
     std::int32_t sizeMb = 0;
-    std::optional<std::string> publisher;
-    std::optional<std::string> description;
-    std::optional<std::string> script;
+    std::optional<std::string> publisher{};
+    std::optional<std::string> description{};
+    std::optional<std::string> script{};
     std::int32_t disc = 1;
 };
 
