@@ -3,8 +3,8 @@
 #include "TitleListModel.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
-#include "platform/RtfToHtml.h"
 #include "platform/StrToInt.h"
+#include "text/Rtf.h"
 #include "widgets/DisplayText.h"
 #include "zelvador1.h"
 
@@ -109,8 +109,8 @@ void TForm1::clearDetails() {
 
 void TForm1::showDescription(const zv::TextView& description) {
     const std::string_view text = description.value_or(std::string_view());
-    if (zv::IsRtf(text))
-        RichEdit1->setHtml(zv::RtfToHtml(text));
+    if (zv::rtf::isRtf(text))
+        RichEdit1->setHtml(zv::rtf::toHtml(text));
     else
         RichEdit1->setPlainText(zv::displayLines(text));
 }

@@ -3,7 +3,7 @@
 
 #include "catalogue/TitleMatch.h"
 #include "catalogue/WriteToPath.h"
-#include "platform/RtfToHtml.h"
+#include "text/Rtf.h"
 
 #include <QFile>
 #include <memory>
@@ -163,13 +163,13 @@ void BM_RtfToText(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (std::int32_t i = 0; i < database->GetCount(); ++i)
         if (const zv::TextView description = database->GetItem(i).GetDescription();
-            description && zv::IsRtf(*description)) {
+            description && zv::rtf::isRtf(*description)) {
             rtf.emplace_back(*description);
             bytes += std::int64_t(description->size());
         }
     for (auto _ : state)
         for (const std::string_view text : rtf)
-            benchmark::DoNotOptimize(zv::RtfToText(text));
+            benchmark::DoNotOptimize(zv::rtf::toPlainText(text));
     state.SetBytesProcessed(bytes * state.iterations());
     bench::reportPerTitle(state, titles);
 }

@@ -4,7 +4,7 @@
 #include "Database.h"
 
 #include "platform/CodePage.h"
-#include "platform/RtfToHtml.h"
+#include "text/Rtf.h"
 
 #include <QIODevice>
 #include <optional>
@@ -29,8 +29,8 @@ std::string decoded(TextView text) {
 }
 
 std::string description(TextView text) {
-    if (text && IsRtf(*text))
-        return utf8(RtfToText(*text));
+    if (text && rtf::isRtf(*text))
+        return utf8(rtf::toPlainText(*text));
     return decoded(text);
 }
 

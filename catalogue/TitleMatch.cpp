@@ -1,31 +1,26 @@
 #include "TitleMatch.h"
 
+#include "platform/ByteScan.h"
 #include "platform/CodePage.h"
-#include "platform/RtfToHtml.h"
+#include "text/Rtf.h"
 
 #include <QLocale>
 #include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zv {
 
 namespace {
 
-constexpr std::size_t kVectorWidth = 16;
-
 // The raw bytes whose lower-case form is lowered; false when there are more than two.
 bool bytesLoweringTo(unsigned char lowered, const std::array<unsigned char, 256>& lower,
-                     std::array<unsigned char, 2>& bytes) {
+                     std::array<char, 2>& bytes) {
     std::size_t found = 0;
     for (std::size_t b = 0; b < lower.size(); ++b) {
         if (lower[b] != lowered)
             continue;
         if (found == bytes.size())
             return false;
-        bytes[found++] = static_cast<unsigned char>(b);
+        bytes[found++] = static_cast<char>(b);
     }
     if (found == 1)
         bytes[1] = bytes[0];
@@ -91,18 +86,16 @@ bool TitleMatch::matchesShown(QStringView text) const {
 }
 
 bool TitleMatch::matchesDescription(const TextView& description) const {
-    if (description && IsRtf(*description))
-        return matchesShown(RtfToText(*description));
+    if (description && rtf::isRtf(*description))
+        return matchesShown(rtf::toPlainText(*description));
     return matches(description);
 }
 
 bool TitleMatch::matchesSingleByte(std::string_view field) const {
     if (needleBytes.empty() || field.size() < needleBytes.size())
         return false;
-#if defined(__SSE2__)
-    if (vectorScan)
+    if (bytescan::kVectorised && vectorScan)
         return matchesVector(field);
-#endif
     return matchesHorspool(field);
 }
 
@@ -141,23 +134,14 @@ bool TitleMatch::matchesVector(std::string_view field) const {
     const std::size_t last = needleBytes.size() - 1;
     const std::size_t starts = field.size() - last; // positions where the needle fits
     std::size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i first0 = _mm_set1_epi8(char(firstBytes[0]));
-    const __m128i first1 = _mm_set1_epi8(char(firstBytes[1]));
-    const __m128i last0 = _mm_set1_epi8(char(lastBytes[0]));
-    const __m128i last1 = _mm_set1_epi8(char(lastBytes[1]));
-    // Both loads end inside the field: at + last + 16 <= size.
-    for (; at + kVectorWidth <= starts; at += kVectorWidth) {
-        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + last));
-        const __m128i heads = _mm_or_si128(_mm_cmpeq_epi8(head, first0), _mm_cmpeq_epi8(head, first1));
-        const __m128i tails = _mm_or_si128(_mm_cmpeq_epi8(tail, last0), _mm_cmpeq_epi8(tail, last1));
-        for (auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(heads, tails))); mask != 0;
-             mask &= mask - 1)
+    // Both 16-byte reads end inside the field: at + last + 16 <= size.
+    for (; at + bytescan::kWidth <= starts; at += bytescan::kWidth) {
+        const unsigned heads = bytescan::matchMask(field.data() + at, firstBytes);
+        const unsigned tails = bytescan::matchMask(field.data() + at + last, lastBytes);
+        for (unsigned mask = heads & tails; mask != 0; mask &= mask - 1)
             if (matchesAt(text + at + std::size_t(std::countr_zero(mask))))
                 return true;
     }
-#endif
     for (; at < starts; ++at)
         if (matchesAt(text + at))
             return true;

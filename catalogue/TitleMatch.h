@@ -42,8 +42,8 @@ private:
     std::array<std::size_t, 256> shift{};
     // The raw bytes that lower-case to the needle's first and last byte (twice the same when
     // only one does); vectorScan is false when some byte has more than two.
-    std::array<unsigned char, 2> firstBytes{};
-    std::array<unsigned char, 2> lastBytes{};
+    std::array<char, 2> firstBytes{};
+    std::array<char, 2> lastBytes{};
     bool vectorScan = false;
 };
 

@@ -1,6 +1,6 @@
 // The description view's RTF layer: any bytes give HTML and the shown text, never a crash or a
 // hang; the shown text holds no control character but the tab and the line end.
-#include "platform/RtfToHtml.h"
+#include "text/Rtf.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    (void)zv::IsRtf(text);
-    const QString html = zv::RtfToHtml(text);
+    (void)zv::rtf::isRtf(text);
+    const QString html = zv::rtf::toHtml(text);
     (void)html.size();
-    for (const QChar c : zv::RtfToText(text)) {
+    for (const QChar c : zv::rtf::toPlainText(text)) {
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n') {
             std::fprintf(stderr, "a control character in the shown text\n");
             std::abort();

@@ -1,20 +1,14 @@
-#include "RtfToHtml.h"
+#include "RtfWriter.h"
 
-#include "CodePage.h"
+#include "Rtf.h"
+#include "platform/ByteScan.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace zv {
+namespace zv::rtf {
 
 namespace {
 
@@ -26,7 +20,6 @@ constexpr size_t kMaxWordLength = 32;
 constexpr int64_t kMaxParameter = 2147483647;
 constexpr int kMaxFontHalfPoints = 3276;
 constexpr int kMaxUnicodeSkip = 16;
-constexpr size_t kMaxColours = 4096;
 
 constexpr std::string_view kRtfMagic = "{\\rtf";
 
@@ -41,30 +34,6 @@ constexpr std::string_view kSkippedDestinations[] = {
     "txe", "userprops", "xe", "xmlnstbl"};
 // clang-format on
 static_assert(std::is_sorted(std::begin(kSkippedDestinations), std::end(kSkippedDestinations)));
-
-struct Colour {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    QString name() const {
-        return QStringLiteral("#%1%2%3")
-            .arg(red, 2, 16, QLatin1Char('0'))
-            .arg(green, 2, 16, QLatin1Char('0'))
-            .arg(blue, 2, 16, QLatin1Char('0'));
-    }
-};
-
-struct Format {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    int fontHalfPoints = 0; // 0: the view's own size
-    int colour = 0;         // index into the colour table; 0 is the automatic colour
-
-    bool operator==(const Format&) const = default;
-    bool isPlain() const { return *this == Format{}; }
-};
 
 struct GroupState {
     Format format;
@@ -95,313 +64,17 @@ bool isSkippedDestination(std::string_view word) {
     return std::binary_search(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word);
 }
 
-bool isSpecial(char c) {
-    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
-}
-
 // Where the text that starts at from ends: at a group brace, a control or a source line end.
 std::size_t textRunEnd(std::string_view text, std::size_t from) {
-#if defined(__SSE2__)
-    constexpr std::size_t kWidth = 16;
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i control = _mm_set1_epi8('\\');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    for (; from + kWidth <= text.size(); from += kWidth) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close));
-        const __m128i lineEnds =
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed));
-        const __m128i special = _mm_or_si128(_mm_or_si128(braces, lineEnds), _mm_cmpeq_epi8(chunk, control));
-        if (const auto mask = unsigned(_mm_movemask_epi8(special)); mask != 0)
-            return from + std::size_t(std::countr_zero(mask));
-    }
-#endif
-    while (from < text.size() && !isSpecial(text[from]))
-        ++from;
-    return from;
+    static constexpr std::array<char, 5> kSpecial = {'{', '}', '\\', '\r', '\n'};
+    return bytescan::findFirstOf(text, from, kSpecial);
 }
 
-// The view shows no control character but the tab.
-bool isShown(char16_t unit) {
-    return unit >= 0x20 || unit == '\t';
-}
-
-// What the description view shows of each character: a surrogate pair as one character, a
-// broken pair as U+FFFD, no control character but the tab. Out appends a shown character.
-template <typename Out> class ShownCharacters {
+class Reader {
 public:
-    // Bytes of text in the code page; a double-byte code page needs lead and trail bytes together.
-    void textBytes(std::string_view bytes, const Format& format) {
-        if (!codepage::isSingleByte()) {
-            for (const QChar c : codepage::decode(bytes))
-                character(c, format);
-            return;
-        }
-        const auto& unicode = codepage::unicodeTable();
-        for (const char byte : bytes)
-            character(QChar(unicode[static_cast<unsigned char>(byte)]), format);
-    }
+    Reader(std::string_view rtf, RtfWriter& writer) : input(rtf), writer(writer) {}
 
-    void character(QChar c, const Format& format) {
-        const char16_t unit = c.unicode();
-        if (QChar::isHighSurrogate(unit)) {
-            flushSurrogate();
-            pendingHigh = unit;
-            pendingFormat = format;
-            return;
-        }
-        if (QChar::isLowSurrogate(unit)) {
-            if (!pendingHigh) {
-                out().append(QChar(QChar::ReplacementCharacter), format);
-                return;
-            }
-            out().append(QChar(*pendingHigh), format);
-            out().append(c, format);
-            pendingHigh.reset();
-            return;
-        }
-        flushSurrogate();
-        if (!isShown(unit))
-            return;
-        out().append(c, format);
-    }
-
-protected:
-    void flushSurrogate() {
-        if (!pendingHigh)
-            return;
-        pendingHigh.reset();
-        out().append(QChar(QChar::ReplacementCharacter), pendingFormat);
-    }
-
-private:
-    Out& out() { return static_cast<Out&>(*this); }
-
-    std::optional<char16_t> pendingHigh;
-    Format pendingFormat;
-};
-
-// Collects the document's text as HTML paragraphs with one span per run of equal formatting.
-class HtmlWriter : public ShownCharacters<HtmlWriter> {
-public:
-    explicit HtmlWriter(const std::vector<std::optional<Colour>>& colours) : colours(colours) {}
-
-    void lineBreak() {
-        flushSurrogate();
-        openParagraph();
-        closeSpan();
-        html += QStringLiteral("<br />");
-        paragraphHasContent = true;
-    }
-
-    void paragraphEnd() {
-        flushSurrogate();
-        openParagraph();
-        closeParagraph();
-    }
-
-    QString finish() {
-        flushSurrogate();
-        if (paragraphOpen)
-            closeParagraph();
-        return QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
-    }
-
-    void append(QChar c, const Format& format) {
-        switchFormat(format);
-        switch (c.unicode()) {
-        case '<':
-            html += QStringLiteral("&lt;");
-            break;
-        case '>':
-            html += QStringLiteral("&gt;");
-            break;
-        case '&':
-            html += QStringLiteral("&amp;");
-            break;
-        case '"':
-            html += QStringLiteral("&quot;");
-            break;
-        case '\'':
-            html += QStringLiteral("&#39;");
-            break;
-        default:
-            html += c;
-        }
-    }
-
-private:
-    void switchFormat(const Format& format) {
-        openParagraph();
-        paragraphHasContent = true;
-        if (spanOpen && spanFormat == format)
-            return;
-        if (!spanOpen && format.isPlain())
-            return;
-        closeSpan();
-        if (format.isPlain())
-            return;
-        html += QStringLiteral("<span style=\"") + style(format) + QStringLiteral("\">");
-        spanOpen = true;
-        spanFormat = format;
-    }
-
-    QString style(const Format& format) const {
-        QString css;
-        if (format.bold)
-            css += QStringLiteral("font-weight:700;");
-        if (format.italic)
-            css += QStringLiteral("font-style:italic;");
-        if (format.underline)
-            css += QStringLiteral("text-decoration:underline;");
-        if (format.fontHalfPoints > 0)
-            css += QStringLiteral("font-size:%1pt;").arg(format.fontHalfPoints / 2.0);
-        if (format.colour > 0 && size_t(format.colour) < colours.size() && colours[size_t(format.colour)])
-            css += QStringLiteral("color:%1;").arg(colours[size_t(format.colour)]->name());
-        return css;
-    }
-
-    void openParagraph() {
-        if (paragraphOpen)
-            return;
-        paragraphStart = html.size();
-        html += QStringLiteral("<p style=\"margin:0;white-space:pre-wrap\">");
-        paragraphOpen = true;
-        paragraphHasContent = false;
-    }
-
-    void closeSpan() {
-        if (!spanOpen)
-            return;
-        html += QStringLiteral("</span>");
-        spanOpen = false;
-    }
-
-    void closeParagraph() {
-        closeSpan();
-        // An empty paragraph would vanish in the view; Qt keeps one marked so.
-        if (!paragraphHasContent) {
-            html.truncate(paragraphStart);
-            html += QStringLiteral("<p style=\"-qt-paragraph-type:empty;margin:0\"><br /></p>");
-        } else {
-            html += QStringLiteral("</p>");
-        }
-        paragraphOpen = false;
-    }
-
-    const std::vector<std::optional<Colour>>& colours;
-    QString html;
-    bool paragraphOpen = false;
-    qsizetype paragraphStart = 0;
-    bool paragraphHasContent = false;
-    bool spanOpen = false;
-    Format spanFormat;
-};
-
-// The text of the same document as the description view gives it back (QTextEdit::toPlainText):
-// the paragraphs one to a line, a line break as a line end, a non-breaking space as a blank.
-class TextWriter : public ShownCharacters<TextWriter> {
-public:
-    explicit TextWriter(const std::vector<std::optional<Colour>>&) {}
-
-    void append(QChar c, const Format&) {
-        openParagraph();
-        plain.push_back(plainUnit(c.unicode()));
-    }
-
-    // The same as the bytes' characters one by one, without the per-character steps a
-    // single-byte code page never needs: none of its characters is a surrogate.
-    void textBytes(std::string_view bytes, const Format& format) {
-        if (!codepage::isSingleByte()) {
-            ShownCharacters::textBytes(bytes, format);
-            return;
-        }
-        if (bytes.empty())
-            return;
-        flushSurrogate();
-        static const std::array<char16_t, 256> shown = shownBytes();
-        const auto isHidden = [&](char byte) { return shown[static_cast<unsigned char>(byte)] == kNotShown; };
-        const auto first = std::find_if_not(bytes.begin(), bytes.end(), isHidden);
-        if (first == bytes.end())
-            return;
-        openParagraph();
-        const std::size_t start = plain.size();
-        plain.resize(start + std::size_t(bytes.end() - first));
-        char16_t* out = plain.data() + start;
-        for (auto byte = first; byte != bytes.end(); ++byte)
-            if (const char16_t unit = shown[static_cast<unsigned char>(*byte)]; unit != kNotShown)
-                *out++ = unit;
-        plain.resize(std::size_t(out - plain.data()));
-    }
-
-    void lineBreak() {
-        flushSurrogate();
-        openParagraph();
-        plain.push_back(u'\n');
-    }
-
-    void paragraphEnd() {
-        flushSurrogate();
-        openParagraph();
-        paragraphOpen = false;
-    }
-
-    QString finish() {
-        flushSurrogate();
-        return QString::fromUtf16(plain.data(), qsizetype(plain.size()));
-    }
-
-private:
-    // The characters the view uses to mark frames, which its plain text gives as line ends.
-    static constexpr char16_t kFrameStart = 0xFDD0;
-    static constexpr char16_t kFrameEnd = 0xFDD1;
-    static constexpr char16_t kNotShown = 0;
-
-    static char16_t plainUnit(char16_t unit) {
-        switch (unit) {
-        case QChar::Nbsp:
-            return u' ';
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case kFrameStart:
-        case kFrameEnd:
-            return u'\n';
-        default:
-            return unit;
-        }
-    }
-
-    // Byte -> the character its text gives, kNotShown for a control character.
-    static std::array<char16_t, 256> shownBytes() {
-        std::array<char16_t, 256> shown{};
-        const auto& unicode = codepage::unicodeTable();
-        for (std::size_t b = 0; b < shown.size(); ++b)
-            shown[b] = isShown(unicode[b]) ? plainUnit(unicode[b]) : kNotShown;
-        return shown;
-    }
-
-    void openParagraph() {
-        if (paragraphOpen)
-            return;
-        if (paragraphs > 0)
-            plain.push_back(u'\n');
-        ++paragraphs;
-        paragraphOpen = true;
-    }
-
-    // Appended a character at a time, which QString does out of line.
-    std::u16string plain;
-    bool paragraphOpen = false;
-    qsizetype paragraphs = 0;
-};
-
-template <typename Writer> class RtfReader {
-public:
-    explicit RtfReader(std::string_view rtf) : input(rtf), writer(colours) {}
-
-    QString convert() {
+    void read() {
         while (pos < input.size() && !finished) {
             const char c = input[pos];
             if (c == '{') {
@@ -421,7 +94,6 @@ public:
             }
         }
         flushBytes();
-        return writer.finish();
     }
 
 private:
@@ -717,16 +389,14 @@ private:
     }
 
     void endColourEntry() {
-        if (colours.size() < kMaxColours)
-            colours.push_back(entryHasComponent ? std::optional<Colour>(entry) : std::nullopt);
+        writer.colourEntry(entryHasComponent ? std::optional<Colour>(entry) : std::nullopt);
         entry = Colour{};
         entryHasComponent = false;
     }
 
     std::string_view input;
     size_t pos = 0;
-    std::vector<std::optional<Colour>> colours;
-    Writer writer;
+    RtfWriter& writer;
     std::vector<GroupState> groups{GroupState{}};
     size_t overflowDepth = 0;
     size_t colourTableDepth = 0;
@@ -741,25 +411,12 @@ private:
 
 } // namespace
 
-bool IsRtf(std::string_view text) {
+bool isRtf(std::string_view text) {
     return text.substr(0, kRtfMagic.size()) == kRtfMagic;
 }
 
-QString RtfToHtml(std::string_view rtf) {
-    try {
-        return RtfReader<HtmlWriter>(rtf).convert();
-    } catch (...) {
-        // Only allocation can fail here; an empty view is better than a dead program.
-        return QString();
-    }
+void read(std::string_view rtf, RtfWriter& writer) {
+    Reader(rtf, writer).read();
 }
 
-QString RtfToText(std::string_view rtf) {
-    try {
-        return RtfReader<TextWriter>(rtf).convert();
-    } catch (...) {
-        return QString();
-    }
-}
-
-} // namespace zv
+} // namespace zv::rtf

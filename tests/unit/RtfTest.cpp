@@ -1,4 +1,4 @@
-#include "platform/RtfToHtml.h"
+#include "text/Rtf.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -16,11 +16,11 @@ namespace {
 // The description view is a QTextEdit: read the HTML back the way it does.
 QTextDocument* documentFor(std::string_view rtf) {
     static int argc = 1;
-    static char name[] = "RtfToHtmlTest";
+    static char name[] = "RtfTest";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
     static QTextDocument document;
-    document.setHtml(zv::RtfToHtml(rtf));
+    document.setHtml(zv::rtf::toHtml(rtf));
     return &document;
 }
 
@@ -49,7 +49,7 @@ TEST_P(RtfText, ShowsTheDocumentText) {
 
 // The search and the spreadsheet export read the text the view gives back, never the source.
 TEST_P(RtfText, PlainTextIsWhatTheViewGivesBack) {
-    EXPECT_EQ(zv::RtfToText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
+    EXPECT_EQ(zv::rtf::toPlainText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
 }
 
 const QString kEuro = QString(QChar(0x20AC));
@@ -166,7 +166,7 @@ TEST_P(BadRtf, ShowsWhatCouldBeRead) {
 }
 
 TEST_P(BadRtf, PlainTextIsWhatTheViewGivesBack) {
-    EXPECT_EQ(zv::RtfToText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
+    EXPECT_EQ(zv::rtf::toPlainText(GetParam().rtf), documentFor(GetParam().rtf)->toPlainText());
 }
 
 std::string repeated(std::string_view part, size_t times) {
@@ -209,8 +209,8 @@ class RtfPlainText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(RtfPlainText, IsWhatTheViewGivesBack) {
     const TextCase& c = GetParam();
-    EXPECT_EQ(zv::RtfToText(c.rtf), c.expected);
-    EXPECT_EQ(zv::RtfToText(c.rtf), documentFor(c.rtf)->toPlainText());
+    EXPECT_EQ(zv::rtf::toPlainText(c.rtf), c.expected);
+    EXPECT_EQ(zv::rtf::toPlainText(c.rtf), documentFor(c.rtf)->toPlainText());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,13 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
                              QString("x") + QChar(0xFFFD)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RtfToHtml, EscapesHtmlCharacters) {
-    const QString html = zv::RtfToHtml(R"({\rtf1 <b>&"'})");
+TEST(Rtf, EscapesHtmlCharacters) {
+    const QString html = zv::rtf::toHtml(R"({\rtf1 <b>&"'})");
     EXPECT_TRUE(html.contains("&lt;b&gt;&amp;&quot;&#39;")) << html.toStdString();
     EXPECT_FALSE(html.contains("<b>"));
 }
 
-TEST(RtfToHtml, RecognisesRtfByItsFirstBytes) {
+TEST(Rtf, RecognisesRtfByItsFirstBytes) {
     struct Case {
         const char* text;
         bool rtf;
@@ -245,7 +245,7 @@ TEST(RtfToHtml, RecognisesRtfByItsFirstBytes) {
     for (const Case c :
          {Case{"{\\rtf1\\ansi x}", true}, Case{"{\\rtf", true}, Case{"{\\rt", false}, Case{" {\\rtf1", false},
           Case{"{\\RTF1", false}, Case{"", false}, Case{"plain text", false}})
-        EXPECT_EQ(zv::IsRtf(c.text), c.rtf) << c.text;
+        EXPECT_EQ(zv::rtf::isRtf(c.text), c.rtf) << c.text;
 }
 
 } // namespace
