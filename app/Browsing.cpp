@@ -1,6 +1,7 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
 #include "TitleListModel.h"
+#include "catalogue/TitleFilter.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
 #include "platform/StrToInt.h"
@@ -37,7 +38,7 @@ std::string_view cdNumberText(std::string_view entry) {
 
 void TForm1::FillCdSelector() {
     // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
-    const std::vector<std::string>& labels = database->GetCdLabels();
+    const std::vector<std::string>& labels = catalogue().GetCdLabels();
     std::vector<std::string> entries(labels.begin(), labels.end());
     const std::string all(kAllEntry);
     const auto at =
@@ -55,27 +56,12 @@ void TForm1::FillCdSelector() {
 }
 
 void TForm1::FillTitleList() {
-    const std::int32_t count = database->GetCount();
-    // Whoever replaced the catalogue sized listIndex; a short one must not be written past.
-    if (listIndex.size() < std::size_t(count))
-        listIndex.resize(std::size_t(count));
-
-    const bool games = CheckGame->isChecked();
-    const bool applications = CheckAppl->isChecked();
-    const bool various = CheckVar->isChecked();
-    std::int32_t rows = 0;
-    for (std::int32_t j = 0; j < count; ++j) {
-        const zv::ZVData& record = database->GetItem(j);
-        if (cdFilter != 0 && record.GetCdNumber() != cdFilter)
-            continue;
-        const std::uint8_t category = record.GetCategory();
-        if ((!games && category == zv::kCategoryGame) ||
-            (!applications && category == zv::kCategoryApplication) ||
-            (!various && category == zv::kCategoryVarious))
-            continue;
-        listIndex[std::size_t(rows++)] = j;
-    }
-    titleModel->reset(database.get(), &listIndex, rows);
+    zv::TitleFilter filter;
+    filter.cdNumber = cdFilter;
+    filter.games = CheckGame->isChecked();
+    filter.applications = CheckAppl->isChecked();
+    filter.various = CheckVar->isChecked();
+    titleModel->setRows(zv::FilterTitles(catalogue(), filter));
     SelectFirstRow();
 }
 
@@ -121,7 +107,7 @@ void TForm1::ShowSelectedTitle() {
         clearDetails();
         return;
     }
-    const zv::ZVData& title = database->GetItem(record);
+    const zv::ZVData& title = catalogue().GetItem(record);
     showDescription(title.GetDescription());
     setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
     setDetail(TxtType, QString::fromStdString(title.CategoryName()));
@@ -164,7 +150,7 @@ void TForm1::Script1Click() {
     const std::int32_t record = selectedRecord();
     if (record < 0)
         return;
-    const zv::ZVData& title = database->GetItem(record);
+    const zv::ZVData& title = catalogue().GetItem(record);
     const std::string_view script = title.GetScript().value_or(std::string_view());
     TDlgScript dialog(this, zv::displayText(title.GetName()), script);
     dialog.exec();

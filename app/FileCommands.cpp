@@ -1,14 +1,11 @@
 // The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
-#include "TitleListModel.h"
+#include "CatalogueDocument.h"
 #include "ZelvadorApplication.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
-#include "catalogue/WriteToPath.h"
 #include "dialogs/confirm.h"
-#include "platform/AtomicFile.h"
-#include "platform/Errors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -29,28 +25,8 @@ const QString kCatalogueSuffix = QStringLiteral("ZDB");
 const QString kTextSuffix = QStringLiteral("txt");
 const QString kCsvSuffix = QStringLiteral("csv");
 
-// What went wrong while writing a file: before anything was written (the file could not be
-// opened), or later. The old file is intact either way, or the reason says what became of it.
-struct WriteFailure {
-    bool opened = false;
-    QString reason;
-};
-
-// Runs one of the store's writes under the busy cursor.
-std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
-    const zv::BusyCursor busy;
-    try {
-        write();
-    } catch (const zv::FileWriteError& error) {
-        return WriteFailure{error.opened(), error.text()};
-    } catch (const zv::ZVError& error) {
-        // The writer's own failure: the file was open.
-        return WriteFailure{true, error.text()};
-    }
-    return std::nullopt;
-}
-
-void reportExportFailure(QWidget* parent, const QString& path, const std::optional<WriteFailure>& failure) {
+void reportExportFailure(QWidget* parent, const QString& path,
+                         const std::optional<zv::WriteFailure>& failure) {
     if (!failure)
         return;
     const QString what = failure->opened ? QStringLiteral("Unable to write export file")
@@ -72,16 +48,15 @@ QString chosenFile(const QFileDialog& dialog) {
 
 void TForm1::Open1Click() {
     OpenDialog2->setDefaultSuffix(kCatalogueSuffix);
-    OpenDialog2->selectFile(fileName);
+    OpenDialog2->selectFile(currentFileName());
     OpenDialog2->setNameFilter(kCatalogueFilter);
     if (OpenDialog2->exec() != QDialog::Accepted)
         return;
     const QString path = chosenFile(*OpenDialog2);
     if (path.isEmpty() || !ChangesMayGo())
         return;
-    OpenDatabase(path);
     // Whatever was unsaved has been saved or given up by now.
-    modified = false;
+    OpenDatabase(path);
 }
 
 void TForm1::Save1Click() {
@@ -93,10 +68,11 @@ void TForm1::SaveAs1Click() {
 }
 
 bool TForm1::SaveCatalogue() {
+    const QString& fileName = currentFileName();
     if (fileName.isEmpty())
         return SaveCatalogueAs(saveDialogName);
     // A file that could not be read is not replaced with one click: the save dialog asks first.
-    if (fileNameUnread)
+    if (!openDocument->cameWholeFromFile())
         return SaveCatalogueAs(fileName);
     return WriteCatalogue(fileName);
 }
@@ -111,14 +87,15 @@ bool TForm1::SaveCatalogueAs(const QString& proposed) {
     if (path.isEmpty())
         return false;
     saveDialogName = path;
-    fileName = path;
-    // Until the write succeeds, what the new name holds is not the catalogue on show.
-    fileNameUnread = QFileInfo::exists(path);
-    return WriteCatalogue(fileName);
+    return WriteCatalogue(path);
 }
 
 bool TForm1::WriteCatalogue(const QString& path) {
-    const auto failure = writeFile([&] { zv::saveCatalogueFile(*database, path); });
+    std::optional<zv::WriteFailure> failure;
+    {
+        const zv::BusyCursor busy;
+        failure = openDocument->save(path);
+    }
     if (failure) {
         const QString what = failure->opened ? QStringLiteral("Unable to write database file")
                                              : QStringLiteral("Unable to open database destination file");
@@ -126,14 +103,11 @@ bool TForm1::WriteCatalogue(const QString& path) {
                                   QMessageBox::Warning, QMessageBox::Ok});
         return false;
     }
-    // Only now is the catalogue on disk.
-    modified = false;
-    fileNameUnread = false;
     return true;
 }
 
 bool TForm1::ChangesMayGo() {
-    if (!modified)
+    if (!isModified())
         return true;
     int answer = 0;
     {
@@ -149,9 +123,7 @@ bool TForm1::ChangesMayGo() {
 void TForm1::Exit1Click() {
     if (!ChangesMayGo())
         return;
-    titleModel->clear();
-    database = std::make_unique<zv::ZVDatabase>();
-    listIndex = {};
+    // The catalogue goes with the window when the program ends.
     exiting = true;
     close();
     QCoreApplication::quit();
@@ -199,10 +171,11 @@ void TForm1::Export1Click() {
 
 void TForm1::ExportCatalogue(const QString& path) {
     // The export leaves the records where they are: the list and its selection stay.
-    reportExportFailure(this, path, writeFile([&] { zv::exportCatalogueFile(*database, path); }));
+    const zv::BusyCursor busy;
+    reportExportFailure(this, path, openDocument->exportTo(path, zv::ExportFormat::Text));
 }
 
 void TForm1::ExportCsvCatalogue(const QString& path) {
-    reportExportFailure(this, path,
-                        writeFile([&] { zv::exportCatalogueFile(*database, path, zv::ExportFormat::Csv); }));
+    const zv::BusyCursor busy;
+    reportExportFailure(this, path, openDocument->exportTo(path, zv::ExportFormat::Csv));
 }

@@ -1,5 +1,5 @@
 // File, Import...: the titles of a CD's menu executable merged into the catalogue on show.
-#include "TitleListModel.h"
+#include "CatalogueDocument.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
@@ -38,7 +38,6 @@ void TForm1::ImportFromMenu(const QString& path) {
 }
 
 void TForm1::ImportFromMenus(const QStringList& paths) {
-    bool rebuilt = false;
     zv::ImportCallbacks callbacks;
     callbacks.showMessage = [this](const QString& text, const QString& caption) {
         zv::showMessageBox(this, {text, caption, QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel});
@@ -51,35 +50,12 @@ void TForm1::ImportFromMenus(const QStringList& paths) {
         // "Ready." is drawn with the window's next repaint, the others at once.
         setStatusText(status, status != QStringLiteral("Ready."));
     };
-    callbacks.rebuildViews = [this, &rebuilt] {
-        listIndex.assign(std::size_t(database->GetCount()), 0);
-        FillCdSelector();
-        rebuilt = true;
+    // The document has rebuilt the selector and the list by now.
+    callbacks.rebuildViews = [this] {
+        Save1->setEnabled(true);
+        SaveAs1->setEnabled(true);
     };
-
-    // The import removes and moves records: until the views are rebuilt the list must not
-    // read them. A failed open or walk leaves everything as it was.
-    const int shownRows = titleModel->rowCount();
-    const int shownRow = selectedRow();
-    titleModel->clear();
-    zv::MenuImport import(*database, std::move(callbacks));
-    const auto finish = [&] {
-        if (import.changedCatalogue())
-            modified = true;
-        if (rebuilt) {
-            Save1->setEnabled(true);
-            SaveAs1->setEnabled(true);
-        } else {
-            // The same rows again, with the row whose details are still shown selected.
-            titleModel->reset(database.get(), &listIndex, shownRows);
-            SelectRow(shownRow);
-        }
-    };
-    try {
-        import.run(paths);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    // Until the records are sorted at the end the list keeps its rows: the import only appends
+    // records and marks those it replaces.
+    openDocument->import(paths, std::move(callbacks));
 }

@@ -9,8 +9,9 @@
 
 #include <QCheckBox>
 #include <optional>
-#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 void TForm1::Findtitle1Click() {
     if (!AskFindText())
@@ -46,20 +47,16 @@ bool TForm1::AskFindText() {
 }
 
 void TForm1::NarrowList(zv::SearchField field, const QString& text, const QString& notFound) {
-    const std::int32_t rows = titleModel->rowCount();
     // A letter the code page lacks is in no title; encoded, it would be a '?' that matches one.
     const std::optional<std::string> needle = zv::codepage::encodeExactly(text);
-    const std::vector<std::int32_t> hits =
-        needle ? zv::SearchRows(*database, std::span<const std::int32_t>(listIndex.data(), std::size_t(rows)),
-                                field, *needle)
-               : std::vector<std::int32_t>();
+    std::vector<std::int32_t> hits = needle ? zv::SearchRows(catalogue(), titleModel->rows(), field, *needle)
+                                            : std::vector<std::int32_t>();
     if (hits.empty()) {
         zv::showMessageBox(this, {notFound, QStringLiteral("Search Result"), QMessageBox::NoIcon,
                                   QMessageBox::Ok | QMessageBox::Cancel});
         return;
     }
-    std::copy(hits.begin(), hits.end(), listIndex.begin());
-    titleModel->reset(database.get(), &listIndex, std::int32_t(hits.size()));
+    titleModel->setRows(std::move(hits));
     SelectFirstRow();
     CheckSearch->setEnabled(true);
     CheckSearch->setChecked(true);

@@ -1,36 +1,31 @@
 #include "TitleListModel.h"
 
+#include "CatalogueDocument.h"
 #include "widgets/DisplayText.h"
-
-#include <algorithm>
 
 namespace zv {
 
-void TitleListModel::reset(const ZVDatabase* newDatabase, const std::vector<std::int32_t>* newListIndex,
-                           std::int32_t newRows) {
+TitleListModel::TitleListModel(const CatalogueDocument& document, QObject* parent)
+    : QAbstractListModel(parent), document(document) {
+    // The rows name records of the catalogue that went.
+    connect(&document, &CatalogueDocument::replaced, this, [this] { setRows({}); });
+}
+
+void TitleListModel::setRows(std::vector<std::int32_t> rows) {
     beginResetModel();
-    database = newDatabase;
-    listIndex = newListIndex;
-    // The rows can never outnumber the entries they are read from.
-    const std::size_t available = newListIndex ? newListIndex->size() : 0;
-    rows =
-        newDatabase && newRows > 0 ? std::int32_t(std::min<std::size_t>(std::size_t(newRows), available)) : 0;
+    shownRows.swap(rows);
     endResetModel();
 }
 
-void TitleListModel::clear() {
-    reset(nullptr, nullptr, 0);
-}
-
 std::int32_t TitleListModel::recordAt(int row) const {
-    if (row < 0 || row >= rows)
+    if (row < 0 || std::size_t(row) >= shownRows.size())
         return -1;
-    const std::int32_t record = (*listIndex)[std::size_t(row)];
-    return record >= 0 && record < database->GetCount() ? record : -1;
+    const std::int32_t record = shownRows[std::size_t(row)];
+    return record >= 0 && record < document.catalogue().GetCount() ? record : -1;
 }
 
 int TitleListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows;
+    return parent.isValid() ? 0 : int(shownRows.size());
 }
 
 QVariant TitleListModel::data(const QModelIndex& index, int role) const {
@@ -39,7 +34,7 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const {
     const std::int32_t record = recordAt(index.row());
     if (record < 0)
         return {};
-    return displayText(database->GetItem(record).GetName());
+    return displayText(document.catalogue().GetItem(record).GetName());
 }
 
 } // namespace zv

@@ -134,7 +134,7 @@ void TForm1::createLayout() {
     zvselect->setGeometry(8, 40, 177, 21);
     zvselect->setEditable(false);
 
-    titleModel = new zv::TitleListModel(this);
+    titleModel = new zv::TitleListModel(*openDocument, this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
     ZVDataList->setGeometry(kListRect);

@@ -1,5 +1,6 @@
 #include "zelvador1.h"
 
+#include "CatalogueDocument.h"
 #include "LeftBackupNotice.h"
 #include "TitleListModel.h"
 #include "ZelvadorApplication.h"
@@ -31,7 +32,7 @@ const QString kDefaultFile = QStringLiteral("zelvador.zdb");
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)) {
     createLayout();
     connectHandlers();
     ZVDataList->setFocus();
@@ -50,6 +51,8 @@ void TForm1::connectHandlers() {
     const auto bind = [this](void (TForm1::*handler)()) {
         return [this, handler] { zv::runGuarded([&] { (this->*handler)(); }); };
     };
+    // Another catalogue, or its records moved: the selector, the list and the details anew.
+    connect(openDocument, &zv::CatalogueDocument::replaced, this, [this] { FillCdSelector(); });
     connect(zvselect, &QComboBox::activated, this,
             [this](int entry) { zv::runGuarded([&] { zvselectChange(entry); }); });
     connect(ZVDataList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -104,13 +107,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::FormCreate() {
-    database = std::make_unique<zv::ZVDatabase>();
-    fileName.clear();
-    fileNameUnread = false;
     searchText.clear();
-    listIndex.clear();
     findDialog = nullptr;
-    modified = false;
     cdFilter = 0;
 }
 
@@ -130,43 +128,35 @@ void TForm1::FormShow() {
 }
 
 void TForm1::OpenDatabase(const QString& path) {
-    fileName = path;
-    // The list reads the old catalogue until it is told otherwise.
-    titleModel->clear();
-    database = std::make_unique<zv::ZVDatabase>();
-
-    QFile file(fileName);
-    // A missing file holds nothing to lose; any other stays guarded until it is read whole.
-    fileNameUnread = file.exists();
-    if (file.open(QIODevice::ReadOnly)) {
-        std::optional<QString> readError;
-        {
-            const zv::BusyCursor busy;
-            try {
-                database->LoadFromFile(file);
-                fileNameUnread = false;
-            } catch (const zv::ZVError& error) {
-                readError = error.text();
-            }
-        }
-        if (readError)
-            zv::showMessageBox(this,
-                               {QStringLiteral("Database Read Error:\n") + *readError +
-                                    QStringLiteral("\nDatabase: ") + fileName,
-                                QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
-    } else {
-        zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + fileName,
-                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
+    zv::OpenResult result;
+    {
+        const zv::BusyCursor busy;
+        result = openDocument->open(path);
     }
-    listIndex.assign(std::size_t(database->GetCount()), 0);
-    FillCdSelector();
+    // The boxes come up over the list of what could be read.
+    if (result.kind == zv::OpenResult::ReadError)
+        zv::showMessageBox(this, {QStringLiteral("Database Read Error:\n") + result.error +
+                                      QStringLiteral("\nDatabase: ") + path,
+                                  QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
+    else if (result.kind == zv::OpenResult::NotOpened)
+        zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + path,
+                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
 }
 
 void TForm1::ReplaceCatalogue(std::unique_ptr<zv::ZVDatabase> replacement) {
-    titleModel->clear();
-    database = std::move(replacement);
-    listIndex.assign(std::size_t(database->GetCount()), 0);
-    FillCdSelector();
+    openDocument->replace(std::move(replacement));
+}
+
+const zv::ZVDatabase& TForm1::catalogue() const {
+    return openDocument->catalogue();
+}
+
+const QString& TForm1::currentFileName() const {
+    return openDocument->fileName();
+}
+
+bool TForm1::isModified() const {
+    return openDocument->isModified();
 }
 
 void TForm1::About1Click() {

@@ -23,6 +23,7 @@ class QToolButton;
 class TOKBottomDlg;
 
 namespace zv {
+class CatalogueDocument;
 class TitleListModel;
 enum class SearchField;
 } // namespace zv
@@ -118,10 +119,12 @@ public:
     void SearchTitles(const QString& text);
 
     // Read-only views of the state, for the commands' callers and the tests.
-    const zv::ZVDatabase& catalogue() const { return *database; }
-    const QString& currentFileName() const { return fileName; }
+    // The open catalogue and its file.
+    zv::CatalogueDocument& document() const { return *openDocument; }
+    const zv::ZVDatabase& catalogue() const;
+    const QString& currentFileName() const;
     std::int32_t currentCdFilter() const { return cdFilter; }
-    bool isModified() const { return modified; }
+    bool isModified() const;
     // The record index of the selected row, or -1 with no rows.
     std::int32_t selectedRecord() const;
     // True once the opening of the default file after the first paint has run.
@@ -169,13 +172,10 @@ private:
     bool AskFindText();
     void NarrowList(zv::SearchField field, const QString& text, const QString& notFound);
 
-    std::unique_ptr<zv::ZVDatabase> database;
-    QString fileName;
-    std::vector<std::int32_t> listIndex;
+    zv::CatalogueDocument* openDocument = nullptr;
     std::int32_t cdFilter = 0;
     QString searchText;
     TOKBottomDlg* findDialog = nullptr;
-    bool modified = false;
 
     zv::TitleListModel* titleModel = nullptr;
     bool shownOnce = false;
@@ -185,9 +185,6 @@ private:
     bool exiting = false;
     // The file name last chosen in SaveDialog1, by Save As or by Export.
     QString saveDialogName;
-    // A file is at fileName whose contents are not (all) in the catalogue on show: it could not
-    // be read, or the catalogue was never saved there. Writing over it needs the user's word.
-    bool fileNameUnread = false;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +271,33 @@ TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
         EXPECT_EQ(readAll(path), before);
     }
     EXPECT_TRUE(bytesOf(true).startsWith("CD,Category,Name,"));
+}
+
+TEST_F(ZvtoolCatalogue, ExportOverTheCatalogueItselfIsRefused) {
+    const QByteArray before = readAll(path);
+    const QString symlink = folder.filePath("link.zdb");
+    const QString hardLink = folder.filePath("hard.zdb");
+    ASSERT_TRUE(QFile::link(path, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
+    struct Case {
+        const char* what;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"same path", {path, path}},
+        {"same path, csv", {"--format", "csv", path, path}},
+        {"through a symbolic link", {path, symlink}},
+        {"from the link to the file, csv", {"--format=csv", symlink, path}},
+        {"through a hard link", {path, hardLink}},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        const ToolRun run = zvtool(QStringList{"export"} + refused.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("is the catalogue"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(readAll(path), before);
+    }
 }
 
 TEST(Zvtool, HelpForTheToolAndEachCommand) {

@@ -3,18 +3,20 @@
 #include "Commands.h"
 
 #include "catalogue/Database.h"
+#include "catalogue/TitleFilter.h"
 #include "catalogue/TitleMatch.h"
 #include "catalogue/WriteToPath.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/StrToInt.h"
 
 #include <QFile>
 #include <cstdio>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zvtool {
@@ -55,16 +57,19 @@ std::string nameOf(const zv::ZVData& record) {
     return std::string(record.GetName().value_or(std::string_view()));
 }
 
-// "application" and so on, as the list command's --category takes them; unknown is any other code.
-std::optional<std::string> categoryOption(const QString& value) {
-    for (const char* known : {"application", "game", "various", "unknown"})
-        if (value.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-            return std::string(known);
-    return std::nullopt;
-}
-
-std::string categoryKey(const zv::ZVData& record) {
-    return QString::fromStdString(record.CategoryName()).toLower().toStdString();
+// Lets the category named as the list command's --category takes it through the filter.
+bool letCategoryThrough(zv::TitleFilter& filter, const QString& value) {
+    const std::pair<const char*, bool zv::TitleFilter::*> categories[] = {
+        {"application", &zv::TitleFilter::applications},
+        {"game", &zv::TitleFilter::games},
+        {"various", &zv::TitleFilter::various},
+        {"unknown", &zv::TitleFilter::unknown}};
+    for (const auto& [name, passes] : categories)
+        if (value.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            filter.*passes = true;
+            return true;
+        }
+    return false;
 }
 
 zv::ExportFormat exportFormat(const QString& value) {
@@ -113,26 +118,17 @@ int commandList(const QStringList& argList) {
     if (printedHelp(args, kListUsage))
         return kExitOk;
     expectOperands("list", args, 1, "CATALOGUE");
-    std::int32_t cd = 0;
+    zv::TitleFilter filter;
     for (const QString& value : args.values("--cd"))
-        cd = cdOption(value);
-    std::set<std::string> categories;
-    for (const QString& value : args.values("--category")) {
-        const auto category = categoryOption(value);
-        if (!category)
+        filter.cdNumber = cdOption(value);
+    const QStringList categories = args.values("--category");
+    if (!categories.isEmpty())
+        filter.applications = filter.games = filter.various = filter.unknown = false;
+    for (const QString& value : categories)
+        if (!letCategoryThrough(filter, value))
             throw Failure{"list: unknown category '" + value + "' (application, game, various or unknown)"};
-        categories.insert(*category);
-    }
-    zv::ZVDatabase& database = loadCatalogue("list", args.operands[0]);
-    std::vector<std::int32_t> rows;
-    for (std::int32_t i = 0; i < database.GetCount(); ++i) {
-        const zv::ZVData& record = database.GetItem(i);
-        if (cd != 0 && record.GetCdNumber() != cd)
-            continue;
-        if (!categories.empty() && !categories.contains(categoryKey(record)))
-            continue;
-        rows.push_back(i);
-    }
+    const zv::ZVDatabase& database = loadCatalogue("list", args.operands[0]);
+    std::vector<std::int32_t> rows = zv::FilterTitles(database, filter);
     for (const QString& text : args.values("--name"))
         rows = searchedRows(database, rows, zv::SearchField::Name, text);
     for (const QString& text : args.values("--description"))
@@ -152,8 +148,12 @@ int commandExport(const QStringList& argList) {
     zv::ExportFormat format = zv::ExportFormat::Text;
     for (const QString& value : args.values("--format"))
         format = exportFormat(value);
-    zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     const QString& output = args.operands[1];
+    // Written atomically, the export would replace the catalogue it was made from.
+    if (output != kStandardOutput && zv::IsSameFile(args.operands[0], output))
+        throw Failure{"export: " + output + " is the catalogue " + args.operands[0] +
+                      "; choose another output file. Nothing written"};
+    zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
     try {
         if (output != kStandardOutput) {
             zv::exportCatalogueFile(database, output, format);

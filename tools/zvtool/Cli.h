@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string_view>
 
 namespace zv {
@@ -33,7 +36,9 @@ QString standardOutputFailure();
 zv::ZVDatabase& runCatalogue();
 // Reads the catalogue file at path into runCatalogue(); Failure "<command>: ..." when it cannot.
 // Says first on standard error when a save of that file did not finish (warnOfLeftBackup).
-zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path);
+// readIdentity, when given, receives the identity of the file as it was read.
+zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
+                              std::optional<zv::FileIdentity>* readIdentity = nullptr);
 // Names on standard error the backup that a save of path left when it did not finish.
 void warnOfLeftBackup(const QString& command, const QString& path);
 

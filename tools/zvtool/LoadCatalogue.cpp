@@ -2,6 +2,7 @@
 
 #include "catalogue/Database.h"
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "platform/SaveBackup.h"
 
 #include <QFile>
@@ -21,11 +22,14 @@ void warnOfLeftBackup(const QString& command, const QString& path) {
         writeErr("zvtool: " + command + ": " + zv::leftBackupMessage(*left));
 }
 
-zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path) {
+zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
+                              std::optional<zv::FileIdentity>* readIdentity) {
     warnOfLeftBackup(command, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{command + ": cannot open " + path + ": " + file.errorString()};
+    if (readIdentity)
+        *readIdentity = zv::FileIdentityOf(file);
     zv::ZVDatabase& database = runCatalogue();
     try {
         database.LoadFromFile(file);

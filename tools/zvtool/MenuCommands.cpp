@@ -11,6 +11,7 @@
 #include "menuimport/MenuSource.h"
 #include "menuimport/SourceFolder.h"
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -186,7 +187,9 @@ int commandImport(const QStringList& argList) {
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
     if (!catalogueExists)
         warnOfLeftBackup("import", cataloguePath);
-    zv::ZVDatabase& database = catalogueExists ? loadCatalogue("import", cataloguePath) : runCatalogue();
+    std::optional<zv::FileIdentity> readIdentity;
+    zv::ZVDatabase& database =
+        catalogueExists ? loadCatalogue("import", cataloguePath, &readIdentity) : runCatalogue();
 
     const bool terminal = zvIsTerminal(0) != 0;
     int visited = 0;
@@ -248,6 +251,10 @@ int commandImport(const QStringList& argList) {
     const QString outputFailure = standardOutputFailure();
     if (!outputFailure.isEmpty())
         throw Failure{"import: cannot write standard output: " + outputFailure + "; nothing saved"};
+    // Another program's change while the import ran would be lost under the save.
+    if (zv::FileIdentityOf(cataloguePath) != readIdentity)
+        throw Failure{"import: " + cataloguePath +
+                      " was changed by another program while importing; nothing saved"};
     try {
         zv::saveCatalogueFile(database, cataloguePath);
     } catch (const zv::ZVError& error) {

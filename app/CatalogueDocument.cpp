@@ -1,0 +1,139 @@
+#include "CatalogueDocument.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+namespace zv {
+
+namespace {
+
+// Runs one of the store's writes and says how it failed.
+std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const FileWriteError& error) {
+        return WriteFailure{error.opened(), error.text()};
+    } catch (const ZVError& error) {
+        // The writer's own failure: the file was open.
+        return WriteFailure{true, error.text()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CatalogueDocument::CatalogueDocument(QObject* parent)
+    : QObject(parent), database(std::make_unique<ZVDatabase>()) {}
+
+CatalogueDocument::~CatalogueDocument() = default;
+
+bool CatalogueDocument::fileChangedOnDisk() const {
+    if (name.isEmpty())
+        return false;
+    const std::optional<FileIdentity> now = FileIdentityOf(name);
+    // A file that went holds nothing a write could lose.
+    return now && now != identity;
+}
+
+bool CatalogueDocument::isDocumentFile(const QString& path) const {
+    if (name.isEmpty() || path.isEmpty())
+        return false;
+    return IsSameFile(path, name) || QFileInfo(path).absoluteFilePath() == QFileInfo(name).absoluteFilePath();
+}
+
+OpenResult CatalogueDocument::open(const QString& path) {
+    name = path;
+    modified = false;
+    database = std::make_unique<ZVDatabase>();
+    OpenResult result;
+    QFile file(path);
+    // A missing file holds nothing to lose; any other stays guarded until it is read whole.
+    cameWhole = !file.exists();
+    identity = FileIdentityOf(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.kind = OpenResult::NotOpened;
+    } else {
+        identity = FileIdentityOf(file);
+        try {
+            database->LoadFromFile(file);
+            cameWhole = true;
+        } catch (const ZVError& error) {
+            result = {OpenResult::ReadError, error.text()};
+        }
+    }
+    emit replaced();
+    emit changed();
+    return result;
+}
+
+void CatalogueDocument::replace(std::unique_ptr<ZVDatabase> replacement) {
+    database = std::move(replacement);
+    emit replaced();
+}
+
+std::optional<WriteFailure> CatalogueDocument::save(const QString& path) {
+    if (path != name) {
+        name = path;
+        // Until the write succeeds, what the new name holds is not the catalogue on show.
+        cameWhole = !QFileInfo::exists(path);
+        identity = FileIdentityOf(path);
+    }
+    const auto failure = writeFile([&] { saveCatalogueFile(*database, path); });
+    if (!failure) {
+        cameWhole = true;
+        identity = FileIdentityOf(path);
+        modified = false;
+    }
+    emit changed();
+    return failure;
+}
+
+QString CatalogueDocument::exportRefusal(const QString& path) const {
+    if (!isDocumentFile(path))
+        return {};
+    return QStringLiteral("%1 is the file of the catalogue shown here.\nChoose another name for the export.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+std::optional<WriteFailure> CatalogueDocument::exportTo(const QString& path, ExportFormat format) const {
+    if (const QString refusal = exportRefusal(path); !refusal.isEmpty())
+        return WriteFailure{false, refusal};
+    return writeFile([&] { exportCatalogueFile(*database, path, format); });
+}
+
+ImportOutcome CatalogueDocument::import(const QStringList& paths, ImportCallbacks callbacks) {
+    std::function<void()> rebuildViews = std::move(callbacks.rebuildViews);
+    callbacks.rebuildViews = [this, rebuildViews] {
+        emit replaced();
+        if (rebuildViews)
+            rebuildViews();
+    };
+    MenuImport session(*database, std::move(callbacks));
+    const auto noteChange = [&] {
+        if (session.changedCatalogue())
+            setModified(true);
+    };
+    ImportOutcome outcome;
+    try {
+        outcome = session.run(paths);
+    } catch (...) {
+        noteChange();
+        throw;
+    }
+    noteChange();
+    return outcome;
+}
+
+void CatalogueDocument::setModified(bool value) {
+    if (modified == value)
+        return;
+    modified = value;
+    emit changed();
+}
+
+} // namespace zv

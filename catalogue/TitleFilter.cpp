@@ -1,0 +1,32 @@
+#include "TitleFilter.h"
+
+#include "Database.h"
+
+namespace zv {
+
+bool TitleFilter::passes(const ZVData& record) const {
+    if (cdNumber != 0 && record.GetCdNumber() != cdNumber)
+        return false;
+    switch (record.GetCategory()) {
+    case kCategoryApplication:
+        return applications;
+    case kCategoryGame:
+        return games;
+    case kCategoryVarious:
+        return various;
+    default:
+        return unknown;
+    }
+}
+
+std::vector<std::int32_t> FilterTitles(const ZVDatabase& database, const TitleFilter& filter) {
+    const std::int32_t count = database.GetCount();
+    std::vector<std::int32_t> rows;
+    rows.reserve(std::size_t(count));
+    for (std::int32_t position = 0; position < count; ++position)
+        if (filter.passes(database.GetItem(position)))
+            rows.push_back(position);
+    return rows;
+}
+
+} // namespace zv

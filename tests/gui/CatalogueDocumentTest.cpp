@@ -1,0 +1,163 @@
+#include "app/CatalogueDocument.h"
+#include "app/TitleListModel.h"
+#include "app/zelvador1.h"
+#include "dialogs/UpdateDlg.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+std::vector<Title> titles(std::initializer_list<const char*> names) {
+    std::vector<Title> result;
+    for (const char* name : names)
+        result.push_back({.cd = 1, .name = name});
+    return result;
+}
+
+// Replaces the file at path by another catalogue the way a program that saves atomically does.
+void replaceByAnotherProgram(const QString& path, std::initializer_list<const char*> names) {
+    const QString other = path + QStringLiteral(".new");
+    writeCatalogue(*makeCatalogue(titles(names)), other);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(other, path));
+}
+
+} // namespace
+
+TEST(CatalogueDocument, OpensAFileAndTellsItsObservers) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cat.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a", "b"})), path);
+    zv::CatalogueDocument document;
+    QSignalSpy replaced(&document, &zv::CatalogueDocument::replaced);
+    QSignalSpy changed(&document, &zv::CatalogueDocument::changed);
+    const zv::OpenResult result = document.open(path);
+    EXPECT_EQ(result.kind, zv::OpenResult::Read);
+    EXPECT_EQ(document.catalogue().GetCount(), 2);
+    EXPECT_EQ(document.fileName(), path);
+    EXPECT_TRUE(document.cameWholeFromFile());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document.fileChangedOnDisk());
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(CatalogueDocument, AFileThatCannotBeReadWholeIsGuarded) {
+    QTemporaryDir folder;
+    const QString broken = folder.filePath(QStringLiteral("broken.zdb"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a catalogue");
+    file.close();
+    zv::CatalogueDocument document;
+    EXPECT_EQ(document.open(broken).kind, zv::OpenResult::ReadError);
+    EXPECT_FALSE(document.cameWholeFromFile());
+    // A missing file holds nothing to lose.
+    EXPECT_EQ(document.open(folder.filePath(QStringLiteral("missing.zdb"))).kind, zv::OpenResult::NotOpened);
+    EXPECT_TRUE(document.cameWholeFromFile());
+}
+
+TEST(CatalogueDocument, KnowsWhenAnotherProgramChangedItsFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cat.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a"})), path);
+    zv::CatalogueDocument document;
+    document.open(path);
+    replaceByAnotherProgram(path, {"a", "other"});
+    EXPECT_TRUE(document.fileChangedOnDisk());
+    // Written here, the file is the document's again.
+    EXPECT_FALSE(document.save(path));
+    EXPECT_FALSE(document.fileChangedOnDisk());
+    // Written in place, too.
+    {
+        QFile same(path);
+        ASSERT_TRUE(same.open(QIODevice::Append));
+        same.write("x");
+    }
+    EXPECT_TRUE(document.fileChangedOnDisk());
+    // A file that went loses nothing when written; one that came where none was does.
+    QFile::remove(path);
+    EXPECT_FALSE(document.fileChangedOnDisk());
+    const QString missing = folder.filePath(QStringLiteral("new.zdb"));
+    document.open(missing);
+    writeCatalogue(*makeCatalogue(titles({"b"})), missing);
+    EXPECT_TRUE(document.fileChangedOnDisk());
+}
+
+TEST(TitleListModel, KeepsTheModelContractThroughEveryChangeOfRows) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cat.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a", "b", "c"})), path);
+    zv::CatalogueDocument document;
+    zv::TitleListModel model(document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    document.open(path);
+    model.setRows({0, 1, 2});
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), QStringLiteral("b"));
+    model.setRows({2});
+    EXPECT_EQ(model.recordAt(0), 2);
+    EXPECT_EQ(model.recordAt(1), -1);
+    // Another catalogue takes the rows of the old one away.
+    document.replace(makeCatalogue(titles({"x"})));
+    EXPECT_EQ(model.rowCount(), 0);
+    // A row past the catalogue shows nothing.
+    model.setRows({0, 5});
+    EXPECT_FALSE(model.data(model.index(1), Qt::DisplayRole).isValid());
+}
+
+TEST(TitleListModel, KeepsTheContractInTheWindowThroughOpenImportAndSearch) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
+    TForm1& form = *opened->form;
+    QAbstractItemModelTester tester(form.ZVDataList->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV003A", {"new3"}}});
+    withModalDialogs([&] { form.ImportFromMenu(menu); },
+                     {[](QWidget* dialog) { pressButton(dialog, QStringLiteral("Yes")); }});
+    EXPECT_EQ(listedNames(form), (QStringList{"new1", "new3", "old2"}));
+    form.SearchTitles(QStringLiteral("new"));
+    EXPECT_EQ(listedNames(form), (QStringList{"new1", "new3"}));
+    MessageBoxRecorder boxes;
+    form.OpenDatabase(opened->path);
+    EXPECT_EQ(listedNames(form), (QStringList{"old1", "old2"}));
+}
+
+TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
+    TForm1& form = *opened->form;
+    QTest::keyClick(form.ZVDataList, Qt::Key_Down);
+    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}});
+    const QString empty = opened->folder.filePath(QStringLiteral("empty.exe"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    QStringList duringQuestion;
+    QStringList duringBox;
+    QString detailsDuringBox;
+    const zv::MessageBoxHandler previous = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
+        duringBox = listedNames(form);
+        detailsDuringBox = form.TxtCD->text();
+        return QMessageBox::Ok;
+    });
+    withModalDialogs(
+        [&] {
+            form.ImportFromMenus({empty, menu});
+        },
+        {[&](QWidget* dialog) {
+            duringQuestion = listedNames(form);
+            pressButton(dialog, QStringLiteral("Yes"));
+        }});
+    zv::setMessageBoxHandler(previous);
+    EXPECT_EQ(duringBox, (QStringList{"old1", "old2"}));
+    EXPECT_EQ(detailsDuringBox, QStringLiteral("Zelvador 02"));
+    EXPECT_EQ(duringQuestion, (QStringList{"old1", "old2"}));
+    EXPECT_EQ(listedNames(form), (QStringList{"new1", "old2"}));
+}
