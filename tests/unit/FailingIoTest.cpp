@@ -4,6 +4,7 @@
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
 #include "platform/Errors.h"
+#include "unit/support/Files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,11 +34,6 @@ void fill(zv::ZVDatabase& database) {
         database.AppendRecord(std::move(record));
         database.AddCdLabel(label);
     }
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 std::string errorOf(const std::function<void()>& action) {
@@ -105,7 +101,7 @@ TEST_P(FullFileSystem, KeepsThePreviousFileAndLeavesNoTemporaryFile) {
         });
     }
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readAll(path), previous);
+    EXPECT_EQ(zvtest::fileBytes(path), previous);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(path).fileName()});
     // Neither writer moves a record, whether or not it could write everything.
@@ -129,7 +125,7 @@ TEST(FailingIo, ThePreviousCatalogueStillLoadsAfterAFailedSave) {
     zv::ZVDatabase small;
     fill(small);
     zv::saveCatalogueFile(small, path);
-    const QByteArray saved = readAll(path);
+    const QByteArray saved = zvtest::fileBytes(path);
 
     zv::ZVDatabase larger;
     fill(larger);
@@ -179,7 +175,7 @@ TEST(FailingIo, ZvtoolExportToAFullDevice) {
     zv::ZVDatabase database;
     fill(database);
     zv::saveCatalogueFile(database, catalogue);
-    const QByteArray before = readAll(catalogue);
+    const QByteArray before = zvtest::fileBytes(catalogue);
 
     for (const char* format : {"text", "csv"}) {
         SCOPED_TRACE(format);
@@ -192,7 +188,7 @@ TEST(FailingIo, ZvtoolExportToAFullDevice) {
         EXPECT_EQ(tool.readAllStandardError().toStdString(),
                   "zvtool: export: cannot write /dev/full: No space left on device\n");
         EXPECT_EQ(tool.readAllStandardOutput().toStdString(), "");
-        EXPECT_EQ(readAll(catalogue), before) << "the catalogue is never written back";
+        EXPECT_EQ(zvtest::fileBytes(catalogue), before) << "the catalogue is never written back";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/SaveBackup.h"
 #include "unit/support/ChildProcess.h"
+#include "unit/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +25,6 @@
 namespace {
 
 const QString kMenu = QStringLiteral(ZV_SOURCE_DIR "/examples/menu95.exe");
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A catalogue of titles on CD 3, each with a description of descriptionSize bytes.
 std::unique_ptr<zv::ZVDatabase> catalogueOf(int titles, std::size_t descriptionSize) {
@@ -112,29 +102,30 @@ zv::WriteContents writeBytes(const QByteArray& bytes) {
 
 TEST(InPlaceWrite, BacksUpTheOldBytesTellsTheReaderAndRemovesTheBackupAfterwards) {
     const LockedFolder locked(*catalogueOf(3, 10));
-    const QByteArray old = readAll(locked.path);
+    const QByteArray old = zvtest::fileBytes(locked.path);
     const QByteArray fresh(200000, 'n');
     const zvtest::ChildResult child = runWithCache(locked, [&] {
         std::string seen = "no backup told";
         const std::string outcome = errorOf([&] {
             zv::writeFileAtomically(locked.path, writeBytes(fresh), [&](QFile& backup) {
                 backup.seek(0);
-                seen = backup.readAll() == old && readAll(locked.path) == old ? "backup and file old"
-                                                                              : "backup or file changed";
+                seen = backup.readAll() == old && zvtest::fileBytes(locked.path) == old
+                           ? "backup and file old"
+                           : "backup or file changed";
             });
         });
         return outcome + "; " + seen;
     });
     EXPECT_EQ(child.exitStatus, 0);
     EXPECT_EQ(child.output, "ok; backup and file old");
-    EXPECT_EQ(readAll(locked.path), fresh);
+    EXPECT_EQ(zvtest::fileBytes(locked.path), fresh);
     EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"}) << "nothing was made beside the file";
     EXPECT_EQ(locked.cacheFiles(), QStringList{}) << "the backup went after the write";
 }
 
 TEST(InPlaceWrite, AWriterThatFailsHalfwayLeavesTheOldBytes) {
     const LockedFolder locked(*catalogueOf(3, 10));
-    const QByteArray old = readAll(locked.path);
+    const QByteArray old = zvtest::fileBytes(locked.path);
     const zvtest::ChildResult child = runWithCache(locked, [&] {
         return errorOf([&] {
             zv::writeFileAtomically(locked.path, [](QIODevice& device) {
@@ -145,7 +136,7 @@ TEST(InPlaceWrite, AWriterThatFailsHalfwayLeavesTheOldBytes) {
     });
     EXPECT_EQ(child.exitStatus, 0);
     EXPECT_EQ(child.output, "the title texts could not be read");
-    EXPECT_EQ(readAll(locked.path), old);
+    EXPECT_EQ(zvtest::fileBytes(locked.path), old);
     EXPECT_EQ(locked.cacheFiles(), QStringList{});
 }
 
@@ -153,7 +144,7 @@ TEST(InPlaceWrite, AWriterThatFailsHalfwayLeavesTheOldBytes) {
 // overwritten by the next in-place write, and it is named.
 TEST(InPlaceWrite, ABackupLeftBehindIsNamedAndStopsTheNextWriteInPlace) {
     const LockedFolder locked(*catalogueOf(3, 10));
-    const QByteArray old = readAll(locked.path);
+    const QByteArray old = zvtest::fileBytes(locked.path);
     const zvtest::ChildResult child = runWithCache(locked, [&] {
         QFile original(locked.path);
         original.open(QIODevice::ReadOnly);
@@ -162,8 +153,8 @@ TEST(InPlaceWrite, ABackupLeftBehindIsNamedAndStopsTheNextWriteInPlace) {
     });
     const QString backup = locked.backupOf();
     ASSERT_FALSE(backup.isEmpty());
-    EXPECT_EQ(readAll(backup), old);
-    EXPECT_EQ(readAll(locked.path), old);
+    EXPECT_EQ(zvtest::fileBytes(backup), old);
+    EXPECT_EQ(zvtest::fileBytes(locked.path), old);
     const std::string named = ("An earlier save of " + locked.path +
                                " did not finish, so that file may be damaged. Its contents from before "
                                "that save are kept in " +
@@ -187,14 +178,14 @@ TEST(InPlaceWrite, TheBackupPutsTheOldBytesBackOverADamagedFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath("zelvador.zdb");
     const QByteArray old = "RW2\0\0\0\0\0 and the rest of the old file";
-    writeAll(path, old);
+    ASSERT_TRUE(zvtest::writeFileBytes(path, old));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath("cache")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     zv::SaveBackup backup(path, file);
     ASSERT_EQ(file.write(QByteArray(100000, 'd')), 100000);
     backup.restoreInto(file);
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(zvtest::fileBytes(path), old);
     backup.remove();
     EXPECT_TRUE(zv::leftBackups().empty());
     qunsetenv("XDG_CACHE_HOME");
@@ -262,7 +253,7 @@ TEST(InPlaceWrite, ZvtoolImportUnderAFileSizeLimitKeepsTheOldCatalogue) {
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
         const LockedFolder locked(*catalogueOf(20, 1000));
-        const QByteArray old = readAll(locked.path);
+        const QByteArray old = zvtest::fileBytes(locked.path);
         std::optional<int> limit;
         if (c.limitOverOldSize)
             limit = int(old.size()) + *c.limitOverOldSize;
@@ -270,11 +261,11 @@ TEST(InPlaceWrite, ZvtoolImportUnderAFileSizeLimitKeepsTheOldCatalogue) {
         EXPECT_EQ(end.status, c.status);
         if (c.status == 0) {
             EXPECT_EQ(end.err, "");
-            EXPECT_GT(readAll(locked.path).size(), old.size() + 100);
+            EXPECT_GT(zvtest::fileBytes(locked.path).size(), old.size() + 100);
         } else {
             EXPECT_EQ(end.err,
                       "zvtool: import: cannot save " + locked.path.toStdString() + ": " + c.err + "\n");
-            EXPECT_EQ(readAll(locked.path), old);
+            EXPECT_EQ(zvtest::fileBytes(locked.path), old);
         }
         EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"});
         EXPECT_EQ(locked.cacheFiles(), QStringList{});
@@ -306,7 +297,7 @@ TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesInABackupThatTheNextStartNames) {
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.name);
         const LockedFolder locked(*catalogueOf(60000, 600));
-        const QByteArray old = readAll(locked.path);
+        const QByteArray old = zvtest::fileBytes(locked.path);
         QProcess process;
         startTool(process, locked, {"import", kMenu, locked.path, "--replace"});
         ASSERT_TRUE(process.waitForStarted());
@@ -317,7 +308,7 @@ TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesInABackupThatTheNextStartNames) {
 
         const QString backup = locked.backupOf();
         ASSERT_FALSE(backup.isEmpty());
-        EXPECT_EQ(readAll(backup), old) << "the old bytes are recoverable";
+        EXPECT_EQ(zvtest::fileBytes(backup), old) << "the old bytes are recoverable";
         const std::string named = "An earlier save of " + locked.path.toStdString() +
                                   " did not finish, so that file may be damaged. Its contents from "
                                   "before that save are kept in " +
@@ -327,18 +318,18 @@ TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesInABackupThatTheNextStartNames) {
         EXPECT_EQ(info.err.substr(0, info.err.find('\n') + 1), "zvtool: info: " + named + "\n");
 
         if (!c.fileUntouched) {
-            EXPECT_NE(readAll(locked.path), old);
+            EXPECT_NE(zvtest::fileBytes(locked.path), old);
             continue;
         }
         // The next save in place keeps the backup and the file as they are.
-        EXPECT_EQ(readAll(locked.path), old);
+        EXPECT_EQ(zvtest::fileBytes(locked.path), old);
         const ToolEnd again = runTool(locked, {"import", kMenu, locked.path, "--replace"});
         EXPECT_EQ(again.status, 2);
         EXPECT_EQ(again.err, "zvtool: import: " + named + "\nzvtool: import: cannot save " +
                                  locked.path.toStdString() + ": " + named +
                                  " The file is not written in place again while that backup is there.\n");
-        EXPECT_EQ(readAll(locked.path), old);
-        EXPECT_EQ(readAll(backup), old);
+        EXPECT_EQ(zvtest::fileBytes(locked.path), old);
+        EXPECT_EQ(zvtest::fileBytes(backup), old);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "unit/support/ChildProcess.h"
+#include "unit/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void fill(zv::ZVDatabase& database) {
     for (const char* name : {"b", "a"}) {
@@ -50,18 +40,18 @@ TEST(WriteToPath, SavesAndExportsToAPathReplacingTheOldFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("zelvador.zdb");
-    writeAll(path, "old contents");
+    ASSERT_TRUE(zvtest::writeFileBytes(path, "old contents"));
     zv::ZVDatabase database;
     fill(database);
 
     zv::saveCatalogueFile(database, path);
-    const QByteArray saved = readAll(path);
+    const QByteArray saved = zvtest::fileBytes(path);
     EXPECT_TRUE(saved.startsWith(QByteArray("RW2\0\2\0\0\0", 8)));
     EXPECT_EQ(saved.size(), 8 + 2 * 42);
 
     const QString exportPath = folder.filePath("zelvador.txt");
     zv::exportCatalogueFile(database, exportPath);
-    EXPECT_TRUE(readAll(exportPath).contains("' Database contains 2 records.\r\n"));
+    EXPECT_TRUE(zvtest::fileBytes(exportPath).contains("' Database contains 2 records.\r\n"));
     // The export writes in its own order and leaves the records where they were.
     EXPECT_EQ(database.GetItem(0).GetName(), zv::Text("b"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
@@ -72,7 +62,7 @@ TEST(WriteToPath, SavesAndExportsToAPathReplacingTheOldFile) {
 TEST(WriteToPath, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath("zelvador.zdb");
-    writeAll(path, "old contents");
+    ASSERT_TRUE(zvtest::writeFileBytes(path, "old contents"));
     const std::string error = errorOf([&] {
         zv::writeFileAtomically(path, [](QIODevice& device) {
             device.write("half a catalo");
@@ -80,7 +70,7 @@ TEST(WriteToPath, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
         });
     });
     EXPECT_EQ(error, "disk went away");
-    EXPECT_EQ(readAll(path), "old contents");
+    EXPECT_EQ(zvtest::fileBytes(path), "old contents");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zelvador.zdb"});
 }
 
@@ -135,13 +125,13 @@ TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
             zv::ZVDatabase database;
             fill(database);
             zv::saveCatalogueFile(database, path);
-            writeAll(exportPath, "old export");
+            ASSERT_TRUE(zvtest::writeFileBytes(exportPath, "old export"));
             for (const QString& file : {path, exportPath}) {
                 zvtest::handToUser(file);
                 QFile::setPermissions(file, *locked.file);
             }
         }
-        const QByteArray before = readAll(path);
+        const QByteArray before = zvtest::fileBytes(path);
         const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QTemporaryDir cache;
         zvtest::handToUser(cache.path());
@@ -181,7 +171,7 @@ TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
         if (!locked.file)
             continue;
         if (locked.outcome.find("save ok") == std::string::npos) {
-            EXPECT_EQ(readAll(path), before);
+            EXPECT_EQ(zvtest::fileBytes(path), before);
         }
         zv::ZVDatabase reread;
         QFile saved(path);
@@ -191,7 +181,7 @@ TEST(WriteToPath, AFolderTheUserMayNotWriteTakesOnlyItsWritableFiles) {
         for (std::int32_t i = 0; i < reread.GetCount(); ++i)
             names.emplace_back(reread.GetItem(i).GetName().value_or("(absent)"));
         EXPECT_EQ(names, locked.namesAfter);
-        EXPECT_EQ(readAll(exportPath).contains("' Database contains 3 records.\r\n"),
+        EXPECT_EQ(zvtest::fileBytes(exportPath).contains("' Database contains 3 records.\r\n"),
                   locked.outcome.find("export ok") != std::string::npos);
     }
 }

@@ -2,6 +2,7 @@
 // reads back as a catalogue or imports as a menu.
 #include "catalogue/Database.h"
 #include "menuimport/MenuImport.h"
+#include "unit/support/Files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,11 +19,6 @@ int runZvgen(const QStringList& args) {
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(Zvgen, CatalogueIsDeterministicAndReadsBack) {
     QTemporaryDir folder;
     const QString first = folder.filePath("a.zdb");
@@ -31,8 +27,8 @@ TEST(Zvgen, CatalogueIsDeterministicAndReadsBack) {
     ASSERT_EQ(runZvgen({"catalogue", "--titles", "300", "--seed", "5", first}), 0);
     ASSERT_EQ(runZvgen({"catalogue", "--titles", "300", "--seed", "5", second}), 0);
     ASSERT_EQ(runZvgen({"catalogue", "--titles", "300", "--seed", "6", other}), 0);
-    EXPECT_EQ(readAll(first), readAll(second));
-    EXPECT_NE(readAll(first), readAll(other));
+    EXPECT_EQ(zvtest::fileBytes(first), zvtest::fileBytes(second));
+    EXPECT_NE(zvtest::fileBytes(first), zvtest::fileBytes(other));
 
     QFile file(first);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

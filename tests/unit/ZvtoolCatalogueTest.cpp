@@ -1,6 +1,7 @@
 #include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
+#include "unit/support/Files.h"
 #include "unit/support/Zvtool.h"
 #include "zelvador/Version.h"
 
@@ -21,11 +22,6 @@ using zvtest::zvtool;
 
 QString fixture(const char* name) {
     return QStringLiteral(ZV_FIXTURES_DIR "/") + name;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A small catalogue with windows-1252 names, saved where the tests can reach it.
@@ -234,7 +230,7 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
 }
 
 TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
-    const QByteArray before = readAll(path);
+    const QByteArray before = zvtest::fileBytes(path);
     zv::ZVDatabase database;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -267,8 +263,8 @@ TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
         const ToolRun toFile = zvtool(QStringList{"export"} + format.option + QStringList{path, output});
         EXPECT_EQ(toFile.status, 0);
         EXPECT_EQ(toFile.out, "");
-        EXPECT_EQ(readAll(output), expected);
-        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(zvtest::fileBytes(output), expected);
+        EXPECT_EQ(zvtest::fileBytes(path), before);
     }
     EXPECT_TRUE(bytesOf(true).startsWith("CD,Category,Name,"));
 }
