@@ -17,10 +17,12 @@ bool isExistingSpecialFile(const QString& path) {
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
-// A writable file whose folder the user may not write has no room for a temporary file beside it.
+// A writable file whose folder the user may not write has no room for a temporary file beside it
+// (beside the file a link leads to, where QSaveFile would put it).
 bool mustWriteInPlace(const QString& path) {
     const QFileInfo info(path);
-    return info.isFile() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable();
+    return info.isFile() && info.isWritable() &&
+           !QFileInfo(QFileInfo(info.canonicalFilePath()).absolutePath()).isWritable();
 }
 
 void writeDirectly(const QString& path, const WriteContents& write) {

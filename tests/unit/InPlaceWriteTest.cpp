@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -121,6 +122,20 @@ TEST(InPlaceWrite, BacksUpTheOldBytesTellsTheReaderAndRemovesTheBackupAfterwards
     EXPECT_EQ(zvtest::fileBytes(locked.path), fresh);
     EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"}) << "nothing was made beside the file";
     EXPECT_EQ(locked.cacheFiles(), QStringList{}) << "the backup went after the write";
+}
+
+// The link's folder may be writable: what counts is the folder of the file it leads to.
+TEST(InPlaceWrite, AFileReachedThroughALinkIsWrittenInPlaceAndStaysBehindItsLink) {
+    const LockedFolder locked(*catalogueOf(3, 10));
+    const QString link = locked.cache + "/link.zdb";
+    ASSERT_TRUE(QFile::link(locked.path, link));
+    const zvtest::ChildResult child = runWithCache(
+        locked, [&] { return errorOf([&] { zv::writeFileAtomically(link, writeBytes("new")); }); });
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output, "ok");
+    EXPECT_EQ(zvtest::fileBytes(locked.path), "new");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), locked.path);
+    EXPECT_EQ(locked.cacheFiles(), QStringList{});
 }
 
 TEST(InPlaceWrite, AWriterThatFailsHalfwayLeavesTheOldBytes) {
