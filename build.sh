@@ -21,8 +21,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev lib
 # The tests make their CD images with xorriso; the completion test needs bash-completion.
 test_packages=(xorriso bash-completion)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
-# Without a display the window runs on a virtual one.
-run_packages=(xvfb xauth)
+# Without a display the window runs on a virtual one; a window manager there, and the tools to
+# drive and photograph the window, to look at it as a user does.
+run_packages=(xvfb xauth openbox xdotool imagemagick)
 # Whole-process timings and peak memory; the window's start on a virtual display.
 bench_packages=(hyperfine time xvfb)
 # Building the .deb (dpkg-shlibdeps, hardening flags) and checking it; the file type is checked

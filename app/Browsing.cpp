@@ -155,3 +155,11 @@ void TForm1::Script1Click() {
     TDlgScript dialog(this, zv::displayText(title.GetName()), script);
     dialog.exec();
 }
+
+void TForm1::showTitleCount() {
+    const std::int32_t held = database ? database->GetCount() : 0;
+    StatusCount->setText(QStringLiteral("%1 of %2 %3")
+                             .arg(titleModel->rowCount())
+                             .arg(held)
+                             .arg(held == 1 ? QStringLiteral("title") : QStringLiteral("titles")));
+}

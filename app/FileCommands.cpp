@@ -130,17 +130,16 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (exiting) {
-        event->accept();
+    // An error on the way (shown by runGuarded) keeps the window and its changes, as in Exit.
+    bool mayClose = exiting;
+    if (!mayClose)
+        zv::runGuarded([&] { mayClose = ChangesMayGo(); });
+    if (!mayClose) {
+        event->ignore();
         return;
     }
-    // An error on the way (shown by runGuarded) keeps the window and its changes, as in Exit.
-    bool mayClose = false;
-    zv::runGuarded([&] { mayClose = ChangesMayGo(); });
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
+    saveWindowState();
+    event->accept();
 }
 
 void TForm1::Export1Click() {

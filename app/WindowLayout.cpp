@@ -1,8 +1,10 @@
 // The main window's controls: where each sits, its caption and its keys, and how the growing ones
 // follow the window's size.
 #include "FileDialog.h"
+#include "SplitHandle.h"
 #include "TitleListModel.h"
 #include "TitleListView.h"
+#include "WindowSettings.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"
@@ -29,8 +31,17 @@ constexpr int kStatusBarHeight = 23;
 constexpr int kClientHeight = 382 - kStatusBarHeight;
 // The controls that grow with the window, at the window's default size.
 constexpr QRect kPanelRect(0, 0, 633, 25);
+constexpr QRect kSelectorRect(8, 40, 177, 21);
 constexpr QRect kListRect(8, 72, 177, 281);
+constexpr QRect kFilterRect(200, 32, 113, 113);
+constexpr QRect kDetailsRect(320, 32, 313, 113);
 constexpr QRect kDescriptionRect(200, 152, 433, 201);
+// The splitter fills the gap between the list and the right-hand side, from the top of the boxes.
+constexpr int kSplitTop = kFilterRect.top();
+constexpr int kSplitWidth = kFilterRect.left() - kListRect.left() - kListRect.width();
+// Narrower than this, a list shows too little of any name.
+constexpr int kMinListWidth = 100;
+constexpr int kCategoryBoxLeft = 208;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 20;
@@ -131,14 +142,22 @@ void TForm1::createLayout() {
     createPanel(client);
     zvselect = new QComboBox(client);
     zvselect->setObjectName(QStringLiteral("zvselect"));
-    zvselect->setGeometry(8, 40, 177, 21);
+    zvselect->setGeometry(kSelectorRect);
     zvselect->setEditable(false);
+    zvselect->setAccessibleName(QStringLiteral("CD"));
 
     titleModel = new zv::TitleListModel(*openDocument, this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
     ZVDataList->setGeometry(kListRect);
     ZVDataList->setModel(titleModel);
+    ZVDataList->setAccessibleName(QStringLiteral("Titles"));
+    ListSplitter = new zv::SplitHandle(client);
+    ListSplitter->setObjectName(QStringLiteral("ListSplitter"));
+    ListSplitter->setAccessibleName(QStringLiteral("Divider between the titles and their details"));
+    ListSplitter->setGeometry(kListRect.right() + 1, kSplitTop, kSplitWidth,
+                              kListRect.bottom() + 1 - kSplitTop);
+    preferredListWidth = zv::remembered::listWidth().value_or(kListRect.width());
 
     createFilter(client);
     createDetails(client);
@@ -148,8 +167,10 @@ void TForm1::createLayout() {
     RichEdit1->setGeometry(kDescriptionRect);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAcceptRichText(true);
+    RichEdit1->setAccessibleName(QStringLiteral("Description"));
 
     createMenu();
+    nameToolButtons();
     createStatusBar();
     createFileDialogs();
     setTabOrder();
@@ -170,12 +191,12 @@ void TForm1::createPanel(QWidget* client) {
 void TForm1::createFilter(QWidget* client) {
     GroupBox1 = new QGroupBox(QStringLiteral("Filter"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(200, 32, 113, 113);
+    GroupBox1->setGeometry(kFilterRect);
     GroupBox1->setStyleSheet(kGroupBoxStyle);
     // The category boxes belong to the form and lie over the group box.
-    CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(208, 48, 97, 17), true);
-    CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(208, 72, 97, 17), true);
-    CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(208, 96, 97, 17), false);
+    CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(kCategoryBoxLeft, 48, 97, 17), true);
+    CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(kCategoryBoxLeft, 72, 97, 17), true);
+    CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(kCategoryBoxLeft, 96, 97, 17), false);
     CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
     CheckSearch->setEnabled(false);
     // The four boxes must stay inside the frame they appear in.
@@ -188,7 +209,7 @@ void TForm1::createFilter(QWidget* client) {
 void TForm1::createDetails(QWidget* client) {
     GroupBox2 = new QGroupBox(QStringLiteral("Title information"), client);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(320, 32, 313, 113);
+    GroupBox2->setGeometry(kDetailsRect);
     GroupBox2->setStyleSheet(kGroupBoxStyle);
     const Qt::Alignment right = Qt::AlignRight;
     Label3 = makeLabel(GroupBox2, "Label3", "CD:", QRect(8, 15, 40, kDetailHeight), right);
@@ -243,6 +264,17 @@ void TForm1::createMenu() {
     Script1->setShortcut(Qt::CTRL | Qt::Key_R);
 }
 
+// Each tool button names its command and the command's keys.
+void TForm1::nameToolButtons() {
+    const auto tip = [](QToolButton* button, const QString& command, const QAction* action) {
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        button->setToolTip(keys.isEmpty() ? command : QStringLiteral("%1 (%2)").arg(command, keys));
+    };
+    tip(SpeedButton1, QStringLiteral("Open"), Open1);
+    tip(SpeedButton2, QStringLiteral("Save"), Save1);
+    tip(SpeedButton3, QStringLiteral("Exit"), Exit1);
+}
+
 void TForm1::createStatusBar() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -252,6 +284,9 @@ void TForm1::createStatusBar() {
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusPanel->setMinimumWidth(kStatusPanelWidth);
     StatusBar1->addWidget(StatusPanel, 1);
+    StatusCount = new QLabel(StatusBar1);
+    StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    StatusBar1->addPermanentWidget(StatusCount);
     setStatusBar(StatusBar1);
 }
 
@@ -277,15 +312,52 @@ void TForm1::setTabOrder() {
 }
 
 void TForm1::fitToClientArea(const QSize& area) {
-    // The title list grows in height, the tool bar in width and the description both ways; the
-    // filter and the details keep their size and place beside the list.
+    // The title list grows in height (and in width as far as the splitter says), the tool bar in
+    // width, the details in width and the description both ways; the filter keeps its size
+    // beside the list. At the default size everything is where the layout puts it.
     if (!RichEdit1)
         return; // still being built
     const int wider = std::max(0, area.width() - kClientWidth);
     const int taller = std::max(0, area.height() - kClientHeight);
+    const int listWidth = std::clamp(preferredListWidth, kMinListWidth, kListRect.width() + wider);
+    const int shift = listWidth - kListRect.width();
     Panel1->setGeometry(kPanelRect.adjusted(0, 0, wider, 0));
-    ZVDataList->setGeometry(kListRect.adjusted(0, 0, 0, taller));
-    RichEdit1->setGeometry(kDescriptionRect.adjusted(0, 0, wider, taller));
+    zvselect->setGeometry(kSelectorRect.adjusted(0, 0, shift, 0));
+    ZVDataList->setGeometry(kListRect.adjusted(0, 0, shift, taller));
+    ListSplitter->setGeometry(kListRect.right() + 1 + shift, kSplitTop, kSplitWidth,
+                              kListRect.bottom() + 1 + taller - kSplitTop);
+    GroupBox1->move(kFilterRect.left() + shift, kFilterRect.top());
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        box->move(kCategoryBoxLeft + shift, box->y());
+    GroupBox2->setGeometry(kDetailsRect.adjusted(shift, 0, wider, 0));
+    RichEdit1->setGeometry(kDescriptionRect.adjusted(shift, 0, wider, taller));
+}
+
+void TForm1::connectSplitter() {
+    auto* handle = static_cast<zv::SplitHandle*>(ListSplitter);
+    connect(handle, &zv::SplitHandle::dragged, this, &TForm1::moveSplit);
+    connect(handle, &zv::SplitHandle::released, this,
+            [this] { zv::remembered::setListWidth(preferredListWidth); });
+    connect(handle, &zv::SplitHandle::resetAsked, this, [this] {
+        moveSplit(kListRect.right() + 1);
+        zv::remembered::setListWidth(preferredListWidth);
+    });
+}
+
+// Size, place and maximised state as the user left them; the first start keeps the default ones.
+void TForm1::restoreWindowState() {
+    const QByteArray geometry = zv::remembered::windowGeometry();
+    geometryRestored = !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void TForm1::saveWindowState() {
+    zv::remembered::setWindowGeometry(saveGeometry());
+}
+
+void TForm1::moveSplit(int x) {
+    const int wider = std::max(0, centralWidget()->width() - kClientWidth);
+    preferredListWidth = std::clamp(x - kListRect.left(), kMinListWidth, kListRect.width() + wider);
+    fitToClientArea(centralWidget()->size());
 }
 
 void TForm1::setDetail(QLabel* label, const QString& text) {

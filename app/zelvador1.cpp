@@ -35,8 +35,11 @@ const QString kDefaultFile = QStringLiteral("zelvador.zdb");
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)) {
     createLayout();
     connectHandlers();
+    connectSplitter();
     ZVDataList->setFocus();
     FormCreate();
+    showTitleCount();
+    restoreWindowState();
 }
 
 TForm1::~TForm1() = default;
@@ -62,6 +65,8 @@ void TForm1::connectHandlers() {
     for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
         connect(box, &QCheckBox::clicked, this, bind(&TForm1::CheckClick));
     connect(CheckSearch, &QCheckBox::clicked, this, bind(&TForm1::CheckSearchClick));
+    // Every rebuild of the list is a reset of its model.
+    connect(titleModel, &QAbstractItemModel::modelReset, this, &TForm1::showTitleCount);
 
     connect(Open1, &QAction::triggered, this, bind(&TForm1::Open1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::Open1Click));
@@ -89,7 +94,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (shownOnce || event->spontaneous())
         return;
     shownOnce = true;
-    if (const QScreen* screen = this->screen())
+    const QScreen* screen = this->screen();
+    if (screen && !geometryRestored)
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     // The window is painted first; a large catalogue then loads under the busy cursor.
     openingPending = true;

@@ -65,6 +65,10 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     // The status bar's one panel.
     QLabel* StatusPanel = nullptr;
+    // Beside it, how many titles are listed of how many the catalogue holds.
+    QLabel* StatusCount = nullptr;
+    // Between the title list and the right-hand side; dragged, it gives the list more room.
+    QWidget* ListSplitter = nullptr;
 
     // The common dialogs, one of each for the window's life: Import, Save As and Export, Open.
     QFileDialog* OpenDialog1 = nullptr;
@@ -141,6 +145,12 @@ private:
     void createLayout();
     void createPanel(QWidget* client);
     void fitToClientArea(const QSize& area);
+    void connectSplitter();
+    void nameToolButtons();
+    void moveSplit(int x);
+    void showTitleCount();
+    void restoreWindowState();
+    void saveWindowState();
     void createFilter(QWidget* client);
     void createDetails(QWidget* client);
     void createMenu();
@@ -187,4 +197,7 @@ private:
     QString saveDialogName;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
+    // The title list's width as the user left it; a narrower window shows less of it.
+    int preferredListWidth = 0;
+    bool geometryRestored = false;
 };

@@ -6,6 +6,8 @@
 namespace zv::appinfo {
 
 inline constexpr const char* kTitle = "Zelvador Database";
+// With the title, the name under which the user's settings are kept.
+inline constexpr const char* kOrganisation = "Zelvador";
 inline constexpr const char* kFileVersion = ZV_VERSION;
 inline constexpr const char* kProductVersion = ZV_PRODUCT_VERSION;
 inline constexpr const char* kDesktopFileName = "zelvador";

@@ -161,10 +161,11 @@ struct Growth {
 };
 
 const Growth kGrowth[] = {
-    {"Panel1", true, false},     {"ZVDataList", false, true}, {"RichEdit1", true, true},
-    {"zvselect", false, false},  {"GroupBox1", false, false}, {"CheckGame", false, false},
-    {"CheckAppl", false, false}, {"CheckVar", false, false},  {"CheckSearch", false, false},
-    {"GroupBox2", false, false}, {"Label7", false, false},    {"TxtSubject", false, false},
+    {"Panel1", true, false},       {"ZVDataList", false, true}, {"RichEdit1", true, true},
+    {"zvselect", false, false},    {"GroupBox1", false, false}, {"CheckGame", false, false},
+    {"CheckAppl", false, false},   {"CheckVar", false, false},  {"CheckSearch", false, false},
+    {"GroupBox2", true, false},    {"Label7", false, false},    {"TxtSubject", false, false},
+    {"ListSplitter", false, true},
 };
 
 std::map<std::string, QRect> geometries(const TForm1& form) {
@@ -221,8 +222,10 @@ TEST(MainWindowSize, CannotShrinkBelowItsDefaultSizeAndMaximises) {
     EXPECT_GT(form.RichEdit1->width(), 433);
     EXPECT_GT(form.ZVDataList->height(), 281);
     EXPECT_EQ(form.ZVDataList->width(), 177);
-    EXPECT_EQ(form.GroupBox2->geometry(), QRect(320, 32, 313, 113));
-    // The description view reaches as far right and down as it did at the default size.
+    // The details and the description reach as far right, and the list as far down, as at the default size.
+    EXPECT_EQ(form.GroupBox2->geometry().topLeft(), QPoint(320, 32));
+    EXPECT_EQ(form.GroupBox2->height(), 113);
+    EXPECT_EQ(form.centralWidget()->width() - form.GroupBox2->geometry().right(), 640 - 632);
     EXPECT_EQ(form.centralWidget()->width() - form.RichEdit1->geometry().right(), 640 - 632);
     EXPECT_EQ(form.centralWidget()->height() - form.ZVDataList->geometry().bottom(), 359 - 352);
 }
