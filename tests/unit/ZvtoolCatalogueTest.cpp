@@ -270,7 +270,7 @@ TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {
 }
 
 TEST_F(ZvtoolCatalogue, ExportOverTheCatalogueItselfIsRefused) {
-    const QByteArray before = readAll(path);
+    const QByteArray before = zvtest::fileBytes(path);
     const QString symlink = folder.filePath("link.zdb");
     const QString hardLink = folder.filePath("hard.zdb");
     ASSERT_TRUE(QFile::link(path, symlink));
@@ -292,7 +292,7 @@ TEST_F(ZvtoolCatalogue, ExportOverTheCatalogueItselfIsRefused) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("is the catalogue"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(zvtest::fileBytes(path), before);
     }
 }
 
