@@ -1,5 +1,6 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
+#include "CatalogueDocument.h"
 #include "TitleListModel.h"
 #include "catalogue/TitleFilter.h"
 #include "dialogs/Unit2.h"
@@ -157,7 +158,7 @@ void TForm1::Script1Click() {
 }
 
 void TForm1::showTitleCount() {
-    const std::int32_t held = database ? database->GetCount() : 0;
+    const std::int32_t held = openDocument ? openDocument->catalogue().GetCount() : 0;
     StatusCount->setText(QStringLiteral("%1 of %2 %3")
                              .arg(titleModel->rowCount())
                              .arg(held)
