@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "DialogFlags.h"
 #include "widgets/DisplayText.h"
 #include "widgets/FormFont.h"
 
@@ -14,7 +15,7 @@ constexpr int kClientHeight = 211;
 } // namespace
 
 TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_view script)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(owner, zv::kNoButtonsDialogFlags) {
     setObjectName(QStringLiteral("DlgScript"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);

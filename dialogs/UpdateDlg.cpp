@@ -57,9 +57,9 @@ void TTUpdateDlg::FormCreate() {
     Label1->setText(message);
 }
 
-// Esc and the close box count as "Yes to All".
+// Esc and the close box mean "don't": "No to All" keeps every held title.
 void TTUpdateDlg::reject() {
-    done(kYesToAll);
+    done(kNoToAll);
 }
 
 void TTUpdateDlg::keyPressEvent(QKeyEvent* event) {

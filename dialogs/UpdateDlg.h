@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The question of the import before it replaces titles already held. Results: 1 Yes,
-// 2 Yes to All, 3 No, 4 No to All; Esc and the close box give 2.
+// 2 Yes to All, 3 No, 4 No to All; Esc and the close box give 4.
 class TTUpdateDlg : public QDialog {
     Q_OBJECT
 

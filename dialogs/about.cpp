@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "DialogFlags.h"
 #include "widgets/AboutText.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
@@ -29,8 +30,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 } // namespace
 
-TMyAbout::TMyAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("MyAbout"));
     setWindowTitle(QStringLiteral("About Zelvador Database"));
     setFont(zv::formFont());

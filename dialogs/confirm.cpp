@@ -53,9 +53,11 @@ void TConfirmDlg::FormCreate() {
         resize(needed, height());
 }
 
-// The form has no cancel button: Esc and the close box, the ways of backing out, must not
-// answer No and so throw the unsaved changes away. They answer nothing; the question stays.
-void TConfirmDlg::reject() {}
+// Esc, the close box and Alt+F4 back out: they answer neither Yes nor No (not No, which would
+// throw the unsaved changes away), and what asked does not go on.
+void TConfirmDlg::reject() {
+    done(kClosed);
+}
 
 void TConfirmDlg::keyPressEvent(QKeyEvent* event) {
     if (zv::pressFocusedButton(*this, *event))

@@ -60,7 +60,9 @@ TEST(AboutBox, HasItsLayoutAndNoTextIsCut) {
     TMyAbout box;
     EXPECT_EQ(box.size(), QSize(297, 208));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
-    EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // No minimise or maximise box; the close box keeps the window manager from adding them.
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const Placement placements[] = {
         {box.Panel1, {8, 8, 281, 153}, {}},

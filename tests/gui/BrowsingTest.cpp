@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
@@ -413,6 +415,20 @@ TEST(DescriptionView, ShowsRtfAsRichText) {
 TEST(DescriptionView, ShowsOtherTextAsPlainText) {
     auto opened = openWindow({{.name = "Tagged", .description = "<b>not bold</b> {\\rtf later"}});
     EXPECT_EQ(opened->form->RichEdit1->toPlainText(), QStringLiteral("<b>not bold</b> {\\rtf later"));
+}
+
+TEST(DescriptionView, IsAViewThatSelectsAndCopiesButTakesNoTextOrDrop) {
+    auto opened = openWindow({{.name = "Shown", .description = "What the CD says"}});
+    TForm1& form = *opened->form;
+    QTest::keyClicks(form.RichEdit1, QStringLiteral("typed"));
+    QTest::keyClick(form.RichEdit1, Qt::Key_Backspace);
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("What the CD says"));
+    QTest::keyClick(form.RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("What the CD says"));
+    // A dropped file goes past the view to the window.
+    EXPECT_FALSE(form.RichEdit1->acceptDrops());
+    EXPECT_FALSE(form.RichEdit1->viewport()->acceptDrops());
 }
 
 } // namespace

@@ -151,20 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"EnterOnYesWhichHasTheFocus", pressKeys({Qt::Key_Return}), 1},
                     ResultCase{"TabThenEnterOnNo", pressKeys({Qt::Key_Tab, Qt::Key_Return}), 2},
                     ResultCase{"TabThenSpaceOnNo", pressKeys({Qt::Key_Tab, Qt::Key_Space}), 2},
-                    ResultCase{"EscapeAnswersNothing",
-                               [](QDialog& dialog) {
-                                   press(dialog, Qt::Key_Escape);
-                                   if (dialog.isVisible())
-                                       clickButton("Button1")(dialog);
-                               },
-                               1},
-                    ResultCase{"ClosedByTheFrameAnswersNothing",
-                               [](QDialog& dialog) {
-                                   closeByFrame()(dialog);
-                                   if (dialog.isVisible())
-                                       clickButton("Button1")(dialog);
-                               },
-                               1}),
+                    // Backing out answers neither Yes nor No.
+                    ResultCase{"EscapeClosesWithoutAnAnswer", pressKeys({Qt::Key_Escape}), 0},
+                    ResultCase{"ClosedByTheFrameWithoutAnAnswer", closeByFrame(), 0}),
     caseName);
 
 // The Find Text dialog.
@@ -321,8 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, TUpdateDlgResultTest,
                                                     pressKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}), 3},
                                          ResultCase{"BacktabThenSpaceOnNoToAll",
                                                     pressKeys({Qt::Key_Backtab, Qt::Key_Space}), 4},
-                                         ResultCase{"EscapeCountsAsYesToAll", pressKeys({Qt::Key_Escape}), 2},
-                                         ResultCase{"ClosedByTheFrameCountsAsYesToAll", closeByFrame(), 2}),
+                                         // The key that means "don't" keeps what is held.
+                                         ResultCase{"EscapeCountsAsNoToAll", pressKeys({Qt::Key_Escape}), 4},
+                                         ResultCase{"ClosedByTheFrameCountsAsNoToAll", closeByFrame(), 4}),
                          caseName);
 
 // The pictures the window and the About box load from the resources.

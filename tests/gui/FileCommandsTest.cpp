@@ -60,7 +60,7 @@ DialogHandler answer(const QString& button, QString* question = nullptr) {
             *question = confirm->message;
         if (button.isEmpty()) {
             confirm->close(); // by its frame
-            EXPECT_TRUE(confirm->isVisible()) << "the question is still asked";
+            EXPECT_FALSE(confirm->isVisible()) << "the question is closed";
         } else
             pressButton(confirm, button);
     };
@@ -269,7 +269,7 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         {"no changes", false, {}, 0, true, false},
         {"changes, Yes", true, {answer(QStringLiteral("Yes"), &question)}, 1, true, true},
         {"changes, No", true, {answer(QStringLiteral("No"))}, 1, true, false},
-        // The question stays up; ended without an answer, it keeps the program and its changes.
+        // Closed without an answer, the question keeps the program and its changes.
         {"changes, question closed by its frame", true, {answer(QString())}, 1, false, false},
     };
     for (const ExitCase& exit : cases) {
@@ -312,7 +312,8 @@ TEST(Exit, StaysOpenWhenTheWantedSaveDoesNotHappen) {
 }
 
 TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
-    const std::pair<const char*, bool> cases[] = {{"No", true}, {"Yes", true}};
+    // The question closed by its own frame (empty button) keeps the window.
+    const std::pair<const char*, bool> cases[] = {{"No", true}, {"Yes", true}, {"", false}};
     for (const auto& [button, closes] : cases) {
         SCOPED_TRACE(button);
         MessageBoxRecorder startUpWarning;
@@ -326,6 +327,7 @@ TEST(CloseByFrame, AsksTheSameQuestionAsExit) {
         EXPECT_EQ(question, kQuestion);
         EXPECT_EQ(!form.isVisible(), closes);
         EXPECT_EQ(readCatalogue(changed.opened->path)->GetCount(), std::string(button) == "Yes" ? 2 : 1);
+        EXPECT_EQ(form.isModified(), std::string(button) != "Yes");
     }
     // Without changes the window simply closes.
     MessageBoxRecorder startUpWarning;
@@ -399,6 +401,22 @@ TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
     showWindow(form);
     EXPECT_EQ(withModalDialogs([&] { form.Exit1->trigger(); }, {}), 0);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Open, AQuestionClosedByItsFrameOpensNothing) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QByteArray before = fileBytes(changed.opened->path);
+    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
+    writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
+    const int dialogs =
+        withModalDialogs([&] { form.Open1->trigger(); },
+                         {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QString())});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(form.currentFileName(), changed.opened->path);
+    EXPECT_EQ(listedNames(form), (QStringList{"Imported", "Kept"}));
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(fileBytes(changed.opened->path), before);
 }
 
 TEST(Open, DoesNotOpenWhenTheWantedSaveFails) {

@@ -164,7 +164,7 @@ TEST(Import, AsksBeforeReplacingHeldTitlesAndRemembersTheAllAnswers) {
         {"Yes, then No", {"Yes", "No"}, {"new1", "new3", "old2"}},
         {"No to All passes over, a new CD still comes in", {"No to All"}, {"new3", "old1", "old2"}},
         {"Yes to All replaces without asking again", {"Yes to All"}, {"new1", "new2", "new3"}},
-        {"Esc counts as Yes to All", {"Esc"}, {"new1", "new2", "new3"}},
+        {"Esc counts as No to All", {"Esc"}, {"new3", "old1", "old2"}},
     };
     for (const AnswerCase& answers : cases) {
         SCOPED_TRACE(answers.name);

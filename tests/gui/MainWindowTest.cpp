@@ -150,7 +150,7 @@ TEST(MainWindowLayout, WindowHasItsDefaultClientAreaAndOneStatusPanel) {
     EXPECT_FALSE(form.CheckVar->isChecked());
     EXPECT_FALSE(form.CheckSearch->isChecked());
     EXPECT_FALSE(form.CheckSearch->isEnabled());
-    EXPECT_FALSE(form.RichEdit1->isReadOnly());
+    EXPECT_TRUE(form.RichEdit1->isReadOnly());
 }
 
 // What a larger window does to each control: grown by the extra width and height, or not.

@@ -58,7 +58,9 @@ TEST(ScriptViewer, HasItsFixedLayoutAndNoTitleBarButtons) {
     EXPECT_EQ(dialog.Memo1->geometry(), QRect(7, 8, 298, 153));
     EXPECT_EQ(dialog.Button1->geometry(), QRect(120, 176, 75, 25));
     EXPECT_EQ(dialog.Button1->text(), QStringLiteral("OK"));
-    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // No minimise or maximise box; the close box keeps the window manager from adding them.
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_FALSE(dialog.Memo1->isReadOnly());
 }
 
