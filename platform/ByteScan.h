@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -10,7 +11,7 @@
 #endif
 
 // Sixteen bytes compared at a time against a few byte values: the scans of the RTF reader, the
-// title match and the exports. Without SSE2 the same masks are built a byte at a time.
+// title match and the conversion to UTF-8. Without SSE2 the same masks are built a byte at a time.
 namespace zv::bytescan {
 
 constexpr std::size_t kWidth = 16;
@@ -39,17 +40,48 @@ template <std::size_t N> unsigned matchMask(const char* at, const std::array<cha
 #endif
 }
 
+// Bit k is set when the byte at + k is not printable ASCII: a C0 control, DEL or a byte from 0x80 up.
+inline unsigned unprintableMask(const char* at) {
+#if defined(__SSE2__)
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Signed, the bytes from 0x80 up are below 0x20 too.
+    const __m128i low = _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20));
+    const __m128i del = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(0x7F));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(low, del)));
+#else
+    unsigned mask = 0;
+    for (std::size_t k = 0; k < kWidth; ++k)
+        if (const auto byte = static_cast<unsigned char>(at[k]); byte < 0x20 || byte >= 0x7F)
+            mask |= 1u << k;
+    return mask;
+#endif
+}
+
+// The first position at or after from where mask (a function over 16 bytes) or isWanted (over one
+// byte, for the last few) holds; text.size() when there is none.
+template <typename Mask, typename Wanted>
+std::size_t findFirst(std::string_view text, std::size_t from, Mask mask, Wanted isWanted) {
+    for (; from + kWidth <= text.size(); from += kWidth)
+        if (const unsigned found = mask(text.data() + from); found != 0)
+            return from + std::size_t(std::countr_zero(found));
+    while (from < text.size() && !isWanted(text[from]))
+        ++from;
+    return from;
+}
+
 // The first position at or after from whose byte is one of bytes; text.size() when there is none.
 template <std::size_t N>
 std::size_t findFirstOf(std::string_view text, std::size_t from, const std::array<char, N>& bytes) {
-    for (; from + kWidth <= text.size(); from += kWidth)
-        if (const unsigned mask = matchMask(text.data() + from, bytes); mask != 0)
-            return from + std::size_t(std::countr_zero(mask));
-    for (; from < text.size(); ++from)
-        for (const char byte : bytes)
-            if (text[from] == byte)
-                return from;
-    return text.size();
+    return findFirst(
+        text, from, [&](const char* at) { return matchMask(at, bytes); },
+        [&](char byte) { return std::find(bytes.begin(), bytes.end(), byte) != bytes.end(); });
+}
+
+// The first position at or after from whose byte is not printable ASCII; text.size() when none.
+inline std::size_t findUnprintable(std::string_view text, std::size_t from) {
+    return findFirst(text, from, unprintableMask, [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x20 || static_cast<unsigned char>(byte) >= 0x7F;
+    });
 }
 
 } // namespace zv::bytescan

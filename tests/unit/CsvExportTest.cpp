@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -154,6 +155,57 @@ TEST(CsvExport, AnEmptyCatalogueGivesTheHeaderAndTheRecordsKeepTheirOrder) {
     for (std::size_t i = 0; i < kTitles.size(); ++i)
         EXPECT_EQ(database->GetItem(std::int32_t(i)).GetCdNumber(), kTitles[i].cd) << i;
     EXPECT_EQ(database->GetItem(0).GetName(), kTitles[0].name);
+}
+
+// A text that a spreadsheet would take for a formula is written as text; the text export keeps it.
+TEST(CsvExport, ATextThatLooksLikeAFormulaGetsALeadingApostrophe) {
+    struct Case {
+        const char* what;
+        std::string name;
+        QString shown; // the cell as a CSV reader gets it
+    };
+    const Case cases[] = {
+        {"equals", "=HYPERLINK(\"https://example.com\")", "'=HYPERLINK(\"https://example.com\")"},
+        {"plus", "+1+2", "'+1+2"},
+        {"minus", "-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"tab", "\tx", "'\tx"},
+        {"carriage return", "\rx", "'\rx"},
+        {"quoted and a formula", "=a,b", "'=a,b"},
+        {"not at the start", "a=b", "a=b"},
+        {"a blank first", " =1", " =1"},
+        {"an apostrophe already", "'=1", "'=1"},
+        {"empty", "", ""},
+    };
+    std::vector<Title> titles;
+    for (const Case& c : cases)
+        titles.push_back({1, 1, c.name, c.name, -5, std::nullopt, std::nullopt, 0, 0, c.name, "@echo off"});
+    const auto database = catalogueOf(titles);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("formulas.csv");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(csvOf(*database));
+    }
+    const std::vector<Row> rows = parsedByPython(path);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Rows come in name order; find each case's row by the name the test gave.
+        const auto row =
+            std::find_if(rows.begin() + 1, rows.end(), [&](const Row& r) { return r[2] == cases[i].shown; });
+        ASSERT_NE(row, rows.end()) << cases[i].what;
+        EXPECT_EQ((*row)[3], cases[i].shown) << cases[i].what; // subject
+        EXPECT_EQ((*row)[4], "-5") << cases[i].what;           // a number stays a number
+        EXPECT_EQ((*row)[9], cases[i].shown) << cases[i].what; // description
+        EXPECT_EQ((*row)[10], "'@echo off") << cases[i].what;  // script
+    }
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    database->ExportToFile(buffer);
+    EXPECT_TRUE(text.contains("\r\nNAME   = =HYPERLINK(\"https://example.com\")\r\n"));
+    EXPECT_TRUE(text.contains("\r\nDESC   =\r\n@SUM(A1)<END>\r\n"));
 }
 
 } // namespace

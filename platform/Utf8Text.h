@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+// Texts of the catalogue written out as UTF-8 (the spreadsheet export, zvtool's lines) straight
+// from the code page, without a detour through UTF-16 for single-byte code pages.
+namespace zv::codepage {
+
+enum class Controls {
+    Kept,
+    // Every control character (C0, DEL, and C1 as decoded: U+0080 to U+009F) written as \xNN of
+    // its code, so that one text stays one line and cannot drive a terminal.
+    Escaped,
+};
+
+// Appends bytes in the code page as UTF-8; runs of printable ASCII are copied as they are.
+void appendUtf8(std::string& out, std::string_view bytes, Controls controls);
+
+// Appends a decoded text as UTF-8.
+void appendUtf8(std::string& out, QStringView text, Controls controls);
+
+} // namespace zv::codepage
