@@ -169,6 +169,50 @@ TEST_F(ZvtoolCatalogue, InfoListAndSearch) {
     }
 }
 
+// One title is one line: no name can break a line or drive the terminal. C1 controls are found
+// on the decoded text (windows-1252 decodes 0x81 and 0x9D as such).
+TEST(Zvtool, ControlCharactersOfNamesArePrintedAsEscapes) {
+    struct Row {
+        const char* what;
+        std::string name;
+        std::string printed;
+    };
+    const Row rows[] = {
+        {"line feed", "Two\nlines", "Two\\x0Alines"},
+        {"tab", "a\tb", "a\\x09b"},
+        {"carriage return", "over\rwrite", "over\\x0Dwrite"},
+        {"escape sequence", "\x1b]0;title\x07x", "\\x1B]0;title\\x07x"},
+        {"delete", "rub\x7fout", "rub\\x7Fout"},
+        {"C1 controls", "c1\x81\x9d", "c1\\x81\\x9D"},
+        {"letters are letters", "caf\xe9 \x80", "caf\u00e9 \u20ac"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("controls.zdb");
+    zv::ZVDatabase database;
+    for (const Row& row : rows) {
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetCdNumber(1);
+        record->SetCategory(1);
+        record->SetName(row.name);
+        record->SetDescription("findme");
+        database.AppendRecord(std::move(record));
+    }
+    zv::saveCatalogueFile(database, path);
+
+    std::string names;
+    std::string list;
+    for (const Row& row : rows) {
+        names += row.printed + "\n";
+        list += "Zelvador 01\tApplication\t" + row.printed + "\n";
+    }
+    const ToolRun listed = zvtool({"list", path});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, list);
+    const ToolRun found = zvtool({"search", path, "--description", "findme"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, names);
+}
+
 TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
     const std::string file = path.toStdString();
     const std::string text = fixture("text-file.zdb").toStdString();

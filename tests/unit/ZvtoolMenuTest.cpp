@@ -238,6 +238,23 @@ TEST_F(ZvtoolMenu, ImportReportsEveryEntryItPassesOver) {
     }
 }
 
+// An entry name from the file is printed with its control characters escaped, one entry a line.
+TEST_F(ZvtoolMenu, EntryNamesArePrintedWithoutControlCharacters) {
+    const QByteArray payload = titlesPayload({"Zork"});
+    const QString menu = file("controls.exe", BuildMenuExe({TitleDataType({
+                                                  MenuEntryNode(QStringLiteral("ZV010G\x1b[2J\n"), payload),
+                                                  MenuEntryNode(QStringLiteral("ZV011A\u0081\t"), payload),
+                                              })}));
+    const std::string size = std::to_string(payload.size());
+    const ToolRun entries = zvtool({"entries", menu});
+    EXPECT_EQ(entries.status, 0) << entries.err;
+    EXPECT_EQ(entries.out, "ZV010G\\x1B[2J\\x0A\t10\t2\t" + size + "\tplain\t" + size + "\t4\n" +
+                               "ZV011A\\x81\\x09\t11\t1\t" + size + "\tplain\t" + size + "\t4\n");
+    const ToolRun import = zvtool({"import", menu, dir.filePath("new.zdb"), "--replace"});
+    EXPECT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(import.out, "ZV010G\\x1B[2J\\x0A\timported\nZV011A\\x81\\x09\timported\n");
+}
+
 // A small menu of many full payloads would make a catalogue of gigabytes; the import stops.
 TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
     constexpr int kTitlesPerEntry = 4571;

@@ -48,13 +48,8 @@ constexpr const char* kSearchUsage =
 
 constexpr const char* kStandardOutput = "-";
 
-void writeLine(std::string_view codePageText) {
-    writeOut(zv::codepage::decode(codePageText).toUtf8().toStdString());
-    writeOut("\n");
-}
-
-std::string nameOf(const zv::ZVData& record) {
-    return std::string(record.GetName().value_or(std::string_view()));
+std::string_view nameOf(const zv::ZVData& record) {
+    return record.GetName().value_or(std::string_view());
 }
 
 // Lets the category named as the list command's --category takes it through the filter.
@@ -108,8 +103,9 @@ int commandInfo(const QStringList& argList) {
     writeOut("version: " + std::to_string(database.GetVersion()) + "\n");
     writeOut("records: " + std::to_string(database.GetCount()) + "\n");
     writeOut("labels: " + std::to_string(labels.size()) + "\n");
+    ShownLine line;
     for (const std::string& label : labels)
-        writeLine(label);
+        line.text(label).write();
     return kExitOk;
 }
 
@@ -133,9 +129,15 @@ int commandList(const QStringList& argList) {
         rows = searchedRows(database, rows, zv::SearchField::Name, text);
     for (const QString& text : args.values("--description"))
         rows = searchedRows(database, rows, zv::SearchField::Description, text);
+    ShownLine line;
     for (const std::int32_t i : rows) {
         const zv::ZVData& record = database.GetItem(i);
-        writeLine(record.CdLabel() + '\t' + record.CategoryName() + '\t' + nameOf(record));
+        line.ours(record.CdLabel())
+            .ours("\t")
+            .ours(record.CategoryName())
+            .ours("\t")
+            .text(nameOf(record))
+            .write();
     }
     return kExitOk;
 }
@@ -193,8 +195,9 @@ int commandSearch(const QStringList& argList) {
                         : QStringLiteral("Searchstring not found."));
         return kExitNoHits;
     }
+    ShownLine line;
     for (const std::int32_t index : hits)
-        writeLine(nameOf(database.GetItem(index)));
+        line.text(nameOf(database.GetItem(index))).write();
     return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zv {
@@ -27,6 +28,20 @@ struct Failure {
 
 // Raw bytes to standard output (texts of the catalogue are code-page bytes).
 void writeOut(std::string_view bytes);
+// A line of standard output that carries texts from a file: our own fields as they are, the file's
+// texts in UTF-8 with every control character as \xNN, so that one title stays one line and a
+// file cannot drive the terminal. One buffer serves every line.
+class ShownLine {
+public:
+    ShownLine& ours(std::string_view utf8);
+    ShownLine& text(std::string_view codePageText);
+    ShownLine& text(QStringView decoded);
+    // Adds the line end, writes the line and starts the next.
+    void write();
+
+private:
+    std::string line;
+};
 // A line to standard error, as UTF-8.
 void writeErr(const QString& line);
 // Flushes standard output: empty when everything written so far arrived, else the reason.

@@ -62,11 +62,6 @@ zv::MessageFunction readerMessages(const QString& command, const QString& menu) 
     };
 }
 
-// Entry names come from UTF-16 in the file; like every name zvtool prints, they go out as UTF-8.
-void writeUtf8Line(const QString& line) {
-    writeOut((line + u'\n').toUtf8().toStdString());
-}
-
 std::string field(std::uint64_t value) {
     return std::to_string(value);
 }
@@ -96,16 +91,16 @@ int askOnTerminal(const QString& question) {
     }
 }
 
-QString actionText(zv::EntryAction action) {
+std::string_view actionText(zv::EntryAction action) {
     switch (action) {
     case zv::EntryAction::Imported:
-        return QStringLiteral("imported");
+        return "imported";
     case zv::EntryAction::Replaced:
-        return QStringLiteral("replaced");
+        return "replaced";
     case zv::EntryAction::PassedOver:
         break;
     }
-    return QStringLiteral("passed over");
+    return "passed over";
 }
 
 } // namespace
@@ -137,7 +132,7 @@ bool listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int&
             line += std::string("-\t") + (stored->compressed ? "zlib" : "plain") + "\t-\t-";
             status = kExitFailure;
         }
-        writeUtf8Line(name + u'\t' + QString::fromStdString(line));
+        ShownLine().text(name).ours("\t").ours(line).write();
     });
 }
 
@@ -150,14 +145,14 @@ int commandEntries(const QStringList& argList) {
     const QStringList sources = zv::ExpandSourceFolders(args.operands);
     for (const QString& source : sources) {
         if (sources.size() > 1)
-            writeUtf8Line("# " + source);
+            ShownLine().ours("# ").text(source).write();
         const auto showMessage = readerMessages("entries", source);
         zv::ReaderMessage failure;
         const bool read = zv::VisitSourceMenus(
             source,
             [&](const zv::SourceMenu& menu) {
                 if (menu.oneOfSeveral)
-                    writeUtf8Line("# IMAGE: " + menu.nameInImage);
+                    ShownLine().ours("# IMAGE: ").text(menu.nameInImage).write();
                 if (!listEntries(menu.bytes, showMessage, status))
                     status = kExitFailure;
             },
@@ -198,9 +193,11 @@ int commandImport(const QStringList& argList) {
     callbacks.sourceStarted = [&](const QString& source) {
         current = source;
         if (several)
-            writeUtf8Line("# " + source);
+            ShownLine().ours("# ").text(source).write();
     };
-    callbacks.menuStarted = [&](const QString& menuName) { writeUtf8Line("# IMAGE: " + menuName); };
+    callbacks.menuStarted = [&](const QString& menuName) {
+        ShownLine().ours("# IMAGE: ").text(menuName).write();
+    };
     callbacks.showMessage = [&](const QString& text, const QString& caption) {
         readerMessages("import", current)(text, caption);
     };
@@ -215,7 +212,7 @@ int commandImport(const QStringList& argList) {
     };
     callbacks.entryHandled = [&](const QString& name, zv::EntryAction action) {
         ++visited;
-        writeUtf8Line(name + u'\t' + actionText(action));
+        ShownLine().text(name).ours("\t").ours(actionText(action)).write();
     };
 
     zv::MenuImport session(database, callbacks);
