@@ -103,6 +103,7 @@ bool TForm1::WriteCatalogue(const QString& path) {
                                   QMessageBox::Warning, QMessageBox::Ok});
         return false;
     }
+    rememberFile(path);
     return true;
 }
 

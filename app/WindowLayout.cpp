@@ -237,6 +237,9 @@ void TForm1::createMenu() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     Open1 = makeAction(File1, "Open1", "&Open");
+    OpenRecent1 = File1->addMenu(QStringLiteral("Open &Recent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    OpenRecent1->menuAction()->setObjectName(QStringLiteral("OpenRecentMenu1"));
     N1 = makeSeparator(File1, "N1");
     Save1 = makeAction(File1, "Save1", "&Save");
     Save1->setEnabled(false);

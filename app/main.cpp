@@ -26,6 +26,7 @@ struct StartUpDialogs {
 
 void describeApplication() {
     QApplication::setApplicationName(QString::fromUtf8(zv::appinfo::kTitle));
+    QApplication::setOrganizationName(QString::fromUtf8(zv::appinfo::kOrganisation));
     QApplication::setApplicationVersion(QString::fromLatin1(zv::appinfo::kFileVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(zv::appinfo::kDesktopFileName));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(zv::appinfo::kIconPath)));
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     });
     if (!created)
         return 0;
+    form1->setFileToOpen(request->file);
     form1->show();
     return application.exec();
 }

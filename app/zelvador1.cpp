@@ -3,9 +3,11 @@
 #include "CatalogueDocument.h"
 #include "LeftBackupNotice.h"
 #include "TitleListModel.h"
+#include "WindowSettings.h"
 #include "ZelvadorApplication.h"
 #include "dialogs/about.h"
 #include "platform/Errors.h"
+#include "widgets/AppInfo.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
 
@@ -14,8 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -39,6 +43,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), openDocument(new zv::Cata
     ZVDataList->setFocus();
     FormCreate();
     showTitleCount();
+    fillRecentMenu();
     restoreWindowState();
 }
 
@@ -56,6 +61,8 @@ void TForm1::connectHandlers() {
     };
     // Another catalogue, or its records moved: the selector, the list and the details anew.
     connect(openDocument, &zv::CatalogueDocument::replaced, this, [this] { FillCdSelector(); });
+    connect(openDocument, &zv::CatalogueDocument::changed, this, &TForm1::showFileInTitle);
+    connect(OpenRecent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
     connect(zvselect, &QComboBox::activated, this,
             [this](int entry) { zv::runGuarded([&] { zvselectChange(entry); }); });
     connect(ZVDataList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -120,11 +127,21 @@ void TForm1::FormCreate() {
 
 void TForm1::FormShow() {
     showLeftBackups(this);
+    if (!fileToOpen.isEmpty()) {
+        OpenDatabase(QDir::toNativeSeparators(QFileInfo(fileToOpen).absoluteFilePath()));
+        return;
+    }
     QFile probe(kDefaultFile);
     if (probe.open(QIODevice::ReadOnly)) {
         probe.close();
         // The full working directory, whatever its length.
         OpenDatabase(QDir::toNativeSeparators(QDir::current().absoluteFilePath(kDefaultFile)));
+        return;
+    }
+    // Started from the desktop's menu, in the home folder: the catalogue of the last run.
+    const QString last = zv::remembered::recentFiles().value(0);
+    if (currentFileName().isEmpty() && !last.isEmpty() && QFileInfo(last).isFile()) {
+        OpenDatabase(QDir::toNativeSeparators(last));
         return;
     }
     zv::showMessageBox(this,
@@ -139,6 +156,8 @@ void TForm1::OpenDatabase(const QString& path) {
         const zv::BusyCursor busy;
         result = openDocument->open(path);
     }
+    if (result.kind == zv::OpenResult::Read)
+        rememberFile(path);
     // The boxes come up over the list of what could be read.
     if (result.kind == zv::OpenResult::ReadError)
         zv::showMessageBox(this, {QStringLiteral("Database Read Error:\n") + result.error +
@@ -147,6 +166,19 @@ void TForm1::OpenDatabase(const QString& path) {
     else if (result.kind == zv::OpenResult::NotOpened)
         zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + path,
                                   QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+// "a.zdb* — Zelvador Database": the file's name, a star for unsaved changes; no file, no name.
+void TForm1::showFileInTitle() {
+    const QString& path = currentFileName();
+    const QString title = QString::fromUtf8(zv::appinfo::kTitle);
+    setWindowFilePath(path);
+    if (path.isEmpty()) {
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(QFileInfo(path).fileName(), title));
+    setWindowModified(isModified());
 }
 
 void TForm1::ReplaceCatalogue(std::unique_ptr<zv::ZVDatabase> replacement) {

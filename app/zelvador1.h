@@ -78,6 +78,8 @@ public:
     // Menu MainMenu1.
     QMenu* File1 = nullptr;
     QAction* Open1 = nullptr;
+    // The catalogues last opened or saved, with Clear.
+    QMenu* OpenRecent1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
@@ -93,6 +95,8 @@ public:
     QAction* About1 = nullptr;
 
     void FormCreate();
+    // The catalogue named on the command line, opened at start instead of the default file.
+    void setFileToOpen(const QString& path) { fileToOpen = path; }
     void FormShow();
     void OpenDatabase(const QString& path);
     // Shows another catalogue as opening a file does, without the file.
@@ -108,6 +112,9 @@ public:
     void About1Click();
 
     void Open1Click();
+    // File > Open Recent: asks about unsaved changes as Open does.
+    void OpenRecentFile(const QString& path);
+    void ClearRecentFiles();
     void Save1Click();
     void SaveAs1Click();
     void Exit1Click();
@@ -150,6 +157,9 @@ private:
     void moveSplit(int x);
     void showTitleCount();
     void restoreWindowState();
+    void fillRecentMenu();
+    void rememberFile(const QString& path);
+    void showFileInTitle();
     void saveWindowState();
     void createFilter(QWidget* client);
     void createDetails(QWidget* client);
@@ -200,4 +210,5 @@ private:
     // The title list's width as the user left it; a narrower window shows less of it.
     int preferredListWidth = 0;
     bool geometryRestored = false;
+    QString fileToOpen;
 };

@@ -282,7 +282,9 @@ TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
     EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
     EXPECT_EQ(form.Search1->title(), QStringLiteral("&Search"));
     EXPECT_EQ(actionNames(form.File1->actions()),
-              (QStringList{"Open1", "N1", "Save1", "SaveAs1", "N3", "Import1", "Export1", "N4", "Exit1"}));
+              (QStringList{"Open1", "OpenRecentMenu1", "N1", "Save1", "SaveAs1", "N3", "Import1", "Export1",
+                           "N4", "Exit1"}));
+    EXPECT_EQ(form.OpenRecent1->title(), QStringLiteral("Open &Recent"));
     EXPECT_EQ(actionNames(form.Search1->actions()), (QStringList{"Findtitle1", "Findindescription1"}));
 
     const MenuItem items[] = {
