@@ -3,6 +3,7 @@
 #   ./build.sh run        build, then start the program in examples/
 #   ./build.sh test       build, then run every test
 #   ./build.sh hardening  sanitizer build with all tests, then a short run of every fuzz target
+#   ./build.sh tidy       clang-tidy (.clang-tidy) over the production code; any finding fails
 #   ./build.sh bench      build and run the benchmarks
 #   ./build.sh package        Release build in build-package/, then the Debian package of it
 #   ./build.sh package-check  the package, then Debian's checks of it and a run of what it installs
@@ -21,6 +22,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev lib
 # The tests make their CD images with xorriso; the completion test needs bash-completion.
 test_packages=(xorriso bash-completion)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
+tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to
 # drive and photograph the window, to look at it as a user does.
 run_packages=(xvfb xauth openbox xdotool imagemagick)
@@ -63,6 +65,13 @@ build_package() {
     (cd "$root/build-package" && cpack -G DEB)
 }
 
+# The compile commands of a configured tree are all clang-tidy needs; the version header comes with them.
+run_tidy() {
+    cmake -S "$root" -B "$root/build-tidy" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TESTS=OFF >/dev/null
+    run-clang-tidy-14 -quiet -j "$jobs" -p "$root/build-tidy" \
+        "^$root/(platform|text|catalogue|menuimport|tools|widgets|dialogs|app)/"
+}
+
 run_program() {
     cd "$root/examples"
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -87,6 +96,10 @@ hardening)
     install_packages "${packages[@]}" "${test_packages[@]}" "${hardening_packages[@]}"
     "$root/tests/fuzz/hardening.sh" "$root" "$jobs"
     ;;
+tidy)
+    install_packages "${packages[@]}" "${tidy_packages[@]}"
+    run_tidy
+    ;;
 bench)
     install_packages "${packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     configure_and_build "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DZV_BENCH=ON -DZV_TESTS=OFF
@@ -102,7 +115,7 @@ package-check)
     "$root/packaging/check-package.sh" "$root"/build-package/zelvador_*.deb
     ;;
 *)
-    echo "usage: $0 run|test|hardening|bench|package|package-check" >&2
+    echo "usage: $0 run|test|hardening|tidy|bench|package|package-check" >&2
     exit 2
     ;;
 esac

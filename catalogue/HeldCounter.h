@@ -17,7 +17,7 @@ inline std::uint64_t HeldKey(std::int32_t cdNumber, std::uint8_t category) {
 class HeldCounter {
 public:
     explicit HeldCounter(std::unordered_map<std::uint64_t, std::int64_t>& counts)
-        : counts(counts), small(kSmallCds * kSmallCategories) {}
+        : counts(counts), small(std::size_t(kSmallCds) * kSmallCategories) {}
 
     void add(std::int32_t cdNumber, std::uint8_t category) {
         if (cdNumber < 0 || cdNumber >= kSmallCds || category >= kSmallCategories) {

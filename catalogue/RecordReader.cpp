@@ -13,7 +13,7 @@ namespace {
 // How long a sequential device (a pipe, a socket) may keep us waiting for more bytes.
 constexpr int kReadWaitMs = 30000;
 // The first block for a device that cannot tell its size; it doubles as bytes come.
-constexpr std::size_t kFirstPipeBlock = 64 * 1024;
+constexpr std::size_t kFirstPipeBlock = std::size_t{64} * 1024;
 
 std::uint32_t littleEndian(const unsigned char* bytes) {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |

@@ -10,7 +10,7 @@
 namespace zv {
 
 // A real root directory holds a few hundred records; this is room for tens of thousands.
-constexpr std::uint64_t kRootDirectoryLimit = 1024 * 1024;
+constexpr std::uint64_t kRootDirectoryLimit = 1024ull * 1024;
 // All the executables one image may make us read while looking for menus: more than a CD holds.
 constexpr std::uint64_t kImageReadLimit = 1024ull * 1024 * 1024;
 

@@ -35,7 +35,7 @@ EntryKey DecodeEntryName(std::string_view name) {
 
 QString ShownEntryName(std::string_view name) {
     // Only the head is decoded: a name may be 65535 characters long.
-    const QString head = codepage::decode(name.substr(0, (kShownNameLength + 1) * kMaxBytesPerCharacter));
+    QString head = codepage::decode(name.substr(0, (kShownNameLength + 1) * kMaxBytesPerCharacter));
     if (head.size() <= kShownNameLength)
         return head;
     return head.left(kShownNameLength) + QStringLiteral("...");

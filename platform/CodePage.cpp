@@ -76,7 +76,7 @@ struct ByteTables {
 // (ISO-2022, UTF-7) joins what follows.
 bool detectSingleByte() {
     std::string bytes = "\x1b$B\x30\x21\x1b(B+AGE-";
-    bytes.reserve(bytes.size() + 2 * 255 * 255);
+    bytes.reserve(bytes.size() + std::size_t{2} * 255 * 255);
     for (int lead = 0x01; lead < 0x100; ++lead) {
         for (int trail = 0x01; trail < 0x100; ++trail) {
             bytes.push_back(char(lead));

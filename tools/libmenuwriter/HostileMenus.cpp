@@ -38,6 +38,7 @@ QByteArray MinimalTitlesPayload(int titles) {
 QByteArray SharedPayloadMenu(int entries, int titles) {
     const QByteArray stored = ZlibCompress(MinimalTitlesPayload(titles));
     std::vector<ResourceNode> nodes;
+    nodes.reserve(std::size_t(entries));
     for (int i = 0; i < entries; ++i)
         nodes.push_back(MenuEntryNode(entryName(i), stored));
     return BuildMenuExe({TitleDataType(std::move(nodes))}, sharing());
