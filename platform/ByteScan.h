@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#if defined(__SSE2__)
+// ZV_NO_SIMD builds the portable scans on x86-64 too, so that the tests run what ARM runs.
+#if defined(__SSE2__) && !defined(ZV_NO_SIMD)
+#define ZV_BYTESCAN_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -16,7 +18,7 @@ namespace zv::bytescan {
 
 constexpr std::size_t kWidth = 16;
 
-#if defined(__SSE2__)
+#if defined(ZV_BYTESCAN_SSE2)
 constexpr bool kVectorised = true;
 #else
 constexpr bool kVectorised = false;
@@ -24,7 +26,7 @@ constexpr bool kVectorised = false;
 
 // Bit k is set when the byte at + k is one of bytes; the caller has checked that 16 bytes are there.
 template <std::size_t N> unsigned matchMask(const char* at, const std::array<char, N>& bytes) {
-#if defined(__SSE2__)
+#if defined(ZV_BYTESCAN_SSE2)
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i found = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes[0]));
     for (std::size_t i = 1; i < N; ++i)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sanitizer build with the whole test suite under it, then a short run of every fuzz
-# target from its seed corpus. Any crash, leak or sanitizer report fails.
+# Sanitizer build with the whole test suite under it, the core tests again over the portable byte
+# scans, then a short run of every fuzz target from its seed corpus. Any crash, leak or sanitizer
+# report fails.
 #   tests/fuzz/hardening.sh ROOT JOBS [SECONDS_PER_TARGET]
 set -euo pipefail
 
@@ -9,6 +10,7 @@ jobs=${2:-2}
 seconds=${3:-60}
 asan_dir="$root/build-asan"
 fuzz_dir="$root/build-fuzz"
+portable_dir="$root/build-portable"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -20,6 +22,14 @@ cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_
     -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$asan_dir" -j "$jobs"
 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
+
+# The portable byte scans, which x86-64 never runs otherwise (they are what ARM runs): the core
+# and its tests built without the SSE2 scans, under the same sanitizers.
+echo "== portable scans build ($portable_dir)"
+cmake -S "$root" -B "$portable_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_NO_SIMD=ON \
+    -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
+cmake --build "$portable_dir" -j "$jobs"
+ctest --test-dir "$portable_dir" --output-on-failure -j "$jobs" -E '^format$'
 
 echo "== fuzz build ($fuzz_dir)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

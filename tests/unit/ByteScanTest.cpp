@@ -7,6 +7,15 @@ namespace {
 
 constexpr std::array<char, 3> kWanted = {'{', '\\', char(0xE9)};
 
+// The build that runs these tests over the portable scans must really build those.
+TEST(ByteScan, TheBuildOptionChoosesTheScans) {
+#if defined(ZV_NO_SIMD) || !defined(__SSE2__)
+    EXPECT_FALSE(zv::bytescan::kVectorised);
+#else
+    EXPECT_TRUE(zv::bytescan::kVectorised);
+#endif
+}
+
 // Every place in and around the 16-byte blocks, bytes above 0x7F included, and the masks the
 // title match combines.
 TEST(ByteScan, FindsTheFirstWantedByteWhereverItLies) {
