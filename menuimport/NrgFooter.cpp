@@ -16,7 +16,6 @@ namespace {
 constexpr qint64 kTailSize = 12;
 // libcdio reads at most this much footer.
 constexpr std::uint64_t kFooterLimit = 4096;
-constexpr std::uint64_t kChunkHeaderSize = 8;
 // Track slots libcdio keeps, one of them for the lead-out.
 constexpr int kTrackLimit = 99;
 constexpr std::uint64_t kCueEntrySize = 8;
