@@ -206,6 +206,47 @@ TEST(InPlaceWrite, TheBackupPutsTheOldBytesBackOverADamagedFile) {
     qunsetenv("XDG_CACHE_HOME");
 }
 
+// The descriptions of an open catalogue may still be read from its file: they must stay right
+// after saves in place over that file (the old bytes are then only in the backup), after a
+// second one, and after one over another file.
+TEST(InPlaceWrite, AnOpenCatalogueKeepsItsTextsThroughSavesInPlace) {
+    const LockedFolder locked(*catalogueOf(300, 500));
+    const QString other = locked.folder + "/other.zdb";
+    QFile::setPermissions(locked.folder, QFile::Permissions(0x7755));
+    ASSERT_TRUE(zvtest::writeFileBytes(other, "another catalogue"));
+    zvtest::handToUser(other);
+    QFile::setPermissions(locked.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const std::string longer(5000, 'L');
+
+    const zvtest::ChildResult child = runWithCache(locked, [&] {
+        QFile file(locked.path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::string("cannot open");
+        zv::ZVDatabase database;
+        database.LoadFromFile(file);
+        // Every later record moves in the saved file.
+        database.EditItem(0).SetDescription(longer);
+        const auto textsRight = [&] {
+            for (std::int32_t i = 0; i < database.GetCount(); ++i) {
+                const std::string expected = i == 0 ? longer : std::string(500, char('a' + i % 26));
+                if (database.GetItem(i).GetDescription() != expected)
+                    return "record " + std::to_string(i) + " wrong";
+            }
+            return std::string("right");
+        };
+        std::string outcome;
+        for (const QString& target : {locked.path, locked.path, other}) {
+            const std::string error = errorOf([&] { zv::saveCatalogueFile(database, target); });
+            outcome += (error == "ok" ? "saved, texts " : error + ", texts ") + textsRight() + "; ";
+        }
+        return outcome;
+    });
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output, "saved, texts right; saved, texts right; saved, texts right; ");
+    EXPECT_EQ(zvtest::fileBytes(other), zvtest::fileBytes(locked.path));
+    EXPECT_EQ(locked.cacheFiles(), QStringList{});
+}
+
 // How zvtool ends under a command line built for the user, a file-size limit and the locked
 // folder's cache: its exact status, or 128 plus the signal that ended it.
 struct ToolEnd {
