@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
+#include <utility>
 
 namespace zv {
 
@@ -42,15 +42,18 @@ void FileDialog::done(int result) {
     for (QCompleter* completer : findChildren<QCompleter*>()) {
         if (QAbstractItemView* popup = completer->popup())
             popup->hide();
-        completer->setWidget(nullptr);
+        if (QWidget* edit = completer->widget()) {
+            detachedCompleters.append({completer, edit});
+            completer->setWidget(nullptr);
+        }
     }
 }
 
 void FileDialog::showEvent(QShowEvent* event) {
     QFileDialog::showEvent(event);
-    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        if (QCompleter* completer = name->completer())
-            completer->setWidget(name);
+    for (const auto& [completer, edit] : std::exchange(detachedCompleters, {}))
+        if (completer && edit)
+            completer->setWidget(edit);
 }
 
 } // namespace zv

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+class QCompleter;
 
 namespace zv {
 
@@ -18,6 +23,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The completers done() cut off from their edits, given back when the dialog shows again.
+    QList<QPair<QPointer<QCompleter>, QPointer<QWidget>>> detachedCompleters;
 };
 
 } // namespace zv

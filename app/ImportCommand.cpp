@@ -18,6 +18,10 @@ const QStringList kMenuFilters = {QStringLiteral("Executable files (*.exe)"),
                                   QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)")};
 const QString kMenuSuffix = QStringLiteral("EXE");
 
+// The update dialog's result is handed to the import as its answer.
+static_assert(TTUpdateDlg::kYes == zv::kAnswerYes && TTUpdateDlg::kYesToAll == zv::kAnswerYesToAll &&
+              TTUpdateDlg::kNo == zv::kAnswerNo && TTUpdateDlg::kNoToAll == zv::kAnswerNoToAll);
+
 } // namespace
 
 void TForm1::Import1Click() {

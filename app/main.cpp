@@ -15,7 +15,8 @@
 namespace {
 
 // The dialog forms made at start-up stay hidden for the whole run: every command makes a
-// fresh dialog of its own.
+// fresh dialog of its own. Kept on purpose: the program has always made these five at start-up,
+// after the main window, and a form's construction may be relied on to have run once.
 struct StartUpDialogs {
     std::unique_ptr<TOKBottomDlg> okBottomDlg;
     std::unique_ptr<TTUpdateDlg> updateDlg;

@@ -47,7 +47,7 @@ void writeErr(const QString& line);
 // Flushes standard output: empty when everything written so far arrived, else the reason.
 QString standardOutputFailure();
 
-// The one catalogue of this run, empty until loaded; it lives until the process ends.
+// The one catalogue of this run, empty until loaded; freed when the process ends.
 zv::ZVDatabase& runCatalogue();
 // Reads the catalogue file at path into runCatalogue(); Failure "<command>: ..." when it cannot.
 // Says first on standard error when a save of that file did not finish (warnOfLeftBackup).

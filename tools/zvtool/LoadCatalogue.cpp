@@ -10,11 +10,8 @@
 namespace zvtool {
 
 zv::ZVDatabase& runCatalogue() {
-    // Never deleted: the process ends right after the command and takes the memory with it,
-    // which is much faster than freeing a million titles one text at a time. Held by a static
-    // pointer, so leak checkers count it as reachable.
-    static zv::ZVDatabase* const catalogue = new zv::ZVDatabase;
-    return *catalogue;
+    static zv::ZVDatabase catalogue;
+    return catalogue;
 }
 
 void warnOfLeftBackup(const QString& command, const QString& path) {
