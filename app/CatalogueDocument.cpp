@@ -35,9 +35,10 @@ CatalogueDocument::~CatalogueDocument() = default;
 bool CatalogueDocument::fileChangedOnDisk() const {
     if (name.isEmpty())
         return false;
-    const std::optional<FileIdentity> now = FileIdentityOf(name);
-    // A file that went holds nothing a write could lose.
-    return now && now != identity;
+    // A file that went holds nothing a write could lose, nor does a folder in its place.
+    if (!QFileInfo(name).isFile())
+        return false;
+    return FileIdentityOf(name) != identity;
 }
 
 bool CatalogueDocument::isDocumentFile(const QString& path) const {

@@ -1,5 +1,6 @@
 // The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
 #include "CatalogueDocument.h"
+#include "FileDialog.h"
 #include "ZelvadorApplication.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
@@ -21,7 +23,7 @@ namespace {
 const QString kCatalogueFilter = QStringLiteral("Zelvador database files (*.zdb)");
 const QString kTextFilter = QStringLiteral("Text files (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
-const QString kCatalogueSuffix = QStringLiteral("ZDB");
+const QString kCatalogueSuffix = QStringLiteral("zdb");
 const QString kTextSuffix = QStringLiteral("txt");
 const QString kCsvSuffix = QStringLiteral("csv");
 
@@ -39,6 +41,36 @@ bool isCsvName(const QString& path) {
     return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
+// The name last chosen in the save dialog with the suffix of the command that offers it now: a
+// catalogue name for Save As, an export name for Export. Either command would otherwise offer
+// the other's file, and Enter would write over it.
+QString withCommandSuffix(const QString& name, const QString& suffix) {
+    if (name.isEmpty())
+        return name;
+    const QFileInfo info(name);
+    QString stem = name;
+    for (const QString& known : {kCatalogueSuffix, kTextSuffix, kCsvSuffix})
+        if (info.suffix().compare(known, Qt::CaseInsensitive) == 0)
+            stem.chop(known.size() + 1);
+    return stem + u'.' + suffix;
+}
+
+// "FILE was changed by another program...": Save As..., Replace or Cancel, Cancel as well for Esc
+// and the close box.
+QMessageBox::StandardButton askReplaceChangedFile(QWidget* parent, const QString& path) {
+    zv::MessageBoxRequest question{
+        QDir::toNativeSeparators(path) +
+            QStringLiteral(" was changed by another program since it was opened. Replace it with the "
+                           "catalogue shown here?"),
+        QStringLiteral("Zelvador Database"), QMessageBox::Warning,
+        QMessageBox::Save | QMessageBox::Yes | QMessageBox::Cancel};
+    question.buttonTexts = {{QMessageBox::Save, QStringLiteral("Save As...")},
+                            {QMessageBox::Yes, QStringLiteral("Replace")}};
+    question.defaultButton = QMessageBox::Cancel;
+    question.escapeButton = QMessageBox::Cancel;
+    return zv::showMessageBox(parent, question);
+}
+
 QString chosenFile(const QFileDialog& dialog) {
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
@@ -52,7 +84,7 @@ void TForm1::Open1Click() {
     OpenDialog2->setNameFilter(kCatalogueFilter);
     if (OpenDialog2->exec() != QDialog::Accepted)
         return;
-    const QString path = chosenFile(*OpenDialog2);
+    const QString path = zv::withSuffixCaseOnDisk(chosenFile(*OpenDialog2));
     if (path.isEmpty() || !ChangesMayGo())
         return;
     // Whatever was unsaved has been saved or given up by now.
@@ -64,13 +96,13 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::SaveAs1Click() {
-    SaveCatalogueAs(saveDialogName);
+    SaveCatalogueAs(withCommandSuffix(saveDialogName, kCatalogueSuffix));
 }
 
 bool TForm1::SaveCatalogue() {
     const QString& fileName = currentFileName();
     if (fileName.isEmpty())
-        return SaveCatalogueAs(saveDialogName);
+        return SaveCatalogueAs(withCommandSuffix(saveDialogName, kCatalogueSuffix));
     // A file that could not be read is not replaced with one click: the save dialog asks first.
     if (!openDocument->cameWholeFromFile())
         return SaveCatalogueAs(fileName);
@@ -91,6 +123,14 @@ bool TForm1::SaveCatalogueAs(const QString& proposed) {
 }
 
 bool TForm1::WriteCatalogue(const QString& path) {
+    // Another program's change to the file would be lost under this write.
+    if (openDocument->isDocumentFile(path) && openDocument->fileChangedOnDisk()) {
+        const QMessageBox::StandardButton answer = askReplaceChangedFile(this, path);
+        if (answer == QMessageBox::Save)
+            return SaveCatalogueAs(path);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     std::optional<zv::WriteFailure> failure;
     {
         const zv::BusyCursor busy;
@@ -146,7 +186,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::Export1Click() {
     // The kind last exported is offered first; a name typed without extension gets the one of
     // the kind chosen, not a catalogue name.
-    const bool wasCsv = isCsvName(saveDialogName);
+    const bool wasCsv = exportedCsvLast;
     SaveDialog1->setNameFilters({kTextFilter, kCsvFilter});
     SaveDialog1->selectNameFilter(wasCsv ? kCsvFilter : kTextFilter);
     SaveDialog1->setDefaultSuffix(wasCsv ? kCsvSuffix : kTextSuffix);
@@ -154,8 +194,11 @@ void TForm1::Export1Click() {
         connect(SaveDialog1, &QFileDialog::filterSelected, this, [this](const QString& filter) {
             SaveDialog1->setDefaultSuffix(filter == kCsvFilter ? kCsvSuffix : kTextSuffix);
         });
-    SaveDialog1->selectFile(saveDialogName);
+    SaveDialog1->selectFile(withCommandSuffix(saveDialogName, wasCsv ? kCsvSuffix : kTextSuffix));
+    // The catalogue's own file, under any name, is refused while the dialog is still open.
+    SaveDialog1->setAcceptCheck([this](const QString& path) { return openDocument->exportRefusal(path); });
     const bool chosen = SaveDialog1->exec() == QDialog::Accepted;
+    SaveDialog1->setAcceptCheck({});
     disconnect(suffix);
     const QString path = chosen ? chosenFile(*SaveDialog1) : QString();
     const bool csv = SaveDialog1->selectedNameFilter() == kCsvFilter || isCsvName(path);
@@ -163,6 +206,7 @@ void TForm1::Export1Click() {
     if (path.isEmpty())
         return;
     saveDialogName = path;
+    exportedCsvLast = csv;
     if (csv)
         ExportCsvCatalogue(path);
     else

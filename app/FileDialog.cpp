@@ -30,6 +30,11 @@ void FileDialog::accept() {
                                   QMessageBox::Warning, QMessageBox::Ok});
             return;
         }
+        if (const QString refusal = acceptCheck ? acceptCheck(files.first()) : QString();
+            !refusal.isEmpty()) {
+            showMessageBox(this, {refusal, windowTitle(), QMessageBox::Warning, QMessageBox::Ok});
+            return;
+        }
     }
     QFileDialog::accept();
 }
@@ -54,6 +59,18 @@ void FileDialog::showEvent(QShowEvent* event) {
     for (const auto& [completer, edit] : std::exchange(detachedCompleters, {}))
         if (completer && edit)
             completer->setWidget(edit);
+}
+
+QString withSuffixCaseOnDisk(const QString& path) {
+    const QFileInfo chosen(path);
+    if (chosen.exists() || chosen.suffix().isEmpty())
+        return path;
+    const QString base = chosen.completeBaseName() + u'.';
+    const QStringList names = chosen.dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+        if (name.startsWith(base) && name.mid(base.size()).compare(chosen.suffix(), Qt::CaseInsensitive) == 0)
+            return chosen.dir().filePath(name);
+    return path;
 }
 
 } // namespace zv

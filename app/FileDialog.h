@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <functional>
 
 class QCompleter;
 
@@ -18,6 +19,11 @@ class FileDialog : public QFileDialog {
 public:
     explicit FileDialog(QWidget* parent);
 
+    // Asked on OK about the chosen file: a text refuses it (shown in a box, the dialog stays
+    // open), an empty one lets it through. None by default.
+    using AcceptCheck = std::function<QString(const QString& path)>;
+    void setAcceptCheck(AcceptCheck check) { acceptCheck = std::move(check); }
+
     void accept() override;
     void done(int result) override;
 
@@ -27,6 +33,11 @@ protected:
 private:
     // The completers done() cut off from their edits, given back when the dialog shows again.
     QList<QPair<QPointer<QCompleter>, QPointer<QWidget>>> detachedCompleters;
+    AcceptCheck acceptCheck;
 };
+
+// The file chosen as path, or, when none is there, an existing one whose name differs only in
+// the case of its suffix ("zelvador.ZDB" for "zelvador.zdb").
+QString withSuffixCaseOnDisk(const QString& path);
 
 } // namespace zv

@@ -1,5 +1,6 @@
 // File, Import...: the titles of a CD's menu executable merged into the catalogue on show.
 #include "CatalogueDocument.h"
+#include "FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
@@ -7,7 +8,9 @@
 #include "menuimport/MenuImport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,7 +35,9 @@ void TForm1::Import1Click() {
     OpenDialog1->selectNameFilter(kMenuFilters.first());
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
-    const QStringList files = OpenDialog1->selectedFiles();
+    QStringList files = OpenDialog1->selectedFiles();
+    for (QString& file : files)
+        file = zv::withSuffixCaseOnDisk(file);
     if (!files.isEmpty())
         ImportFromMenus(files);
 }
@@ -54,6 +59,13 @@ void TForm1::ImportFromMenus(const QStringList& paths) {
         // "Ready." is drawn with the window's next repaint, the others at once.
         setStatusText(status, status != QStringLiteral("Ready."));
     };
+    // With several sources the status names each before it is opened, so that a box about one
+    // that cannot be opened does not come up under the name of the one before.
+    if (paths.size() > 1)
+        callbacks.sourceStarted = [this](const QString& source) {
+            setStatusText(QStringLiteral("Importing resources from %1...").arg(QFileInfo(source).fileName()),
+                          true);
+        };
     // The document has rebuilt the selector and the list by now.
     callbacks.rebuildViews = [this] {
         Save1->setEnabled(true);
@@ -61,5 +73,14 @@ void TForm1::ImportFromMenus(const QStringList& paths) {
     };
     // Until the records are sorted at the end the list keeps its rows: the import only appends
     // records and marks those it replaces.
-    openDocument->import(paths, std::move(callbacks));
+    const zv::ImportOutcome outcome = openDocument->import(paths, std::move(callbacks));
+    if (paths.size() > 1 && !outcome.unreadable.isEmpty()) {
+        QStringList names;
+        for (const QString& path : outcome.unreadable)
+            names << QDir::toNativeSeparators(path);
+        zv::showMessageBox(
+            this,
+            {QStringLiteral("These files could not be read and were not imported:\n") + names.join(u'\n'),
+             QStringLiteral("Import"), QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel});
+    }
 }

@@ -309,7 +309,7 @@ void TForm1::createFileDialogs() {
     OpenDialog1 = make("OpenDialog1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     OpenDialog1->setWindowTitle(QStringLiteral("Open Zelvador Database"));
     SaveDialog1 = make("SaveDialog1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    SaveDialog1->setDefaultSuffix(QStringLiteral("ZDB"));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("zdb"));
     OpenDialog2 = make("OpenDialog2", QFileDialog::AcceptOpen, QFileDialog::AnyFile);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileDialog.h"
 #include "catalogue/Database.h"
 
 #include <QMainWindow>
@@ -11,7 +12,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -71,9 +71,9 @@ public:
     QWidget* ListSplitter = nullptr;
 
     // The common dialogs, one of each for the window's life: Import, Save As and Export, Open.
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* OpenDialog2 = nullptr;
+    zv::FileDialog* OpenDialog1 = nullptr;
+    zv::FileDialog* SaveDialog1 = nullptr;
+    zv::FileDialog* OpenDialog2 = nullptr;
 
     // Menu MainMenu1.
     QMenu* File1 = nullptr;
@@ -205,6 +205,8 @@ private:
     bool exiting = false;
     // The file name last chosen in SaveDialog1, by Save As or by Export.
     QString saveDialogName;
+    // Whether the last export was CSV, which the next one offers first.
+    bool exportedCsvLast = false;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
     // The title list's width as the user left it; a narrower window shows less of it.

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
+
 namespace zv {
 
 namespace {
@@ -16,6 +18,13 @@ void prepareMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
     box.setText(request.text);
     box.setIcon(request.icon);
     box.setStandardButtons(request.buttons);
+    for (const auto& [button, text] : request.buttonTexts)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(text);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    if (request.escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(request.escapeButton);
     box.setTextFormat(Qt::PlainText);
 }
 

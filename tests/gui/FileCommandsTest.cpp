@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace zvtest;
@@ -83,7 +85,7 @@ TEST(Save, WithoutAFileGoesToSaveAsAndCancelChangesNothing) {
         [&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {[&](QWidget* dialog) {
             EXPECT_EQ(dialog, form.SaveDialog1);
             EXPECT_EQ(form.SaveDialog1->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
-            EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("ZDB"));
+            EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
             EXPECT_TRUE(form.SaveDialog1->testOption(QFileDialog::DontUseNativeDialog));
             pressButton(dialog, QStringLiteral("Cancel"));
         }});
@@ -117,13 +119,13 @@ TEST(SaveAs, AppendsTheExtensionAndKeepsTheNewName) {
     TForm1& form = *opened->form;
     const QString typed = opened->folder.filePath(QStringLiteral("copy"));
     withModalDialog([&] { form.SaveAs1Click(); }, [&](QWidget* dialog) { chooseFile(dialog, typed); });
-    EXPECT_EQ(form.currentFileName(), typed + QStringLiteral(".ZDB"));
-    EXPECT_EQ(readCatalogue(typed + QStringLiteral(".ZDB"))->GetCount(), 1);
+    EXPECT_EQ(form.currentFileName(), typed + QStringLiteral(".zdb"));
+    EXPECT_EQ(readCatalogue(typed + QStringLiteral(".zdb"))->GetCount(), 1);
     // The dialog offers that name again next time.
     withModalDialog([&] { form.SaveAs1Click(); },
                     [&](QWidget* dialog) {
                         EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
-                                  typed + QStringLiteral(".ZDB"));
+                                  typed + QStringLiteral(".zdb"));
                     });
 }
 
@@ -455,11 +457,12 @@ TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
     EXPECT_TRUE(text.startsWith("' Zelvador database export file.\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("' Database contains 0 records.\r\n")) << text.toStdString();
     EXPECT_FALSE(form.isModified());
+    // The name carried over to Save As is a catalogue's name, not the export's.
     withModalDialog([&] { form.SaveAs1Click(); },
                     [&](QWidget* dialog) {
-                        EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("ZDB"));
+                        EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
                         EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
-                                  typed + QStringLiteral(".txt"));
+                                  typed + QStringLiteral(".zdb"));
                     });
 }
 
@@ -564,3 +567,187 @@ TEST(Export, WritesCsvWhenTheUserChoosesItOrNamesTheFileSo) {
 }
 
 } // namespace
+
+namespace {
+
+struct OwnFileCase {
+    const char* name;
+    QString file; // relative to the folder; made as a link to the catalogue unless "cat.zdb"
+    bool hardLink;
+    const char* filter; // chosen in the dialog
+};
+
+} // namespace
+
+TEST(Export, TheCatalogueItselfIsRefusedAndTheDialogStaysOpen) {
+    const OwnFileCase cases[] = {
+        {"same path", QStringLiteral("cat.zdb"), false, "Text files (*.txt)"},
+        {"same path, CSV", QStringLiteral("cat.zdb"), false, "CSV files (*.csv)"},
+        {"symbolic link", QStringLiteral("link.txt"), false, "Text files (*.txt)"},
+        {"hard link, CSV", QStringLiteral("hard.csv"), true, "CSV files (*.csv)"},
+    };
+    for (const OwnFileCase& own : cases) {
+        SCOPED_TRACE(own.name);
+        auto opened = openWindow({{.name = "Kept"}});
+        TForm1& form = *opened->form;
+        const QString path = opened->folder.filePath(QStringLiteral("cat.zdb"));
+        ASSERT_TRUE(QFile::rename(opened->path, path));
+        MessageBoxRecorder boxes;
+        form.OpenDatabase(path);
+        const QString target = opened->folder.filePath(own.file);
+        if (target != path) {
+            if (own.hardLink)
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()),
+                          0);
+            else
+                ASSERT_TRUE(QFile::link(path, target));
+        }
+        const QByteArray before = fileBytes(path);
+        bool stayedOpen = false;
+        withModalDialog([&] { form.Export1->trigger(); },
+                        [&](QWidget* dialog) {
+                            form.SaveDialog1->selectNameFilter(QString::fromLatin1(own.filter));
+                            chooseFile(dialog, target);
+                            stayedOpen = dialog->isVisible();
+                        });
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(
+            boxes.boxes()[0].text.startsWith(target + QStringLiteral(" is the file of the catalogue")))
+            << boxes.boxes()[0].text.toStdString();
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(fileBytes(path), before);
+    }
+}
+
+TEST(Export, AfterSaveAsOffersAnExportNameAndSaveAsACatalogueName) {
+    auto opened = openWindow({{.name = "Kept"}});
+    TForm1& form = *opened->form;
+    const QString typed = opened->folder.filePath(QStringLiteral("mycat"));
+    withModalDialog([&] { form.SaveAs1Click(); }, [&](QWidget* dialog) { chooseFile(dialog, typed); });
+    ASSERT_EQ(form.currentFileName(), typed + QStringLiteral(".zdb"));
+    const QByteArray catalogue = fileBytes(typed + QStringLiteral(".zdb"));
+    // Enter takes what is offered: the export goes beside the catalogue, not over it.
+    withModalDialog([&] { form.Export1->trigger(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".txt"));
+                        QTest::keyClick(dialog, Qt::Key_Return);
+                    });
+    EXPECT_EQ(fileBytes(typed + QStringLiteral(".zdb")), catalogue);
+    EXPECT_TRUE(fileBytes(typed + QStringLiteral(".txt")).startsWith("' Zelvador database export file."));
+    // A CSV export is offered again as CSV, and Save As then offers the catalogue's name.
+    withModalDialog([&] { form.Export1->trigger(); },
+                    [&](QWidget* dialog) {
+                        form.SaveDialog1->selectNameFilter(QStringLiteral("CSV files (*.csv)"));
+                        chooseFile(dialog, typed + QStringLiteral(".csv"));
+                    });
+    withModalDialog([&] { form.Export1->trigger(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(form.SaveDialog1->selectedNameFilter(),
+                                  QStringLiteral("CSV files (*.csv)"));
+                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".csv"));
+                        pressButton(dialog, QStringLiteral("Cancel"));
+                    });
+    withModalDialog([&] { form.SaveAs1Click(); },
+                    [&](QWidget* dialog) {
+                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".zdb"));
+                        pressButton(dialog, QStringLiteral("Cancel"));
+                    });
+}
+
+TEST(Open, ANameWithoutSuffixFindsTheFileWhateverTheCaseOfItsSuffix) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    const QString upper = opened->folder.filePath(QStringLiteral("zelvador.ZDB"));
+    writeCatalogue(*makeCatalogue({{.name = "Upper"}}), upper);
+    MessageBoxRecorder boxes;
+    withModalDialog(
+        [&] { form.Open1->trigger(); },
+        [&](QWidget* dialog) { chooseFile(dialog, opened->folder.filePath(QStringLiteral("zelvador"))); });
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(form.currentFileName(), upper);
+    EXPECT_EQ(listedNames(form), QStringList{"Upper"});
+}
+
+namespace {
+
+// Replaces the catalogue file the way another program's atomic save does.
+void changeByAnotherProgram(const QString& path) {
+    const QString other = path + QStringLiteral(".other");
+    writeCatalogue(*makeCatalogue({{.name = "Other program"}}), other);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+}
+
+struct ChangedFileCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool replaced;
+};
+
+} // namespace
+
+TEST(Save, AFileChangedByAnotherProgramIsOnlyReplacedWhenTheUserSaysSo) {
+    const ChangedFileCase cases[] = {
+        {"Cancel", QMessageBox::Cancel, false},
+        {"Replace", QMessageBox::Yes, true},
+    };
+    for (const ChangedFileCase& changedFile : cases) {
+        SCOPED_TRACE(changedFile.name);
+        ChangedWindow changed = changedWindow();
+        TForm1& form = *changed.opened->form;
+        changeByAnotherProgram(changed.opened->path);
+        MessageBoxRecorder boxes(changedFile.answer);
+        form.Save1Click();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const zv::MessageBoxRequest& question = boxes.boxes()[0];
+        EXPECT_EQ(question.text, changed.opened->path +
+                                     QStringLiteral(" was changed by another program since it was opened. "
+                                                    "Replace it with the catalogue shown here?"));
+        EXPECT_EQ(question.buttons, QMessageBox::Save | QMessageBox::Yes | QMessageBox::Cancel);
+        // Enter, Esc and the close box give Cancel.
+        QMessageBox box;
+        zv::prepareMessageBox(box, question);
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
+        EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::Cancel));
+        EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("Save As..."));
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("Replace"));
+        EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)),
+                  changedFile.replaced ? (std::vector<std::string>{"Imported", "Kept"})
+                                       : std::vector<std::string>{"Other program"});
+        EXPECT_EQ(form.isModified(), !changedFile.replaced);
+        // Written from here, the file is asked about no more.
+        if (changedFile.replaced) {
+            form.Save1Click();
+            EXPECT_EQ(boxes.boxes().size(), 1u);
+        }
+    }
+}
+
+TEST(Save, SaveAsInsteadOfReplacingAChangedFileKeepsIt) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    changeByAnotherProgram(changed.opened->path);
+    const QString elsewhere = changed.opened->folder.filePath(QStringLiteral("mine.zdb"));
+    MessageBoxRecorder boxes(QMessageBox::Save);
+    // Exit asks about the changes first; Yes saves, which finds the file changed.
+    showWindow(form);
+    withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes")), [&](QWidget* dialog) {
+                                                          chooseFile(dialog, elsewhere);
+                                                      }});
+    EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)), std::vector<std::string>{"Other program"});
+    EXPECT_EQ(recordNames(*readCatalogue(elsewhere)), (std::vector<std::string>{"Imported", "Kept"}));
+    EXPECT_EQ(form.currentFileName(), elsewhere);
+}
+
+TEST(Exit, CancelOverAChangedFileKeepsTheProgramAndTheChanges) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    changeByAnotherProgram(changed.opened->path);
+    MessageBoxRecorder boxes(QMessageBox::Cancel);
+    showWindow(form);
+    withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes"))});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)), std::vector<std::string>{"Other program"});
+}

@@ -141,6 +141,41 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
     EXPECT_TRUE(form.Save1->isEnabled());
 }
 
+TEST(Import, OfSeveralSourcesNamesEachBeforeOpeningAndTheUnreadableAtTheEnd) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}});
+    TForm1& form = *opened->form;
+    const QString first = writeMenu(opened->folder, {{"ZV002A", {"new2"}}}, QStringLiteral("first.exe"));
+    const QString empty = opened->folder.filePath(QStringLiteral("empty.exe"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString missing = opened->folder.filePath(QStringLiteral("missing.exe"));
+    QStringList statusDuringBoxes;
+    std::vector<zv::MessageBoxRequest> boxes;
+    const zv::MessageBoxHandler previous =
+        zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
+            statusDuringBoxes << form.StatusPanel->text();
+            boxes.push_back(request);
+            return QMessageBox::Ok;
+        });
+    form.ImportFromMenus({first, empty, missing});
+    zv::setMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(statusDuringBoxes, (QStringList{"Importing resources from empty.exe...",
+                                              "Importing resources from missing.exe...", "Ready."}));
+    EXPECT_EQ(boxes[2].text, QStringLiteral("These files could not be read and were not imported:\n") +
+                                 empty + u'\n' + missing);
+    EXPECT_EQ(boxes[2].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(listedNames(form), (QStringList{"new2", "old1"}));
+    // One source tells about itself in its own box, and no list follows.
+    boxes.clear();
+    const zv::MessageBoxHandler again = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return QMessageBox::Ok;
+    });
+    form.ImportFromMenu(empty);
+    zv::setMessageBoxHandler(again);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST(Import, ResetsTheCdFilterToAll) {
     auto opened = openWindow({{.cd = 4, .name = "Four"}, {.cd = 5, .name = "Five"}});
     TForm1& form = *opened->form;
