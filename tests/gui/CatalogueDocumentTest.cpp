@@ -143,6 +143,9 @@ TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
     QStringList duringBox;
     QString detailsDuringBox;
     const zv::MessageBoxHandler previous = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
+        // The box of the source that cannot be read, not the list of such sources at the end.
+        if (!duringBox.isEmpty())
+            return QMessageBox::Ok;
         duringBox = listedNames(form);
         detailsDuringBox = form.TxtCD->text();
         return QMessageBox::Ok;
