@@ -3,9 +3,12 @@
 #include "unit/support/Zvtool.h"
 
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "menuimport/MenuImport.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -168,6 +171,36 @@ TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "ZV010G\treplaced\nZV010A\treplaced\nZV014V\treplaced\nZV015G\treplaced\n");
     EXPECT_EQ(titlesIn(catalogue), 6);
+}
+
+TEST_F(ZvtoolMenu, ImportSavesNothingOverACatalogueChangedWhileItAsked) {
+    const QString catalogue = dir.filePath("held.zdb");
+    ASSERT_EQ(zvtool({"import", kSampleMenu, catalogue}).status, 0);
+    // The question on a terminal (script gives it one) waits while another program saves the file.
+    QProcess terminal;
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.start(
+        QStringLiteral("script"),
+        {"-qec", "'" ZV_BIN_DIR "/zvtool' import '" + kSampleMenu + "' '" + catalogue + "'", "/dev/null"});
+    if (!terminal.waitForStarted())
+        GTEST_SKIP() << "script (util-linux) is needed to give zvtool a terminal";
+    QByteArray said;
+    while (!said.contains("[yes / yes to all / no / no to all]") && terminal.waitForReadyRead(10000))
+        said += terminal.readAll();
+    ASSERT_TRUE(said.contains("[yes / yes to all")) << said.toStdString();
+    // Another program saves an empty catalogue over it, the atomic way.
+    const QString replacement = dir.filePath("other.zdb");
+    zv::saveCatalogueFile(zv::ZVDatabase(), replacement);
+    ASSERT_TRUE(QFile::remove(catalogue));
+    ASSERT_TRUE(QFile::rename(replacement, catalogue));
+    const QByteArray changed = readFile(catalogue);
+    terminal.write("a\n");
+    ASSERT_TRUE(terminal.waitForFinished(20000));
+    said += terminal.readAll();
+    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
+    EXPECT_TRUE(said.contains("was changed by another program while importing; nothing saved"))
+        << said.toStdString();
+    EXPECT_EQ(readFile(catalogue), changed);
 }
 
 TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
