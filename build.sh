@@ -17,7 +17,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 werror=${ZV_WERROR:-OFF}
 export ZV_WERROR=$werror
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev libcdio-dev libiso9660-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
 # The tests make their CD images with xorriso; the completion test needs bash-completion.
 test_packages=(xorriso bash-completion)

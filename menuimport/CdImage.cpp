@@ -3,14 +3,14 @@
 #include "ImageSectors.h"
 #include "MenuExe.h"
 #include "NrgFooter.h"
+#include "ReadRanges.h"
 
-#include <QFile>
+#include "platform/Errors.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -22,8 +22,7 @@ constexpr std::uint32_t kVolumeDescriptorSector = 16;
 constexpr std::uint64_t kIsoStandardIdOffset = kVolumeDescriptorSector * kSectorSize + 1;
 // Sector 16 of raw sectors: its mode 1 data after 16 header bytes, mode 2 form 1 after 24.
 constexpr std::uint64_t kRawDescriptor = kVolumeDescriptorSector * kRawSectorSize;
-constexpr std::uint64_t kRawStandardIdOffsets[] = {kRawDescriptor + 16 + 1, kRawDescriptor + 24 + 1};
-constexpr std::uint64_t kHeadSize = kVolumeDescriptorSector * kRawSectorSize + 24 + 8;
+constexpr std::uint64_t kHeadSize = kRawDescriptor + kRawMode2DataOffset + 8;
 constexpr std::string_view kStandardId = "CD001";
 constexpr std::string_view kRawSync("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12);
 
@@ -44,28 +43,33 @@ const QString kMenuName = QStringLiteral("MENU95.EXE");
 const QString kExeSuffix = QStringLiteral(".EXE");
 
 ImageKind kindOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISBLK(status.st_mode))
-        return ImageKind::Drive;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Nothing is waited on: a FIFO, a character device or a folder is no image (and, as a menu,
+    // is refused by the menu reader).
+    const RegularFile::Opened opened = RegularFile::Open(path, RegularFile::Accept::RegularOrBlockDevice);
+    if (!opened.file)
         return ImageKind::None;
-    const QByteArray headBytes = file.read(qint64(kHeadSize));
-    const ByteView head = viewOf(headBytes);
+    if (opened.file->isBlockDevice())
+        return ImageKind::Drive;
+    std::vector<std::uint8_t> headBytes(std::size_t(std::min(kHeadSize, opened.file->size())));
+    if (!opened.file->readAt(0, headBytes.data(), headBytes.size()))
+        return ImageKind::None;
+    const ByteView head(headBytes.data(), headBytes.size());
     if (head.holds(0, "MZ"))
         return ImageKind::None;
     if (head.holds(kIsoStandardIdOffset, kStandardId))
         return ImageKind::Iso;
-    if (head.holds(0, kRawSync))
-        for (const std::uint64_t offset : kRawStandardIdOffsets)
-            if (head.holds(offset, kStandardId))
-                return ImageKind::RawSectors;
-    // libcdio's cue driver takes a sheet by its name.
+    if (head.holds(0, kRawSync)) {
+        if (head.holds(kRawDescriptor + kRawMode1DataOffset + 1, kStandardId))
+            return ImageKind::RawMode1;
+        if (head.holds(kRawDescriptor + kRawMode2DataOffset + 1, kStandardId))
+            return ImageKind::RawMode2;
+    }
+    // A sheet is text, told by its name.
     if (QFileInfo(path).suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0)
         return ImageKind::CueSheet;
     // After the volume descriptor: an NRG whose 2048-byte sectors begin at its first byte reads
     // best as the ISO 9660 image it holds.
-    switch (ReadNrgFooter(path)) {
+    switch (ReadNrgFooter(*opened.file).footer) {
     case NrgFooter::Sound:
         return ImageKind::Nrg;
     case NrgFooter::Damaged:
@@ -131,14 +135,14 @@ std::vector<RootFile> filesOf(ByteView directory) {
     return files;
 }
 
-std::optional<std::vector<std::uint8_t>> readExtent(const ImageSectors& sectors, std::uint32_t lsn,
+std::optional<std::vector<std::uint8_t>> readExtent(const ImageSectors& sectors, std::uint64_t lsn,
                                                     std::uint64_t size) {
     const std::uint64_t count = (size + kSectorSize - 1) / kSectorSize;
     // An extent the image cannot hold costs no memory.
-    if (std::uint64_t(lsn) + count > sectors.sectorCount())
+    if (lsn > sectors.sectorCount() || count > sectors.sectorCount() - lsn)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(std::size_t(count * kSectorSize));
-    if (count > 0 && !sectors.read(lsn, std::uint32_t(count), bytes.data()))
+    if (count > 0 && !sectors.read(lsn, count, bytes.data()))
         return std::nullopt;
     bytes.resize(std::size_t(size));
     return bytes;
@@ -161,22 +165,23 @@ std::optional<std::vector<RootFile>> rootFiles(const ImageSectors& sectors) {
     return filesOf(ByteView(directory->data(), directory->size()));
 }
 
-ReaderMessage imageFailure(const QString& text) {
-    return {text, QStringLiteral("File Error")};
+ReaderError imageFailure(const QString& text) {
+    return ReaderError(text, QStringLiteral("File Error"));
 }
 
 // The root's executables other than menu95.exe that hold title data, in name order. Each is read
-// once to look; extents already read and those over the limits are passed over.
+// once to look. An extent that overlaps one read before is passed over, as an entry sharing an
+// earlier entry's payload is: a small image must not hand one menu to thousands of names.
 std::vector<RootFile> menusAmong(const ImageSectors& sectors, std::vector<RootFile> files) {
     std::stable_sort(files.begin(), files.end(), [](const RootFile& a, const RootFile& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     std::vector<RootFile> menus;
-    std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+    ReadRanges read;
     std::uint64_t budget = kImageReadLimit;
     for (const RootFile& file : files) {
         if (!file.name.endsWith(kExeSuffix, Qt::CaseInsensitive) || file.size > kMenuFileLimit ||
-            file.size > budget || !seen.insert({file.lsn, file.size}).second)
+            file.size > budget || read.readBefore(std::uint64_t(file.lsn) * kSectorSize, file.size))
             continue;
         budget -= file.size;
         const auto bytes = readExtent(sectors, file.lsn, file.size);
@@ -192,47 +197,34 @@ bool IsCdImage(const QString& path) {
     return kindOf(path) != ImageKind::None;
 }
 
-bool VisitImageMenus(const QString& path, const SourceMenuFunction& menu, ReaderMessage& failure) {
-    const auto sectors = ImageSectors::Open(path, kindOf(path));
-    if (!sectors) {
-        failure = imageFailure(QStringLiteral("Unable to open the CD image %1").arg(path));
-        return false;
-    }
+void VisitImageMenus(const QString& path, const SourceMenuFunction& menu) {
+    const auto sectors = OpenImageSectors(path, kindOf(path));
     const auto files = rootFiles(*sectors);
-    if (!files) {
-        failure =
-            imageFailure(QStringLiteral("Unable to read the root directory of the CD image %1").arg(path));
-        return false;
-    }
+    if (!files)
+        throw imageFailure(QStringLiteral("Unable to read the root directory of the CD image %1").arg(path));
     const auto named = std::find_if(files->begin(), files->end(), [](const RootFile& file) {
         return file.name.compare(kMenuName, Qt::CaseInsensitive) == 0;
     });
     const std::vector<RootFile> menus =
         named != files->end() ? std::vector<RootFile>{*named} : menusAmong(*sectors, *files);
-    if (menus.empty()) {
-        failure = imageFailure(QStringLiteral("No menu executable found in %1").arg(path));
-        return false;
-    }
-    if (menus.size() == 1 && menus[0].size > kMenuFileLimit) {
-        failure = imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
-                                   .arg(menus[0].name, path)
-                                   .arg(kMenuFileLimitMiB));
-        return false;
-    }
+    if (menus.empty())
+        throw imageFailure(QStringLiteral("No menu executable found in %1").arg(path));
+    if (menus.size() == 1 && menus[0].size > kMenuFileLimit)
+        throw imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
+                               .arg(menus[0].name, path)
+                               .arg(kMenuFileLimitMiB));
     bool visited = false;
     for (const RootFile& found : menus) {
         const auto bytes = readExtent(*sectors, found.lsn, found.size);
         if (!bytes) {
             if (visited)
                 continue;
-            failure =
-                imageFailure(QStringLiteral("Unable to read %1 from the CD image %2").arg(found.name, path));
-            return false;
+            throw imageFailure(
+                QStringLiteral("Unable to read %1 from the CD image %2").arg(found.name, path));
         }
         visited = true;
         menu(SourceMenu{found.name, menus.size() > 1, ByteView(bytes->data(), bytes->size())});
     }
-    return true;
 }
 
 } // namespace zv

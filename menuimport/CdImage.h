@@ -20,8 +20,8 @@ bool IsCdImage(const QString& path);
 
 // Calls menu for each menu executable of the image's root: its menu95.exe (case and version
 // suffix ignored), else every .exe whose resources hold ZVDATA, in name order. Each is read into
-// memory, bounded by its recorded size and kMenuFileLimit, and never written out. False, with
-// the message in failure, when the image cannot be read or holds no menu; nothing was called.
-bool VisitImageMenus(const QString& path, const SourceMenuFunction& menu, ReaderMessage& failure);
+// memory, bounded by its recorded size and kMenuFileLimit, and never written out. Throws
+// ReaderError when the image cannot be read or holds no menu; menu was then not called.
+void VisitImageMenus(const QString& path, const SourceMenuFunction& menu);
 
 } // namespace zv

@@ -1,123 +1,115 @@
 #include "ImageSectors.h"
 
+#include "CueSheet.h"
+#include "NrgFooter.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <cdio/cdio.h>
-#include <cdio/iso9660.h>
-#include <cdio/logging.h>
-#include <limits>
+#include <vector>
 
 namespace zv {
 
 namespace {
 
-// How far libiso9660 looks for the volume descriptor in raw sectors (a frame and its header).
-constexpr std::uint16_t kRawSectorFuzz = 20;
-
-// A damaged image would fill standard error with libcdio's warnings; the reader says what matters.
-void ignoreLibcdioLog(cdio_log_level_t, const char*) {}
-
-void silenceLibcdio() {
-    static const bool silenced = [] {
-        cdio_log_set_handler(ignoreLibcdioLog);
-        return true;
-    }();
-    (void)silenced;
+ReaderError imageError(const QString& text) {
+    return ReaderError(text, QStringLiteral("File Error"));
 }
 
-bool fitsLsn(std::uint32_t lsn, std::uint32_t count) {
-    const std::uint64_t end = std::uint64_t(lsn) + count;
-    return count > 0 && end <= std::uint64_t(std::numeric_limits<lsn_t>::max());
+ReaderError cannotOpen(const QString& path) {
+    return imageError(QStringLiteral("Unable to open the CD image %1").arg(path));
 }
 
-// An ISO 9660 file, or raw sectors without their sheet.
-class IsoFileSectors : public ImageSectors {
-public:
-    IsoFileSectors(iso9660_t* iso, bool rawFrames, std::uint64_t fileSize)
-        : iso(iso), rawFrames(rawFrames), sectors(fileSize / (rawFrames ? kRawSectorSize : kSectorSize)) {}
-    ~IsoFileSectors() override { iso9660_close(iso); }
-
-    bool read(std::uint32_t lsn, std::uint32_t count, std::uint8_t* out) const override {
-        if (!fitsLsn(lsn, count))
-            return false;
-        if (!rawFrames)
-            return readRun(lsn, count, out);
-        // libiso9660 reads a run of raw frames as if they were 2048 bytes apart: one at a time.
-        for (std::uint32_t i = 0; i < count; ++i)
-            if (!readRun(lsn + i, 1, out + std::uint64_t(i) * kSectorSize))
-                return false;
-        return true;
-    }
-
-    std::uint64_t sectorCount() const override { return sectors; }
-
-private:
-    bool readRun(std::uint32_t lsn, std::uint32_t count, std::uint8_t* out) const {
-        const long got = iso9660_iso_seek_read(iso, out, lsn_t(lsn), long(count));
-        return got == long(std::uint64_t(count) * kSectorSize);
-    }
-
-    iso9660_t* iso;
-    bool rawFrames;
-    std::uint64_t sectors;
-};
-
-// A cue sheet, an NRG image or a drive: libcdio's disc drivers.
-class DiscSectors : public ImageSectors {
-public:
-    explicit DiscSectors(CdIo_t* cdio) : cdio(cdio) {}
-    ~DiscSectors() override { cdio_destroy(cdio); }
-
-    bool read(std::uint32_t lsn, std::uint32_t count, std::uint8_t* out) const override {
-        if (!fitsLsn(lsn, count))
-            return false;
-        if (std::uint64_t(lsn) + count > sectorCount())
-            return false;
-        return cdio_read_data_sectors(cdio, out, lsn_t(lsn), ISO_BLOCKSIZE, count) == DRIVER_OP_SUCCESS;
-    }
-
-    std::uint64_t sectorCount() const override {
-        const lsn_t last = cdio_get_disc_last_lsn(cdio);
-        return last == CDIO_INVALID_LSN || last < 0 ? 0 : std::uint64_t(last) + 1;
-    }
-
-private:
-    CdIo_t* cdio;
-};
-
-std::unique_ptr<ImageSectors> discSectors(CdIo_t* cdio) {
-    if (cdio == nullptr)
-        return nullptr;
-    return std::make_unique<DiscSectors>(cdio);
+std::unique_ptr<RegularFile> openImageFile(const QString& path, RegularFile::Accept accept) {
+    RegularFile::Opened opened = RegularFile::Open(path, accept);
+    if (!opened.file)
+        throw cannotOpen(path);
+    return std::move(opened.file);
 }
 
-std::unique_ptr<ImageSectors> isoSectors(iso9660_t* iso, bool rawFrames, const QString& path) {
-    if (iso == nullptr)
-        return nullptr;
-    return std::make_unique<IsoFileSectors>(iso, rawFrames, std::uint64_t(QFileInfo(path).size()));
+std::unique_ptr<ImageSectors> sectorsOf(const QString& path, std::uint64_t frameSize,
+                                        std::uint64_t dataOffset,
+                                        RegularFile::Accept accept = RegularFile::Accept::RegularOnly) {
+    return std::make_unique<ImageSectors>(openImageFile(path, accept), TrackLayout{0, frameSize, dataOffset});
+}
+
+std::unique_ptr<ImageSectors> nrgSectors(const QString& path) {
+    auto file = openImageFile(path, RegularFile::Accept::RegularOnly);
+    const NrgLayout nrg = ReadNrgFooter(*file);
+    if (nrg.footer != NrgFooter::Sound)
+        throw cannotOpen(path);
+    if (!nrg.dataTrack)
+        throw imageError(QStringLiteral("No data track found in the NRG image %1").arg(path));
+    return std::make_unique<ImageSectors>(std::move(file), *nrg.dataTrack);
+}
+
+std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
+    const auto sheetFile = openImageFile(path, RegularFile::Accept::RegularOnly);
+    if (sheetFile->size() > kCueSheetLimit)
+        throw imageError(QStringLiteral("The cue sheet %1 is too large (more than %2 KiB)")
+                             .arg(path)
+                             .arg(kCueSheetLimit / 1024));
+    std::vector<std::uint8_t> sheet(std::size_t(sheetFile->size()));
+    if (!sheetFile->readAt(0, sheet.data(), sheet.size()))
+        throw cannotOpen(path);
+    const CueDataTrack track = ParseCueSheet(ByteView(sheet.data(), sheet.size()), path);
+    // The sheet's FILE, relative to the sheet's folder; never a file beside it by another name.
+    const QString trackPath = QFileInfo(path).dir().filePath(QFile::decodeName(track.fileName.c_str()));
+    RegularFile::Opened opened = RegularFile::Open(trackPath);
+    if (opened.refusal == RegularFile::Refusal::NotRegular)
+        throw imageError(
+            QStringLiteral("%1, named by the cue sheet %2, is not a regular file").arg(trackPath, path));
+    if (!opened.file)
+        throw imageError(QStringLiteral("Unable to open %1, named by the cue sheet %2").arg(trackPath, path));
+    return std::make_unique<ImageSectors>(std::move(opened.file), track.layout);
 }
 
 } // namespace
 
-std::unique_ptr<ImageSectors> ImageSectors::Open(const QString& path, ImageKind kind) {
-    silenceLibcdio();
-    const QByteArray name = path.toLocal8Bit();
+ImageSectors::ImageSectors(std::unique_ptr<RegularFile> file, const TrackLayout& layout)
+    : file(std::move(file)), layout(layout) {
+    // Only sectors whose 2048 data bytes lie wholly inside the track and the file.
+    const std::uint64_t end = std::min(layout.end, this->file->size());
+    if (layout.start <= end && layout.dataOffset + kSectorSize <= end - layout.start && layout.frameSize > 0)
+        sectors = (end - layout.start - layout.dataOffset - kSectorSize) / layout.frameSize + 1;
+}
+
+bool ImageSectors::read(std::uint64_t lsn, std::uint64_t count, std::uint8_t* out) const {
+    if (lsn > sectors || count > sectors - lsn)
+        return false;
+    // Whole 2048-byte sectors lie back to back: one read.
+    if (layout.frameSize == kSectorSize)
+        return file->readAt(layout.start + lsn * kSectorSize, out, count * kSectorSize);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t at = layout.start + (lsn + i) * layout.frameSize + layout.dataOffset;
+        if (!file->readAt(at, out + i * kSectorSize, kSectorSize))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ImageSectors> OpenImageSectors(const QString& path, ImageKind kind) {
     switch (kind) {
     case ImageKind::Iso:
-        return isoSectors(iso9660_open_ext(name.constData(), ISO_EXTENSION_NONE), false, path);
-    case ImageKind::RawSectors:
-        return isoSectors(iso9660_open_fuzzy_ext(name.constData(), ISO_EXTENSION_NONE, kRawSectorFuzz), true,
-                          path);
+        return sectorsOf(path, kSectorSize, 0);
+    case ImageKind::RawMode1:
+        return sectorsOf(path, kRawSectorSize, kRawMode1DataOffset);
+    case ImageKind::RawMode2:
+        return sectorsOf(path, kRawSectorSize, kRawMode2DataOffset);
     case ImageKind::CueSheet:
-        return discSectors(cdio_open_cue(name.constData()));
+        return cueSectors(path);
     case ImageKind::Nrg:
-        return discSectors(cdio_open_nrg(name.constData()));
+        return nrgSectors(path);
     case ImageKind::Drive:
-        return discSectors(cdio_open(name.constData(), DRIVER_DEVICE));
+        // A drive shows its data track as a block device of 2048-byte sectors.
+        return sectorsOf(path, kSectorSize, 0, RegularFile::Accept::RegularOrBlockDevice);
     case ImageKind::None:
     case ImageKind::Unreadable:
         break;
     }
-    return nullptr;
+    throw cannotOpen(path);
 }
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -9,22 +11,49 @@ namespace zv {
 constexpr std::uint64_t kSectorSize = 2048;
 // A raw sector as a BIN file holds it: sync, header, data and error correction.
 constexpr std::uint64_t kRawSectorSize = 2352;
+// A mode 2 sector without sync and header: the 8-byte subheader, data and error correction.
+constexpr std::uint64_t kMode2SectorSize = 2336;
+// Where the 2048 data bytes begin in a raw mode 1 sector (sync, header) and a mode 2 form 1 one
+// (sync, header, subheader).
+constexpr std::uint64_t kRawMode1DataOffset = 16;
+constexpr std::uint64_t kRawMode2DataOffset = 24;
 
-// Unreadable: an image that is not handed to libcdio (a damaged NRG footer).
-enum class ImageKind { None, Iso, RawSectors, CueSheet, Nrg, Drive, Unreadable };
+// Raw sectors: a BIN file without its sheet, mode 1 or mode 2 form 1. Unreadable: an image whose
+// container is damaged (an NRG footer that does not hold together).
+enum class ImageKind { None, Iso, RawMode1, RawMode2, CueSheet, Nrg, Drive, Unreadable };
 
-// The 2048-byte data sectors of a CD image or drive, read through libcdio.
+// Where a data track's 2048-byte sectors lie in its file: the data of sector n begins at
+// start + n * frameSize + dataOffset.
+struct TrackLayout {
+    std::uint64_t start = 0;
+    std::uint64_t frameSize = kSectorSize;
+    std::uint64_t dataOffset = 0;
+    // Where the track's bytes end in the file, as its container claims; the file may hold fewer.
+    std::uint64_t end = UINT64_MAX;
+};
+
+// The 2048-byte data sectors of one data track, read from its file by our own reads: a sector
+// is read whole from the file or not at all, never filled in.
 class ImageSectors {
 public:
-    // Null when libcdio cannot open path as an image of that kind.
-    static std::unique_ptr<ImageSectors> Open(const QString& path, ImageKind kind);
-    virtual ~ImageSectors() = default;
+    ImageSectors(std::unique_ptr<RegularFile> file, const TrackLayout& layout);
 
-    // Reads count sectors from lsn into out (count * kSectorSize bytes); false unless all were read.
-    virtual bool read(std::uint32_t lsn, std::uint32_t count, std::uint8_t* out) const = 0;
-    // How many sectors the image holds, so that a claimed extent is checked before any memory
-    // is taken for it.
-    virtual std::uint64_t sectorCount() const = 0;
+    // Reads count sectors from lsn into out (count * kSectorSize bytes); false unless the file
+    // gave every byte.
+    bool read(std::uint64_t lsn, std::uint64_t count, std::uint8_t* out) const;
+    // The sectors whose data lies inside both the track and the file, so that a claimed extent
+    // is checked before any memory is taken for it.
+    std::uint64_t sectorCount() const { return sectors; }
+
+private:
+    std::unique_ptr<RegularFile> file;
+    TrackLayout layout;
+    std::uint64_t sectors = 0;
 };
+
+// The data sectors of the image (or drive) at path, of that kind. Throws ReaderError with what is
+// wrong: the file cannot be opened or is no regular file, a cue sheet or NRG footer is damaged or
+// names no data track, the track file of a sheet cannot be opened.
+std::unique_ptr<ImageSectors> OpenImageSectors(const QString& path, ImageKind kind);
 
 } // namespace zv

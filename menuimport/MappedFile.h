@@ -14,18 +14,13 @@ namespace zv {
 constexpr std::uint64_t kMenuFileLimitMiB = 256;
 constexpr std::uint64_t kMenuFileLimit = kMenuFileLimitMiB * 1024 * 1024;
 
-// A message of the menu reader: the text and the caption of its box.
-struct ReaderMessage {
-    QString text;
-    QString caption;
-};
-
 // The open menu executable of one import: a copy of its bytes in memory. A copy rather than a
 // mapping, so that another program shortening the file cannot pull pages away under the reader.
 class MappedFile {
 public:
-    // Null, with the reader's message in failure, when the file cannot be opened or read.
-    static std::unique_ptr<MappedFile> Open(const QString& path, ReaderMessage& failure);
+    // Throws ReaderError with the reader's message when the file cannot be opened (also a FIFO,
+    // a device or a folder, which are never waited on) or read.
+    static std::unique_ptr<MappedFile> Open(const QString& path);
     // Bytes read from elsewhere (a CD image).
     explicit MappedFile(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
 

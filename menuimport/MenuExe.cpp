@@ -1,6 +1,7 @@
 #include "MenuExe.h"
 
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 
 #include <cstring>
 #include <zlib.h>
@@ -200,19 +201,18 @@ std::optional<MenuReader::DataLocation> MenuReader::dataOf(std::uint64_t dataEnt
     return DataLocation{std::uint64_t(offset), *bytes};
 }
 
-bool MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& step) {
+void MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& step) {
     SectionHeader rsrc{};
-    if (!FindSectionHeader(view, rsrc, kResourceSection)) {
-        message(QStringLiteral("Unable to retrieve resource section header"));
-        return false;
-    }
+    if (!FindSectionHeader(view, rsrc, kResourceSection))
+        throw ReaderError(QStringLiteral("Unable to retrieve resource section header"),
+                          QStringLiteral("Error"));
     const Section section = sectionOf(rsrc);
     resourceDelta = std::int64_t(section.pointerToRawData) - std::int64_t(section.virtualAddress);
 
     const auto rootAt = DirectoryEntryToData(view, kResourceTableIndex);
     const auto root = rootAt ? directoryAt(view, *rootAt) : std::nullopt;
     if (!root)
-        return true;
+        return;
     std::optional<std::uint32_t> typeData;
     // Entries outside the file end the loop, so a huge count cannot keep it going.
     for (std::uint64_t i = 0; i < root->named; ++i) {
@@ -223,12 +223,11 @@ bool MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& s
             typeData = entry->offsetToData;
     }
     if (!typeData || (*typeData & kHighBit) == 0)
-        return true;
+        return;
     const auto nameLevel = directoryAt(view, root->at + (*typeData & ~kHighBit));
     if (!nameLevel)
-        return true;
+        return;
     visitNameLevel(root->at, nameLevel->at, nameLevel->named, step);
-    return true;
 }
 
 void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory, std::uint16_t named,
@@ -290,7 +289,11 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
 bool HoldsTitleData(ByteView menu) {
     MenuReader probe(menu, {});
     bool held = false;
-    probe.VisitMenuEntries([&](const MenuEntry&) { held = true; });
+    try {
+        probe.VisitMenuEntries([&](const MenuEntry&) { held = true; });
+    } catch (const ReaderError&) {
+        // No program, or one without resources: no menu.
+    }
     return held;
 }
 

@@ -58,15 +58,17 @@ bool FindSectionHeader(ByteView view, SectionHeader& header, std::string_view na
 // holds its RVA; none when there is no such directory or section.
 std::optional<std::uint64_t> DirectoryEntryToData(ByteView view, std::uint32_t index);
 
-// Walks the ZVDATA resources of one open menu executable.
+// Walks the ZVDATA resources of one open menu executable. A failure that ends the walk is thrown
+// (ReaderError, as every reader's); what passes over one entry is a message and the walk goes on.
 class MenuReader {
 public:
     MenuReader(ByteView view, MessageFunction showMessage);
 
     // Calls step for each importable entry in directory order, also for one whose data lies
-    // outside the file (dataInFile false). False (after the message) only when the file has no
-    // ".rsrc" section. An exception from step ends the walk with it.
-    bool VisitMenuEntries(const std::function<void(const MenuEntry&)>& step);
+    // outside the file (dataInFile false). Throws ReaderError when the file has no ".rsrc"
+    // section; an entry passed over is told through the message function and the walk goes on.
+    // An exception from step ends the walk with it.
+    void VisitMenuEntries(const std::function<void(const MenuEntry&)>& step);
 
     // The entry's payload, decompressed when its first byte is 0x78. None, after the message,
     // when the zlib stream fails or when some of its bytes were read for an earlier entry (so

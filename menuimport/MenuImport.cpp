@@ -33,8 +33,8 @@ QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSour
 
 } // namespace
 
-MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit)
-    : database(database), callbacks(std::move(callbacks)), titleLimit(titleLimit) {}
+MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks, ImportLimits limits)
+    : database(database), callbacks(std::move(callbacks)), limits(limits) {}
 
 bool MenuImport::run(const QString& path) {
     return run(QStringList{path}).read == 1;
@@ -56,7 +56,7 @@ ImportOutcome MenuImport::run(const QStringList& paths) {
 
 bool MenuImport::runMenu(ByteView menu) {
     return session([&] {
-        titleRoom = titleLimit;
+        startSource();
         status(QStringLiteral("Importing resources..."));
         return walkMenu(menu);
     });
@@ -64,6 +64,7 @@ bool MenuImport::runMenu(ByteView menu) {
 
 bool MenuImport::session(const std::function<bool()>& readAll) {
     answer = kNotAsked;
+    compactedAt = database.GetCount();
     bool read = false;
     try {
         read = readAll();
@@ -77,30 +78,45 @@ bool MenuImport::session(const std::function<bool()>& readAll) {
     return read;
 }
 
+void MenuImport::startSource() {
+    titleRoom = limits.titles;
+    textRoom = limits.textBytes;
+}
+
 bool MenuImport::readSource(const QString& path, bool several) {
     if (callbacks.sourceStarted)
         callbacks.sourceStarted(path);
-    titleRoom = titleLimit;
+    startSource();
     bool walked = false;
-    ReaderMessage failure;
-    const bool opened = VisitSourceMenus(
-        path,
-        [&](const SourceMenu& menu) {
+    try {
+        VisitSourceMenus(path, [&](const SourceMenu& menu) {
             if (menu.oneOfSeveral && callbacks.menuStarted)
                 callbacks.menuStarted(menu.nameInImage);
             status(menuStatus(path, menu, several));
             // One menu of an image that could be walked is enough for the image to count as read.
             walked = walkMenu(menu.bytes) || walked;
-        },
-        failure);
-    if (!opened && callbacks.showMessage)
-        callbacks.showMessage(failure.text, failure.caption);
-    return opened && walked;
+        });
+    } catch (const ReaderError& failure) {
+        tell(failure);
+        return false;
+    }
+    return walked;
 }
 
 bool MenuImport::walkMenu(ByteView menu) {
     MenuReader reader(menu, callbacks.showMessage);
-    return reader.VisitMenuEntries([&](const MenuEntry& entry) { step(reader, entry); });
+    try {
+        reader.VisitMenuEntries([&](const MenuEntry& entry) { step(reader, entry); });
+    } catch (const ReaderError& failure) {
+        tell(failure);
+        return false;
+    }
+    return true;
+}
+
+void MenuImport::tell(const ReaderError& failure) const {
+    if (callbacks.showMessage)
+        callbacks.showMessage(failure.text(), failure.caption());
 }
 
 void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
@@ -123,11 +139,19 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         handled(entry, EntryAction::PassedOver);
         return;
     }
+    if (payload->bytes.size() > textRoom)
+        throw ZVError(
+            QStringLiteral("The menu holds more than %1 MiB of title text; the import stopped before "
+                           "resource %2")
+                .arg(limits.textBytes / (1024 * 1024))
+                .arg(ShownEntryName(entry.name)));
+    textRoom -= payload->bytes.size();
     changed = true;
-    // Removed in one pass after the walk: a menu of many entries must not scan the catalogue
-    // once for each.
-    if (replace)
+    // Removed in passes over the catalogue: a menu of many entries must not scan it once for each.
+    if (replace) {
         database.MarkEntriesDeleted(key.cdNumber, key.category);
+        compactReplaced();
+    }
     status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
     const std::int32_t before = database.GetCount();
     const bool fitted =
@@ -135,8 +159,17 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
     titleRoom -= std::size_t(database.GetCount() - before);
     if (!fitted)
         throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
-                          .arg(titleLimit));
+                          .arg(limits.titles));
     handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
+}
+
+// Replaced titles are dropped once the catalogue has doubled since the last pass, so memory holds
+// what is kept, not every title an import replaced, and the passes cost no more than the titles.
+void MenuImport::compactReplaced() {
+    if (std::size_t(database.GetCount()) < 2 * compactedAt + kCompactionFloor)
+        return;
+    database.DeleteMarkedEntries();
+    compactedAt = std::size_t(database.GetCount());
 }
 
 int MenuImport::ask(const QString& question) const {

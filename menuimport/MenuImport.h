@@ -11,6 +11,7 @@ namespace zv {
 
 class ZVDatabase;
 class MenuReader;
+class ReaderError;
 struct MenuEntry;
 
 enum class EntryAction { Imported, Replaced, PassedOver };
@@ -38,6 +39,16 @@ struct ImportCallbacks {
 // thousand, and a bound on what a small hostile file can make the catalogue hold.
 constexpr std::size_t kImportTitleLimit = 1'000'000;
 
+// The most title text (payload bytes, decompressed ones counted as they come out) one import
+// reads from one source: far above any real CD's menu, and a bound on what 64000-byte payloads
+// inflated from a small file can make the catalogue hold.
+constexpr std::size_t kImportTextLimit = std::size_t(256) * 1024 * 1024;
+
+struct ImportLimits {
+    std::size_t titles = kImportTitleLimit;
+    std::size_t textBytes = kImportTextLimit;
+};
+
 // Answers of the update question.
 enum : int { kAnswerYes = 1, kAnswerYesToAll = 2, kAnswerNo = 3, kAnswerNoToAll = 4 };
 
@@ -52,12 +63,12 @@ struct ImportOutcome {
 // One import of menu executables (files or inside CD images) into a catalogue.
 class MenuImport {
 public:
-    MenuImport(ZVDatabase& database, ImportCallbacks callbacks, std::size_t titleLimit = kImportTitleLimit);
+    MenuImport(ZVDatabase& database, ImportCallbacks callbacks, ImportLimits limits = {});
 
     // The whole import of one source, a menu executable or a CD image. False when it cannot
     // be read or has no ".rsrc" section (the message was shown, nothing changed). An entry
-    // name that does not decode throws EConvertError, and a source with more than titleLimit
-    // titles ZVError once that many were added, but only after the catalogue was sorted, the
+    // name that does not decode throws EConvertError, and a source with more titles or title
+    // text than the limits ZVError once that much was added, but only after the catalogue was sorted, the
     // views rebuilt and "Ready." shown, so that no view points at removed or moved records;
     // entries handled before stay. An entry whose data lies outside the file is passed over.
     bool run(const QString& path);
@@ -78,8 +89,11 @@ private:
     // One import: readAll reads what it was given and says whether anything was read; the
     // catalogue is then sorted and the views rebuilt, also when readAll throws.
     bool session(const std::function<bool()>& readAll);
+    void startSource();
     bool readSource(const QString& path, bool several);
     bool walkMenu(ByteView menu);
+    void tell(const ReaderError& failure) const;
+    void compactReplaced();
     void step(MenuReader& reader, const MenuEntry& entry);
     int ask(const QString& question) const;
     void status(const QString& text) const;
@@ -88,9 +102,14 @@ private:
 
     ZVDatabase& database;
     ImportCallbacks callbacks;
-    std::size_t titleLimit;
+    ImportLimits limits;
     // What the source being read may still add.
     std::size_t titleRoom = 0;
+    std::size_t textRoom = 0;
+    // The catalogue's size after replaced titles were last dropped.
+    std::size_t compactedAt = 0;
+    // Below this many titles a pass is not worth its scan.
+    static constexpr std::size_t kCompactionFloor = 4096;
     bool changed = false;
     int answer = -1;
 };

@@ -2,24 +2,21 @@
 
 #include "CdImage.h"
 
+#include "platform/Errors.h"
+
 #include <QFileInfo>
 
 namespace zv {
 
-bool VisitSourceMenus(const QString& path, const SourceMenuFunction& menu, ReaderMessage& failure) {
+void VisitSourceMenus(const QString& path, const SourceMenuFunction& menu) {
     // A folder left after ExpandSourceFolders is one without any source.
-    if (QFileInfo(path).isDir()) {
-        failure = {QStringLiteral("No menu executable or CD image found in the folder %1").arg(path),
-                   QStringLiteral("File Error")};
-        return false;
-    }
+    if (QFileInfo(path).isDir())
+        throw ReaderError(QStringLiteral("No menu executable or CD image found in the folder %1").arg(path),
+                          QStringLiteral("File Error"));
     if (IsCdImage(path))
-        return VisitImageMenus(path, menu, failure);
-    const auto file = MappedFile::Open(path, failure);
-    if (!file)
-        return false;
+        return VisitImageMenus(path, menu);
+    const auto file = MappedFile::Open(path);
     menu(SourceMenu{{}, false, file->view()});
-    return true;
 }
 
 } // namespace zv

@@ -20,8 +20,8 @@ struct SourceMenu {
 using SourceMenuFunction = std::function<void(const SourceMenu&)>;
 
 // A menu source is a menu executable or a CD image (or drive). Calls menu once for a menu file,
-// and for each menu of an image. False, with the message in failure, when the source cannot be
-// read; menu was then not called. An exception from menu ends the visit with it.
-bool VisitSourceMenus(const QString& path, const SourceMenuFunction& menu, ReaderMessage& failure);
+// and for each menu of an image. Throws ReaderError when the source cannot be read; menu was then
+// not called. An exception from menu ends the visit with it.
+void VisitSourceMenus(const QString& path, const SourceMenuFunction& menu);
 
 } // namespace zv

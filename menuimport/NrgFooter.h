@@ -1,14 +1,22 @@
 #pragma once
 
-#include <QString>
+#include "ImageSectors.h"
+#include "platform/RegularFile.h"
+
+#include <optional>
 
 namespace zv {
 
 enum class NrgFooter { None, Sound, Damaged };
 
-// Whether the file ends in an NRG footer, and whether libcdio may be given it: libcdio's NRG
-// parser trusts the footer's offsets, chunk lengths and track counts, so every one of them is
-// checked here first, from our own read of the file's tail.
-NrgFooter ReadNrgFooter(const QString& path);
+// What the footer of an NRG image says, from our own walk of its chunks: whether the file ends in
+// one, whether every offset, length and count in it holds together, and where the first data
+// track lies (none when every track is sound or of a mode we do not read).
+struct NrgLayout {
+    NrgFooter footer = NrgFooter::None;
+    std::optional<TrackLayout> dataTrack;
+};
+
+NrgLayout ReadNrgFooter(const RegularFile& file);
 
 } // namespace zv

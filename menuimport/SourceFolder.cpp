@@ -4,6 +4,8 @@
 #include "MappedFile.h"
 #include "MenuExe.h"
 
+#include "platform/Errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +25,11 @@ bool isExecutable(const QString& path) {
 
 // Other executables of a CD's folder (installers, tools) are no menus and are left out.
 bool holdsTitleData(const QString& path) {
-    ReaderMessage failure;
-    const auto file = MappedFile::Open(path, failure);
-    if (!file)
+    try {
+        return HoldsTitleData(MappedFile::Open(path)->view());
+    } catch (const ReaderError&) {
         return false;
-    return HoldsTitleData(file->view());
+    }
 }
 
 bool isMenuSource(const QString& path) {

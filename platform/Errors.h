@@ -16,6 +16,17 @@ private:
     QString message;
 };
 
+// A reader's failure that ends the read of one source (a menu file, a CD image): the text and
+// the caption of the box that tells it. What a reader passes over and goes on after is no failure.
+class ReaderError : public ZVError {
+public:
+    ReaderError(const QString& text, const QString& caption) : ZVError(text), boxCaption(caption) {}
+    QString caption() const { return boxCaption; }
+
+private:
+    QString boxCaption;
+};
+
 // A text that is not a valid number ("'%s' is not a valid integer value").
 class EConvertError : public ZVError {
 public:

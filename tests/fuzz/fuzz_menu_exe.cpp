@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::ImportCallbacks callbacks;
     callbacks.showMessage = fuzzsupport::checkMessage;
     callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
-    zv::MenuImport session(database, callbacks, kTitleLimit);
+    zv::MenuImport session(database, callbacks, zv::ImportLimits{kTitleLimit, zv::kImportTextLimit});
     try {
         // The fuzzer's own buffer, exactly the input's size, as a menu read into memory.
         session.runMenu(zv::ByteView(data, size));

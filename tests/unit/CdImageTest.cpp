@@ -2,9 +2,13 @@
 
 #include "menuimport/CdImage.h"
 #include "menuimport/MenuSource.h"
+#include "platform/Errors.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,19 +33,18 @@ struct Visit {
 
 Visit visit(const QString& path) {
     Visit result;
-    zv::ReaderMessage failure;
-    result.read = zv::VisitSourceMenus(
-        path,
-        [&](const zv::SourceMenu& menu) {
-            const auto bytes = menu.bytes.bytes(0, menu.bytes.size());
+    try {
+        zv::VisitSourceMenus(path, [&](const zv::SourceMenu& menu) {
+            const auto bytes = menu.bytes.all();
             result.menus.emplace_back(
                 menu.nameInImage.toStdString(),
-                QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
             result.several = result.several || menu.oneOfSeveral;
-        },
-        failure);
-    result.failure =
-        failure.caption.isEmpty() ? std::string() : (failure.caption + ": " + failure.text).toStdString();
+        });
+        result.read = true;
+    } catch (const zv::ReaderError& failure) {
+        result.failure = (failure.caption() + ": " + failure.text()).toStdString();
+    }
     return result;
 }
 
@@ -154,7 +157,7 @@ TEST_F(CdImages, ADamagedImageOrOneWithoutMenuGetsAMessageAndGivesNothing) {
         {"root directory of no bytes", file("empty.iso", withRootField(iso, 10, 0)),
          "File Error: Unable to read the root directory of the CD image " + path("empty.iso")},
         {"cue sheet without its sectors", file("lost.cue", CueSheet("lost.bin", RawMode::Mode1)),
-         "File Error: Unable to open the CD image " + path("lost.cue")},
+         "File Error: Unable to open " + path("lost.bin") + ", named by the cue sheet " + path("lost.cue")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -165,9 +168,8 @@ TEST_F(CdImages, ADamagedImageOrOneWithoutMenuGetsAMessageAndGivesNothing) {
     }
 }
 
-// libcdio trusts an NRG footer's offsets and lengths; a footer that does not hold together is
-// never handed to it.
-TEST_F(CdImages, AnNrgFooterThatDoesNotHoldTogetherIsRefusedBeforeLibcdioReadsIt) {
+// Every offset, length and count of an NRG footer is checked before a sector is read.
+TEST_F(CdImages, AnNrgFooterThatDoesNotHoldTogetherIsRefused) {
     const QByteArray track = Mode2Sectors(IsoImage({{"menu95.exe", kMenu}}));
     const QByteArray entry = NrgTrackEntry(std::uint64_t(track.size()), false);
     const QByteArray end = NrgChunk("END!", {});
@@ -183,7 +185,8 @@ TEST_F(CdImages, AnNrgFooterThatDoesNotHoldTogetherIsRefusedBeforeLibcdioReadsIt
         QByteArray image;
     } rows[] = {
         {"footer past the end", pastTheEnd},
-        {"footer of more than 4 KiB", NrgImage(track, NrgChunk("MTYP", QByteArray(5000, '\0')) + end, false)},
+        {"footer of more than 64 KiB",
+         NrgImage(track, NrgChunk("MTYP", QByteArray(70000, '\0')) + end, false)},
         {"chunk longer than the footer", NrgImage(track, chunkTooLong, false)},
         {"track table of a broken length", NrgImage(track, NrgChunk("ETNF", entry.chopped(1)) + end, false)},
         {"more tracks than a disc holds", NrgImage(track, NrgChunk("ETNF", manyTracks) + end, false)},
@@ -223,6 +226,216 @@ TEST_F(CdImages, ARootDirectoryOfGarbageEndsWithinItsBytes) {
         EXPECT_EQ(seen.failure,
                   "File Error: No menu executable found in " + dir.filePath("garbage.iso").toStdString());
     }
+}
+
+// A sheet is read by our own bounded parser; what does not hold together is named with its line.
+TEST_F(CdImages, ACueSheetThatDoesNotHoldTogetherIsRefusedWithItsLine) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    file("disc.bin", RawSectors(iso, RawMode::Mode1));
+    const QByteArray track = "  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n";
+    const struct {
+        const char* label;
+        QByteArray sheet;
+        QString failure; // after "The cue sheet PATH"
+    } rows[] = {
+        {"102 tracks", CueSheetOfTracks("disc.bin", RawMode::Mode1, 102),
+         " is damaged at line 200: more than 99 tracks"},
+        {"a track before any file", track + "FILE \"disc.bin\" BINARY\n",
+         " is damaged at line 1: a TRACK before any FILE"},
+        {"a track number of 100", "FILE \"disc.bin\" BINARY\n  TRACK 100 MODE1/2352\n",
+         " is damaged at line 2: a track number that is not 1 to 99, each above the one before"},
+        {"track numbers that go back", "FILE \"disc.bin\" BINARY\n" + track + "  TRACK 01 AUDIO\n",
+         " is damaged at line 4: a track number that is not 1 to 99, each above the one before"},
+        {"a mode that no disc has", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE3/2352\n",
+         " is damaged at line 2: a track mode that is not known"},
+        {"sixty seconds", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:60:00\n",
+         " is damaged at line 3: an INDEX that is not nn mm:ss:ff"},
+        {"75 frames", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:75\n",
+         " is damaged at line 3: an INDEX that is not nn mm:ss:ff"},
+        {"an index before its track", "FILE \"disc.bin\" BINARY\n    INDEX 01 00:00:00\n" + track,
+         " is damaged at line 2: an INDEX outside a track"},
+        {"index 1 before index 0",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:02:00\n    INDEX 01 00:00:00\n",
+         " is damaged at line 4: an INDEX before the one above it"},
+        {"a file without a name", "FILE\n" + track, " is damaged at line 1: a FILE without a file name"},
+        {"a data track without index 1", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n",
+         " is damaged at line 2: a data track without INDEX 01"},
+        {"a data track in a sound file", "FILE \"disc.bin\" WAVE\n" + track,
+         " is damaged at line 2: a data track in a FILE that is not BINARY"},
+        {"a zero byte", "FILE \"disc.bin\" BINARY\n" + track + QByteArray(1, '\0'),
+         " is damaged at line 1: a zero byte, which no sheet holds"},
+        {"only sound", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         " names no data track"},
+        {"over 1 MiB", CueSheet("disc.bin", RawMode::Mode1) + QByteArray(1024 * 1024, ' '),
+         " is too large (more than 1024 KiB)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString sheet = file("hostile.cue", row.sheet);
+        const Visit seen = visit(sheet);
+        EXPECT_FALSE(seen.read);
+        EXPECT_EQ(seen.failure, ("File Error: The cue sheet " + sheet + row.failure).toStdString());
+    }
+    // 99 tracks is a full disc.
+    const Visit full = visit(file("full.cue", CueSheetOfTracks("disc.bin", RawMode::Mode1, 99)));
+    ASSERT_EQ(full.menus.size(), 1u);
+    EXPECT_EQ(full.menus[0].second, kMenu);
+}
+
+// The data track is read from the file the sheet's FILE line names, relative to the sheet, at
+// the place its INDEX 01 gives; never from another file beside the sheet.
+TEST_F(CdImages, ACueSheetsTrackComesFromTheFileItsFileLineNames) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const QByteArray otherIso = IsoImage({{"menu95.exe", kOtherMenu}});
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data"));
+    file("disc.bin", RawSectors(otherIso, RawMode::Mode1));
+    file("track01.bin", RawSectors(iso, RawMode::Mode1));
+    file("Other Name.bin", RawSectors(iso, RawMode::Mode2Form1));
+    file("data/track.bin", RawSectors(iso, RawMode::Mode1));
+    file("cooked.iso", iso);
+    // Two seconds of sound (150 frames) before the data track, in the same file.
+    file("mixed.bin", QByteArray(150 * 2352, '\0') + RawSectors(iso, RawMode::Mode1));
+    const struct {
+        const char* label;
+        QByteArray sheet;
+    } rows[] = {
+        {"track01.bin beside disc.bin", CueSheet("track01.bin", RawMode::Mode1)},
+        {"a name with a blank, mode 2", CueSheet("Other Name.bin", RawMode::Mode2Form1)},
+        {"a file in a folder below", CueSheet("data/track.bin", RawMode::Mode1)},
+        {"2048-byte sectors", "FILE \"cooked.iso\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"},
+        {"after a sound track, lower-case words and other commands",
+         "REM made by hand\nfile \"mixed.bin\" binary\n  track 01 audio\n    index 01 00:00:00\n"
+         "  TRACK 02 MODE1/2352\n    FLAGS DCP\n    INDEX 00 00:01:00\n    INDEX 01 00:02:00\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(file("disc.cue", row.sheet));
+        EXPECT_EQ(seen.failure, "");
+        ASSERT_EQ(seen.menus.size(), 1u);
+        EXPECT_EQ(seen.menus[0].second, kMenu);
+    }
+}
+
+// A FIFO, a device or a folder is never opened to wait on: as a sheet's track file, as an image
+// or as a menu, it is refused at once.
+TEST_F(CdImages, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const QString fifo = dir.filePath("fifo.bin");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("folder.bin"));
+    const struct {
+        const char* label;
+        QString path;
+        QString failure;
+    } rows[] = {
+        {"a FIFO as the track file", file("fifo.cue", CueSheet("fifo.bin", RawMode::Mode1)),
+         fifo + ", named by the cue sheet " + dir.filePath("fifo.cue") + ", is not a regular file"},
+        {"a folder as the track file", file("folder.cue", CueSheet("folder.bin", RawMode::Mode1)),
+         dir.filePath("folder.bin") + ", named by the cue sheet " + dir.filePath("folder.cue") +
+             ", is not a regular file"},
+        {"a character device as the track file", file("null.cue", CueSheet("/dev/null", RawMode::Mode1)),
+         "/dev/null, named by the cue sheet " + dir.filePath("null.cue") + ", is not a regular file"},
+        {"a FIFO as a source", fifo, "Unable to open file"},
+        {"a character device as a source", "/dev/zero", "Unable to open file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(row.path);
+        EXPECT_FALSE(seen.read);
+        EXPECT_EQ(seen.failure, ("File Error: " + row.failure).toStdString());
+    }
+}
+
+// A read gives every byte asked from the file or fails: a track cut short makes the menu
+// unreadable, whatever its sheet or footer claims, and no zero is made up for what is missing.
+TEST_F(CdImages, ATrackCutShortIsNeverFilledIn) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const qsizetype menuAt = iso.indexOf(kMenu);
+    ASSERT_GT(menuAt, 0);
+    // Cut inside the menu's last sector, 100 bytes before the menu ends.
+    const qsizetype lastSector = (menuAt + kMenu.size() - 1) / 2048;
+    const qsizetype cutInRaw = lastSector * 2352 + 16 + (menuAt + kMenu.size() - 100) % 2048;
+    file("cut.bin", RawSectors(iso, RawMode::Mode1).left(cutInRaw));
+    const QByteArray track = Mode2Sectors(iso);
+    const qsizetype cutInMode2 = lastSector * 2336 + 8 + (menuAt + kMenu.size() - 100) % 2048;
+    const auto claimingAll = [&](bool wide) {
+        return NrgImage(track.left(cutInMode2),
+                        NrgChunk(wide ? "ETN2" : "ETNF", NrgTrackEntry(std::uint64_t(track.size()), wide)) +
+                            NrgChunk("END!", {}),
+                        wide);
+    };
+    const struct {
+        const char* label;
+        QString path;
+    } rows[] = {
+        {"a BIN cut inside its last sector, through its sheet",
+         file("cut.cue", CueSheet("cut.bin", RawMode::Mode1))},
+        {"the same BIN alone", dir.filePath("cut.bin")},
+        {"an NRG 5.0 footer claiming more track bytes than the file holds",
+         file("cut.nrg", claimingAll(false))},
+        {"an NRG 5.5 footer claiming the same", file("cut5.nrg", claimingAll(true))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(row.path);
+        EXPECT_FALSE(seen.read);
+        EXPECT_TRUE(seen.menus.empty());
+        EXPECT_EQ(seen.failure,
+                  ("File Error: Unable to read MENU95.EXE from the CD image " + row.path).toStdString());
+    }
+}
+
+// The footer gives the data track's place, sector size and mode, from any of its track tables.
+TEST_F(CdImages, AnNrgDataTrackIsReadWhereItsTableSaysInTheModeItGives) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const QByteArray mode2 = Mode2Sectors(iso);
+    const QByteArray raw = RawSectors(iso, RawMode::Mode2Form1);
+    const QByteArray sound(2352 * 10, '\x55');
+    const QByteArray end = NrgChunk("END!", {});
+    const auto length = [](const QByteArray& bytes) { return std::uint64_t(bytes.size()); };
+    const struct {
+        const char* label;
+        QByteArray image;
+    } rows[] = {
+        {"mode 1 after a sound track",
+         NrgImage(sound + iso,
+                  NrgChunk("ETNF", NrgTrackEntry(length(sound), false, 7) +
+                                       NrgTrackEntry(length(iso), false, 0, length(sound))) +
+                      end,
+                  false)},
+        {"raw mode 2 form 1",
+         NrgImage(raw, NrgChunk("ETN2", NrgTrackEntry(length(raw), true, 6)) + end, true)},
+        {"disc-at-once, NRG 5.0",
+         NrgImage(mode2,
+                  NrgChunk("CUES", QByteArray(24, '\0')) +
+                      NrgChunk("DAOI", NrgDaoTable(2336, 3, 0, length(mode2), false)) + end,
+                  false)},
+        {"disc-at-once, NRG 5.5, after 150 frames of pregap",
+         NrgImage(QByteArray(150 * 2336, '\0') + mode2,
+                  NrgChunk("CUEX", QByteArray(32, '\0')) +
+                      NrgChunk("DAOX", NrgDaoTable(2336, 3, 150 * 2336, 150 * 2336 + length(mode2), true)) +
+                      end,
+                  true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(file("image.nrg", row.image));
+        EXPECT_EQ(seen.failure, "");
+        ASSERT_EQ(seen.menus.size(), 1u);
+        EXPECT_EQ(seen.menus[0].second, kMenu);
+    }
+    const QString soundOnly = file(
+        "sound.nrg", NrgImage(sound, NrgChunk("ETNF", NrgTrackEntry(length(sound), false, 7)) + end, false));
+    EXPECT_EQ(visit(soundOnly).failure,
+              ("File Error: No data track found in the NRG image " + soundOnly).toStdString());
+}
+
+// Names over one menu's extent, each with a size of its own, give the menu once.
+TEST_F(CdImages, RecordsOverlappingAnExtentReadBeforeArePassedOver) {
+    const Visit seen = visit(file("amplifier.iso", AmplifyingIso(kMenu, 300)));
+    EXPECT_EQ(seen.failure, "");
+    ASSERT_EQ(seen.menus.size(), 1u);
+    EXPECT_EQ(seen.menus[0].first, "M0000.EXE");
+    EXPECT_EQ(seen.menus[0].second, kMenu);
 }
 
 } // namespace

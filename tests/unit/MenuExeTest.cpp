@@ -2,6 +2,7 @@
 #include "MenuTestSupport.h"
 
 #include "menuimport/MappedFile.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -288,10 +289,14 @@ TEST(MappedFile, OpeningFailuresCarryTheirMessageAndCaption) {
         {"over the limit", dir.filePath("large.exe"), "File too large (more than 256 MiB)", "File Error"},
     };
     for (const auto& row : rows) {
-        zv::ReaderMessage failure;
-        EXPECT_EQ(zv::MappedFile::Open(row.path, failure), nullptr) << row.label;
-        EXPECT_EQ(failure.text, row.text) << row.label;
-        EXPECT_EQ(failure.caption, row.caption) << row.label;
+        SCOPED_TRACE(row.label);
+        try {
+            zv::MappedFile::Open(row.path);
+            ADD_FAILURE() << "opened";
+        } catch (const zv::ReaderError& failure) {
+            EXPECT_EQ(failure.text(), row.text);
+            EXPECT_EQ(failure.caption(), row.caption);
+        }
     }
 }
 
@@ -299,8 +304,7 @@ TEST(MappedFile, ShowsTheWholeFile) {
     QTemporaryDir dir;
     const QByteArray bytes = menuExe({MenuEntryNode("ZV001A", kPlain)});
     ASSERT_TRUE(writeFile(dir.filePath("menu95.exe"), bytes));
-    zv::ReaderMessage failure;
-    const auto file = zv::MappedFile::Open(dir.filePath("menu95.exe"), failure);
+    const auto file = zv::MappedFile::Open(dir.filePath("menu95.exe"));
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->view().size(), std::uint64_t(bytes.size()));
     const auto all = file->view().bytes(0, file->view().size());
@@ -314,8 +318,7 @@ TEST(MappedFile, HoldsACopyThatOutlivesTheFileShrinking) {
     const QByteArray bytes = menuExe({MenuEntryNode("ZV001A", kPlain), MenuEntryNode("ZV002G", kPlain)});
     const QString path = dir.filePath("menu95.exe");
     ASSERT_TRUE(writeFile(path, bytes));
-    zv::ReaderMessage failure;
-    const auto file = zv::MappedFile::Open(path, failure);
+    const auto file = zv::MappedFile::Open(path);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(QFile::resize(path, 0));
     const auto all = file->view().bytes(0, file->view().size());

@@ -1,3 +1,4 @@
+#include "HostileMenus.h"
 #include "MenuTestSupport.h"
 
 #include "catalogue/Database.h"
@@ -68,11 +69,13 @@ protected:
         callbacks.rebuildViews = [this] { log.push_back("rebuild"); };
         callbacks.entryHandled = [this](const QString& name, zv::EntryAction action) {
             log.push_back(name.toStdString() + " " + actionName(action));
+            if (callbacksSeeCount)
+                callbacksSeeCount();
         };
         callbacks.menuStarted = [this](const QString& menuName) {
             log.push_back("menu " + menuName.toStdString());
         };
-        zv::MenuImport import(database, callbacks, titleLimit);
+        zv::MenuImport import(database, callbacks, limits);
         try {
             const auto done = run(import);
             changed = import.changedCatalogue();
@@ -111,7 +114,8 @@ protected:
     std::vector<int> answers;
     Log log;
     bool changed = false;
-    std::size_t titleLimit = zv::kImportTitleLimit;
+    zv::ImportLimits limits;
+    std::function<void()> callbacksSeeCount;
 };
 
 const Log kFinish = {"status Sorting list...", "rebuild", "status Ready."};
@@ -358,7 +362,7 @@ TEST_F(ImportFixture, DataReadBeforeOrOutsideTheFileIsPassedOverWithoutCostingHe
 }
 
 TEST_F(ImportFixture, MoreTitlesThanTheLimitStopTheImportAfterTheViewsAreRebuilt) {
-    titleLimit = 3;
+    limits.titles = 3;
     const QString path = menuFile(BuildMenuExe({TitleDataType({
         MenuEntryNode("ZV001A", titlesPayload({"a", "---- no title", "b"})),
         MenuEntryNode("ZV002A", ZlibCompress(titlesPayload({"c", "d"}))),
@@ -376,6 +380,46 @@ TEST_F(ImportFixture, MoreTitlesThanTheLimitStopTheImportAfterTheViewsAreRebuilt
                           kFinish));
     EXPECT_TRUE(changed);
     EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// Inflated payloads count against the source's title text: a small file of zlib entries cannot
+// make the catalogue hold gigabytes. The stop is as at the title limit.
+TEST_F(ImportFixture, MoreTitleTextThanTheLimitStopsTheImportBeforeTheEntryThatWouldPassIt) {
+    // 20 payloads of 60000 bytes and a little: the 1 MiB of room holds 17 of them.
+    limits.textBytes = 1024 * 1024;
+    try {
+        import(menuFile(InflatingMenu(20, 60000)));
+        ADD_FAILURE() << "no error";
+    } catch (const zv::ZVError& error) {
+        EXPECT_EQ(error.text().toStdString(),
+                  "The menu holds more than 1 MiB of title text; the import stopped before resource ZV006V");
+    }
+    EXPECT_EQ(database.GetCount(), 17);
+    EXPECT_EQ(decisions().back(), "ZV006G imported");
+    EXPECT_EQ(log.back(), "status Ready.");
+    // Each source has room of its own.
+    answers = {zv::kAnswerYesToAll};
+    const QString ten = menuFile(InflatingMenu(10, 60000));
+    EXPECT_EQ(importAll({ten, ten}).read, 2);
+}
+
+// Titles that later entries replace go while the import runs, so that a menu replacing one CD
+// again and again holds only what it keeps.
+TEST_F(ImportFixture, ReplacedTitlesAreDroppedAsTheyAccumulate) {
+    std::vector<ResourceNode> entries;
+    QList<QByteArray> titles;
+    for (int i = 0; i < 1000; ++i)
+        titles << "t" + QByteArray::number(i);
+    for (int i = 0; i < 30; ++i)
+        entries.push_back(MenuEntryNode("ZV001A", ZlibCompress(titlesPayload(titles) + QByteArray(i, '\0'))));
+    const QString path = menuFile(BuildMenuExe({TitleDataType(std::move(entries))}));
+    answers = {zv::kAnswerYesToAll};
+    std::int32_t most = 0;
+    callbacksSeeCount = [&] { most = std::max(most, database.GetCount()); };
+    ASSERT_TRUE(import(path));
+    EXPECT_EQ(database.GetCount(), 1000);
+    // Without the passes the catalogue would reach 30000 titles.
+    EXPECT_LE(most, 2 * 1000 + 4096 + 1000);
 }
 
 TEST_F(ImportFixture, AnImportedEntryChangesTheCatalogueEvenWithoutTitles) {

@@ -5,6 +5,7 @@
 #include "MenuWriter.h"
 #include "menuimport/MenuData.h"
 #include "menuimport/MenuExe.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,18 +43,23 @@ inline std::string walkSummary(const QByteArray& file) {
     zv::MenuReader reader(view, [&](const QString& text, const QString& caption) {
         summary += " [" + caption.toStdString() + ": " + text.toStdString() + "]";
     });
-    const bool ok = reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
-        const auto payload = reader.MenuPayload(entry);
-        summary += " " + entry.name + ":";
-        if (!entry.dataInFile)
-            summary += "outside";
-        else if (payload)
-            summary +=
-                std::string(payload->compressed ? "zlib:" : "plain:") + std::to_string(payload->bytes.size());
-        else
-            summary += "failed";
-    });
-    return (ok ? "ok" : "no .rsrc") + summary;
+    try {
+        reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
+            const auto payload = reader.MenuPayload(entry);
+            summary += " " + entry.name + ":";
+            if (!entry.dataInFile)
+                summary += "outside";
+            else if (payload)
+                summary += std::string(payload->compressed ? "zlib:" : "plain:") +
+                           std::to_string(payload->bytes.size());
+            else
+                summary += "failed";
+        });
+    } catch (const zv::ReaderError& failure) {
+        return "no .rsrc [" + failure.caption().toStdString() + ": " + failure.text().toStdString() + "]" +
+               summary;
+    }
+    return "ok" + summary;
 }
 
 inline QByteArray readFile(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,6 +136,61 @@ TEST_F(ZvtoolImages, TheStatusSaysWhetherEverySourceWasReadAndTwoMeansNothingSav
         EXPECT_EQ(run.err, row.err);
         EXPECT_EQ(QFile::exists(catalogue), row.saved);
     }
+}
+
+// Hostile sheets, streams and cut images: a message and status 2 within seconds, and the held
+// titles of the catalogue stay as they were (never replaced by what a made-up sector holds).
+TEST_F(ZvtoolImages, HostileImagesAndStreamsLeaveTheCatalogueAsItWas) {
+    const QByteArray replacement = menu({{"ZV001A", {"Replacement"}}});
+    const QByteArray iso = IsoImage({{"menu95.exe", replacement}});
+    const QString held = file("held.exe", menu({{"ZV001A", {"Held"}}}));
+    file("disc.bin", RawSectors(iso, RawMode::Mode1));
+    const qsizetype menuEnd = iso.indexOf(replacement) + replacement.size();
+    ASSERT_GT(menuEnd, replacement.size());
+    file("cut.bin", RawSectors(iso, RawMode::Mode1).left(menuEnd / 2048 * 2352 + 16 + menuEnd % 2048 - 4));
+    const QString fifo = dir.filePath("fifo.bin");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString tracks = file("tracks.cue", CueSheetOfTracks("disc.bin", RawMode::Mode1, 102));
+    const QString cut = file("cut.cue", CueSheet("cut.bin", RawMode::Mode1));
+    const QString fifoSheet = file("fifo.cue", CueSheet("fifo.bin", RawMode::Mode1));
+    const struct {
+        const char* label;
+        QString source;
+        std::string message;
+    } rows[] = {
+        {"a sheet of 102 tracks", tracks,
+         "The cue sheet " + tracks.toStdString() + " is damaged at line 200: more than 99 tracks"},
+        {"a sheet whose BIN is cut inside the menu's last sector", cut,
+         "Unable to read MENU95.EXE from the CD image " + cut.toStdString()},
+        {"a sheet whose BIN is a FIFO", fifoSheet,
+         fifo.toStdString() + ", named by the cue sheet " + fifoSheet.toStdString() +
+             ", is not a regular file"},
+        {"a FIFO as the source", fifo, "Unable to open file"},
+    };
+    const QString catalogue = dir.filePath("held.zdb");
+    ASSERT_EQ(zvtool({"import", held, catalogue}).status, 0);
+    const QByteArray before = readFile(catalogue);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const ToolRun run = zvtool({"import", row.source, catalogue, "--replace"},
+                                   QProcessEnvironment::systemEnvironment(), 10000);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "zvtool: import: " + row.source.toStdString() + ": " + row.message + "\n");
+        EXPECT_EQ(readFile(catalogue), before);
+        const ToolRun entries =
+            zvtool({"entries", row.source}, QProcessEnvironment::systemEnvironment(), 10000);
+        EXPECT_EQ(entries.status, 2);
+        EXPECT_EQ(entries.err, "zvtool: entries: " + row.source.toStdString() + ": " + row.message + "\n");
+    }
+}
+
+// Memory follows what is kept: a small image naming one menu many times imports it once.
+TEST_F(ZvtoolImages, AnImageNamingOneMenuManyTimesImportsItOnce) {
+    const QString image = file("amplifier.iso", AmplifyingIso(menu({{"ZV001A", {"Once"}}}), 500));
+    const QString catalogue = dir.filePath("once.zdb");
+    const ToolRun run = zvtool({"import", image, catalogue, "--replace"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ZV001A\timported\n");
 }
 
 TEST_F(ZvtoolImages, EntriesOfSeveralSourcesAndOfAnImageWithSeveralMenus) {

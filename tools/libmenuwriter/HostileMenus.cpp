@@ -3,6 +3,7 @@
 #include "MenuWriter.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace zv::menuwriter {
 
@@ -61,6 +62,20 @@ QByteArray LongNamesMenu(int entries, int nameLength, bool underTitleData) {
 
 QByteArray EmptyLinesMenu(std::uint32_t bytes) {
     return BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", QByteArray(qsizetype(bytes), '\0'))})});
+}
+
+QByteArray InflatingMenu(int entries, int descriptionBytes) {
+    // Lines of a block are at most 32767 bytes; each costs its line feed.
+    constexpr int kLineLength = 32000;
+    std::vector<ResourceNode> nodes;
+    for (int i = 0; i < entries; ++i) {
+        QList<QByteArray> lines{"NAME:Title " + QByteArray::number(i), "DESC:"};
+        for (int left = descriptionBytes; left > 0; left -= kLineLength + 1)
+            lines << QByteArray(std::min(left, kLineLength + 1) - 1, 'x');
+        lines << "<END>";
+        nodes.push_back(MenuEntryNode(entryName(i), ZlibCompress(PayloadFromLines(lines))));
+    }
+    return BuildMenuExe({TitleDataType(std::move(nodes))});
 }
 
 QByteArray DataOutsideMenu() {

@@ -22,6 +22,11 @@ QByteArray LongNamesMenu(int entries, int nameLength, bool underTitleData);
 // One entry whose plain payload is `bytes` bytes of empty lines.
 QByteArray EmptyLinesMenu(std::uint32_t bytes);
 
+// `entries` entries of their own zlib payloads, each inflating to one title whose description
+// is about `descriptionBytes` long (its payload must stay within 64000 bytes): small stored,
+// large read.
+QByteArray InflatingMenu(int entries, int descriptionBytes);
+
 // A good entry "ZV001A" between two whose data entries claim more bytes than the file holds.
 QByteArray DataOutsideMenu();
 

@@ -3,6 +3,7 @@
 // zvgen hostile SHAPE [--small] OUT.exe
 #include "Generate.h"
 #include "HostileMenus.h"
+#include "ImageWriter.h"
 
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
@@ -22,8 +23,9 @@ constexpr const char* kUsage = "usage: zvgen catalogue --titles N [--seed S] OUT
                                "A menu's payloads are filled to near 64000 bytes unless --titles gives\n"
                                "the number of titles in each.\n"
                                "A hostile menu costs a careless reader far more than its size; SHAPE is\n"
-                               "shared-payload, long-type-names, long-entry-names, empty-lines or\n"
-                               "data-outside; --small makes one under 64 KB.\n";
+                               "shared-payload, long-type-names, long-entry-names, empty-lines,\n"
+                               "data-outside, inflating or image-amplifier (an ISO 9660 image whose root\n"
+                               "names one menu many times); --small makes one under 64 KB.\n";
 constexpr std::int64_t kMaxTitles = 100'000'000;
 constexpr std::int64_t kMaxEntries = 100'000;
 constexpr std::int64_t kMaxTitlesPerEntry = 30;
@@ -95,6 +97,10 @@ std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
         return EmptyLinesMenu(small ? 60000 : kLargePayload);
     if (shape == "data-outside")
         return DataOutsideMenu();
+    if (shape == "inflating")
+        return InflatingMenu(small ? 40 : kMostEntries, 63800);
+    if (shape == "image-amplifier")
+        return AmplifyingIso(SharedPayloadMenu(1, small ? 100 : kTitlesPerPayload), small ? 200 : 1500);
     return std::nullopt;
 }
 

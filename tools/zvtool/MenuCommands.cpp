@@ -105,10 +105,10 @@ std::string_view actionText(zv::EntryAction action) {
 
 } // namespace
 
-// The entries of one menu executable in memory; false when it has no ".rsrc" section.
-bool listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status) {
+// The entries of one menu executable in memory; throws ReaderError when it has no ".rsrc" section.
+void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status) {
     zv::MenuReader reader(menu, showMessage);
-    return reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
+    reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
         const QString name = zv::ShownEntryName(entry.name);
         std::string line;
         try {
@@ -147,19 +147,23 @@ int commandEntries(const QStringList& argList) {
         if (sources.size() > 1)
             ShownLine().ours("# ").text(source).write();
         const auto showMessage = readerMessages("entries", source);
-        zv::ReaderMessage failure;
-        const bool read = zv::VisitSourceMenus(
-            source,
-            [&](const zv::SourceMenu& menu) {
+        const auto tell = [&](const zv::ReaderError& failure) {
+            showMessage(failure.text(), failure.caption());
+            status = kExitFailure;
+        };
+        try {
+            zv::VisitSourceMenus(source, [&](const zv::SourceMenu& menu) {
                 if (menu.oneOfSeveral)
                     ShownLine().ours("# IMAGE: ").text(menu.nameInImage).write();
-                if (!listEntries(menu.bytes, showMessage, status))
-                    status = kExitFailure;
-            },
-            failure);
-        if (!read) {
-            showMessage(failure.text, failure.caption);
-            status = kExitFailure;
+                // A menu of an image without resources leaves the image's other menus to list.
+                try {
+                    listEntries(menu.bytes, showMessage, status);
+                } catch (const zv::ReaderError& failure) {
+                    tell(failure);
+                }
+            });
+        } catch (const zv::ReaderError& failure) {
+            tell(failure);
         }
     }
     return status;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ImageSectors.h"
+#include "platform/ByteView.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+// A sheet is a few lines per track; this is room for any real one, read whole.
+constexpr std::uint64_t kCueSheetLimit = 1024 * 1024;
+// A disc holds at most 99 tracks.
+constexpr int kCueTrackLimit = 99;
+
+// The data track a cue sheet names: the file that holds it (as the sheet writes it, relative to
+// the sheet's folder) and where its sectors lie there.
+struct CueDataTrack {
+    std::string fileName;
+    TrackLayout layout;
+};
+
+// Our own reading of a sheet: `FILE "name" BINARY`, `TRACK nn MODE1/2352|MODE2/2352|MODE1/2048`
+// (other modes are tracks we do not read), `INDEX nn mm:ss:ff`; other commands are passed over.
+// The data track is the first track of a mode we read. Throws ReaderError naming the sheet (as
+// shownName) and the line when the sheet does not hold together or names no data track.
+CueDataTrack ParseCueSheet(ByteView sheet, const QString& shownName);
+
+} // namespace zv
