@@ -1,4 +1,4 @@
-// CD image bytes through libcdio to the menu reader: the bytes become a memory file, which the
+// CD image bytes through our own image readers to the menu reader: the bytes become a memory file, which the
 // import session reads as a source by its path (answering Yes to All); then the titles are
 // saved, read back, saved again and exported.
 #include "SaveAndExport.h"

@@ -45,23 +45,42 @@ cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=()
+# Runs one target into its own log and writes down how it ended.
 run_target() {
     local target=$1
     local corpus="$work/$target"
     mkdir -p "$corpus" "$work/$target-artifacts"
     cp "$root/tests/fuzz/corpus/$target/"* "$corpus/"
-    echo "== $target for ${seconds}s"
-    if ! "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 \
-        -print_final_stats=1 -artifact_prefix="$work/$target-artifacts/" "$corpus" >"$work/$target.log" 2>&1; then
-        tail -n 60 "$work/$target.log"
-        return 1
-    fi
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$target.log" || true
+    local status=0
+    "$fuzz_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 \
+        -print_final_stats=1 -artifact_prefix="$work/$target-artifacts/" "$corpus" >"$work/$target.log" 2>&1 ||
+        status=$?
+    echo "$status" >"$work/$target.status"
 }
 
+# The targets run side by side, as many at once as there are jobs: each is one process.
+echo "== ${#fuzz_targets[@]} fuzz targets for ${seconds}s each, $jobs at once"
+running=0
 for target in "${fuzz_targets[@]}"; do
     [ -x "$fuzz_dir/fuzz/$target" ] || { echo "missing fuzz target $target"; failed+=("$target"); continue; }
-    run_target "$target" || failed+=("$target")
+    run_target "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait
+
+for target in "${fuzz_targets[@]}"; do
+    [ -f "$work/$target.status" ] || continue
+    echo "== $target"
+    if [ "$(cat "$work/$target.status")" != 0 ]; then
+        tail -n 60 "$work/$target.log"
+        failed+=("$target")
+    else
+        grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/$target.log" || true
+    fi
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
