@@ -2,10 +2,7 @@
 // bytes up to the first zero byte are the sheet, written as disc.cue, the rest its BIN beside it
 // as track.bin (the seeds name it). The session imports the sheet as the user's would; then the
 // titles are saved, read back, saved again and exported.
-#include "SaveAndExport.h"
-#include "catalogue/Database.h"
-#include "menuimport/MenuImport.h"
-#include "platform/Errors.h"
+#include "ImportSource.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -41,17 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(sheet, bytes, sheetSize);
     const std::size_t binAt = zero ? sheetSize + 1 : size;
     write(folder().filePath(QStringLiteral("track.bin")), bytes + binAt, size - binAt);
-
-    zv::ZVDatabase database;
-    zv::ImportCallbacks callbacks;
-    callbacks.showMessage = fuzzsupport::checkMessage;
-    callbacks.askUpdate = [](const QString&) { return int(zv::kAnswerYesToAll); };
-    zv::MenuImport import(database, callbacks);
-    try {
-        import.run(sheet);
-    } catch (const zv::ZVError&) {
-        // A name that is no number, or too many titles, ends the import, as it does for the user.
-    }
-    fuzzsupport::SaveReloadAndExport(database);
+    fuzzsupport::ImportSaveAndExport(sheet);
     return 0;
 }

@@ -2,32 +2,17 @@
 // hold: raw BIN sectors of mode 1 and mode 2 form 1, and an NRG image whose footer walk gives its
 // data track. Every sector the reader says it holds is read, at the start and at the end, and
 // must come whole; a read past them must fail.
+#include "ImportSource.h"
 #include "menuimport/ImageSectors.h"
 #include "platform/Errors.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// One memory file for the whole run, refilled for each input.
-int imageFile() {
-    static const int fd = [] {
-        const int made = memfd_create("fuzz-sectors", 0);
-        if (made < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        return made;
-    }();
-    return fd;
-}
 
 constexpr std::uint64_t kSectorsRead = 32;
 
@@ -46,10 +31,7 @@ void readAround(const zv::ImageSectors& sectors) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int fd = imageFile();
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
-        std::abort();
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    const QString path = fuzzsupport::memoryFileWith(data, size);
     for (const zv::ImageKind kind : {zv::ImageKind::RawMode1, zv::ImageKind::RawMode2, zv::ImageKind::Nrg}) {
         try {
             readAround(*zv::OpenImageSectors(path, kind));
