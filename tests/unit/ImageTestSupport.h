@@ -5,6 +5,7 @@
 #include "ImageWriter.h"
 #include "MenuTestSupport.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,10 +25,11 @@ protected:
     QString iso(const QString& name, const ImageFiles& files, const QStringList& options = {}) {
         return file(name, IsoImage(files, options));
     }
-    // Raw sectors in STEM.bin and their sheet STEM.cue; the sheet's path.
+    // Raw sectors in STEM.bin and their sheet STEM.cue, which names the BIN beside it; the
+    // sheet's path.
     QString binCue(const QString& stem, const QByteArray& image, RawMode mode) {
         file(stem + ".bin", RawSectors(image, mode));
-        return file(stem + ".cue", CueSheet(stem + ".bin", mode));
+        return file(stem + ".cue", CueSheet(QFileInfo(stem).fileName() + ".bin", mode));
     }
     QTemporaryDir dir;
 };
