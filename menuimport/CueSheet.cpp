@@ -44,6 +44,7 @@ struct Track {
     std::optional<std::uint64_t> firstIndex;
     std::optional<std::uint64_t> index1;
     std::uint64_t lastIndex = 0;
+    int line = 0;
 };
 
 struct File {
@@ -135,7 +136,6 @@ const TrackMode* modeNamed(std::string_view name) {
 struct Sheet {
     std::vector<File> files;
     std::vector<Track> tracks;
-    std::vector<int> trackLines;
 };
 
 Sheet readSheet(std::string_view text, const Failure& failure) {
@@ -167,8 +167,8 @@ Sheet readSheet(std::string_view text, const Failure& failure) {
             if (mode == nullptr)
                 failure.at(lineNumber, "a track mode that is not known");
             lastNumber = int(*number);
-            sheet.tracks.push_back(Track{sheet.files.size() - 1, mode, std::nullopt, std::nullopt});
-            sheet.trackLines.push_back(lineNumber);
+            sheet.tracks.push_back(
+                Track{sheet.files.size() - 1, mode, std::nullopt, std::nullopt, 0, lineNumber});
         } else if (sameLetters(command, "INDEX")) {
             if (sheet.tracks.empty() || sheet.tracks.back().file != sheet.files.size() - 1)
                 failure.at(lineNumber, "an INDEX outside a track");
@@ -189,6 +189,45 @@ Sheet readSheet(std::string_view text, const Failure& failure) {
     return sheet;
 }
 
+// Byte positions in the data track's file: every track of that file before it counts with its
+// own frame size (the time before the file's first track with that track's); the next track of
+// the file ends it.
+TrackLayout layoutOf(const Sheet& sheet, std::vector<Track>::const_iterator data, const Failure& failure) {
+    std::uint64_t trackStart = 0;
+    std::uint64_t startFrame = 0;
+    std::uint64_t frameSize = 0;
+    for (auto track = sheet.tracks.begin(); track != data; ++track) {
+        if (track->file != data->file || !track->firstIndex)
+            continue;
+        if (frameSize == 0)
+            frameSize = track->mode->frameSize;
+        if (*track->firstIndex < startFrame)
+            failure.at(track->line, "a track that begins before the track above it");
+        trackStart += (*track->firstIndex - startFrame) * frameSize;
+        startFrame = *track->firstIndex;
+        frameSize = track->mode->frameSize;
+    }
+    if (frameSize == 0)
+        frameSize = data->mode->frameSize;
+    const std::uint64_t dataFirst = data->firstIndex.value_or(*data->index1);
+    if (dataFirst < startFrame)
+        failure.at(data->line, "a track that begins before the track above it");
+    TrackLayout layout;
+    layout.frameSize = data->mode->frameSize;
+    layout.dataOffset = *data->mode->dataOffset;
+    layout.start =
+        trackStart + (dataFirst - startFrame) * frameSize + (*data->index1 - dataFirst) * layout.frameSize;
+    const auto next = std::find_if(std::next(data), sheet.tracks.end(), [&](const Track& track) {
+        return track.file == data->file && track.firstIndex.has_value();
+    });
+    if (next != sheet.tracks.end()) {
+        if (*next->firstIndex < *data->index1)
+            failure.at(next->line, "a track that begins before the track above it");
+        layout.end = layout.start + (*next->firstIndex - *data->index1) * layout.frameSize;
+    }
+    return layout;
+}
+
 } // namespace
 
 CueDataTrack ParseCueSheet(ByteView sheetBytes, const QString& shownName) {
@@ -203,49 +242,11 @@ CueDataTrack ParseCueSheet(ByteView sheetBytes, const QString& shownName) {
     if (data == sheet.tracks.end())
         throw ReaderError(QStringLiteral("The cue sheet %1 names no data track").arg(shownName),
                           QStringLiteral("File Error"));
-    const int line = sheet.trackLines[std::size_t(data - sheet.tracks.begin())];
     if (!data->index1)
-        failure.at(line, "a data track without INDEX 01");
+        failure.at(data->line, "a data track without INDEX 01");
     if (!sheet.files[data->file].binary)
-        failure.at(line, "a data track in a FILE that is not BINARY");
-    // Byte positions in the track's file: every track of that file before it counts with its own
-    // frame size; the next track of the file ends it.
-    std::uint64_t trackStart = 0;
-    std::uint64_t startFrame = 0;
-    // The time before a file's first track counts with that track's frame size.
-    std::uint64_t frameSize = 0;
-    for (auto track = sheet.tracks.begin(); track != data; ++track) {
-        if (track->file != data->file || !track->firstIndex)
-            continue;
-        if (frameSize == 0)
-            frameSize = track->mode->frameSize;
-        if (*track->firstIndex < startFrame)
-            failure.at(sheet.trackLines[std::size_t(track - sheet.tracks.begin())],
-                       "a track that begins before the track above it");
-        trackStart += (*track->firstIndex - startFrame) * frameSize;
-        startFrame = *track->firstIndex;
-        frameSize = track->mode->frameSize;
-    }
-    if (frameSize == 0)
-        frameSize = data->mode->frameSize;
-    const std::uint64_t dataFirst = data->firstIndex.value_or(*data->index1);
-    if (dataFirst < startFrame)
-        failure.at(line, "a track that begins before the track above it");
-    TrackLayout layout;
-    layout.frameSize = data->mode->frameSize;
-    layout.dataOffset = *data->mode->dataOffset;
-    layout.start =
-        trackStart + (dataFirst - startFrame) * frameSize + (*data->index1 - dataFirst) * layout.frameSize;
-    const auto next = std::find_if(std::next(data), sheet.tracks.end(), [&](const Track& track) {
-        return track.file == data->file && track.firstIndex.has_value();
-    });
-    if (next != sheet.tracks.end()) {
-        if (*next->firstIndex < *data->index1)
-            failure.at(sheet.trackLines[std::size_t(next - sheet.tracks.begin())],
-                       "a track that begins before the track above it");
-        layout.end = layout.start + (*next->firstIndex - *data->index1) * layout.frameSize;
-    }
-    return CueDataTrack{sheet.files[data->file].name, layout};
+        failure.at(data->line, "a data track in a FILE that is not BINARY");
+    return CueDataTrack{sheet.files[data->file].name, layoutOf(sheet, data, failure)};
 }
 
 } // namespace zv

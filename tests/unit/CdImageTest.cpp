@@ -257,6 +257,10 @@ TEST_F(CdImages, ACueSheetThatDoesNotHoldTogetherIsRefusedWithItsLine) {
         {"index 1 before index 0",
          "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 00 00:02:00\n    INDEX 01 00:00:00\n",
          " is damaged at line 4: an INDEX before the one above it"},
+        {"a data track before the sound track above it",
+         "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:10:00\n  TRACK 02 MODE1/2352\n"
+         "    INDEX 01 00:05:00\n",
+         " is damaged at line 4: a track that begins before the track above it"},
         {"a file without a name", "FILE\n" + track, " is damaged at line 1: a FILE without a file name"},
         {"a data track without index 1", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n",
          " is damaged at line 2: a data track without INDEX 01"},
