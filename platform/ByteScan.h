@@ -44,7 +44,7 @@ template <std::size_t N> unsigned matchMask(const char* at, const std::array<cha
 
 // Bit k is set when the byte at + k is not printable ASCII: a C0 control, DEL or a byte from 0x80 up.
 inline unsigned unprintableMask(const char* at) {
-#if defined(__SSE2__)
+#if defined(ZV_BYTESCAN_SSE2)
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     // Signed, the bytes from 0x80 up are below 0x20 too.
     const __m128i low = _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20));
