@@ -27,7 +27,7 @@ QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSour
         return QStringLiteral("Importing resources...");
     QString shown = QFileInfo(path).fileName();
     if (menu.oneOfSeveral)
-        shown += " (" + menu.nameInImage + ")";
+        shown += QStringLiteral(" (%1)").arg(menu.nameInImage);
     return QStringLiteral("Importing resources from %1...").arg(shown);
 }
 
@@ -152,7 +152,7 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         database.MarkEntriesDeleted(key.cdNumber, key.category);
         compactReplaced();
     }
-    status("Zelvador " + codepage::decode(CdNumberText(entry.name)));
+    status(QStringLiteral("Zelvador ") + codepage::decode(CdNumberText(entry.name)));
     const std::int32_t before = database.GetCount();
     const bool fitted =
         ParseMenuData(database, LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);

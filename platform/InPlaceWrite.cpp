@@ -34,8 +34,8 @@ QString putBack(QFile& target, SaveBackup& backup) {
     try {
         backup.restoreInto(target);
     } catch (const ZVError& error) {
-        return "Its old contents could not be put back (" + error.text() + "); they are kept in " +
-               backup.fileName() + u'.';
+        return QStringLiteral("Its old contents could not be put back (%1); they are kept in %2.")
+            .arg(error.text(), backup.fileName());
     }
     backup.remove();
     return QStringLiteral("Its old contents were put back.");

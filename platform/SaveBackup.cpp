@@ -72,7 +72,7 @@ void makeFolder(const QString& folder) {
     if (folder.isEmpty())
         throw ZVError(QStringLiteral("there is no cache folder for the backup of the old file"));
     if (!QDir().mkpath(folder))
-        throw ZVError("cannot make the folder " + folder + " for the backup of the old file");
+        throw ZVError(QStringLiteral("cannot make the folder %1 for the backup of the old file").arg(folder));
     // The backups hold the user's catalogues.
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -111,9 +111,10 @@ std::vector<LeftBackup> leftBackups() {
 }
 
 QString leftBackupMessage(const LeftBackup& left) {
-    return "An earlier save of " + left.file +
-           " did not finish, so that file may be damaged. Its contents from before that save are kept in " +
-           left.backup + ": copy it over the file to get them back, then remove it.";
+    return QStringLiteral("An earlier save of %1 did not finish, so that file may be damaged. Its contents "
+                          "from before that save are kept in %2: copy it over the file to get them back, "
+                          "then remove it.")
+        .arg(left.file, left.backup);
 }
 
 SaveBackup::SaveBackup(const QString& path, QFileDevice& original) {

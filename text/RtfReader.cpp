@@ -241,7 +241,7 @@ private:
         } else if (word == "line") {
             writer.lineBreak();
         } else if (word == "tab" || word == "cell") {
-            put(QChar('\t'));
+            put(QChar(u'\t'));
         } else if (word == "b") {
             format.bold = on;
         } else if (word == "i") {
