@@ -5,6 +5,8 @@
 #include <QString>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace zv::menuwriter {
 
 namespace {
@@ -61,7 +63,7 @@ QByteArray LongNamesMenu(int entries, int nameLength, bool underTitleData) {
 }
 
 QByteArray EmptyLinesMenu(std::uint32_t bytes) {
-    return BuildMenuExe({TitleDataType({MenuEntryNode("ZV001A", QByteArray(qsizetype(bytes), '\0'))})});
+    return BuildMenuExe({TitleDataType({MenuEntryNode(u"ZV001A"_s, QByteArray(qsizetype(bytes), '\0'))})});
 }
 
 QByteArray InflatingMenu(int entries, int descriptionBytes) {
@@ -80,11 +82,11 @@ QByteArray InflatingMenu(int entries, int descriptionBytes) {
 
 QByteArray DataOutsideMenu() {
     const QByteArray payload = MinimalTitlesPayload(1);
-    ResourceNode before = MenuEntryNode("ZV001G", payload);
+    ResourceNode before = MenuEntryNode(u"ZV001G"_s, payload);
     before.children[0].claimedSize = 0x7fffffff;
-    ResourceNode after = MenuEntryNode("ZV002V", payload);
+    ResourceNode after = MenuEntryNode(u"ZV002V"_s, payload);
     after.children[0].claimedSize = 0xffffffff;
-    return BuildMenuExe({TitleDataType({before, MenuEntryNode("ZV001A", payload), after})});
+    return BuildMenuExe({TitleDataType({before, MenuEntryNode(u"ZV001A"_s, payload), after})});
 }
 
 } // namespace zv::menuwriter

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace zv::menuwriter {
 
 namespace {
@@ -39,12 +41,13 @@ QByteArray IsoImage(const ImageFiles& files, const QStringList& options) {
     if (!work.isValid() || !QDir().mkpath(root))
         return {};
     for (const auto& [name, bytes] : files)
-        if (!writeFile(root + '/' + name, bytes))
+        if (!writeFile(root + u'/' + name, bytes))
             return {};
     const QString image = work.filePath(QStringLiteral("image.iso"));
     QProcess xorriso;
     xorriso.start(QStringLiteral("xorriso"),
-                  QStringList{"-as", "mkisofs", "-quiet", "-o", image} + options + QStringList{root});
+                  QStringList{u"-as"_s, u"mkisofs"_s, u"-quiet"_s, u"-o"_s, image} + options +
+                      QStringList{root});
     if (!xorriso.waitForFinished(60000) || xorriso.exitStatus() != QProcess::NormalExit ||
         xorriso.exitCode() != 0)
         return {};

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr const char* kUsage = "usage: zvgen catalogue --titles N [--seed S] OUT.zdb\n"
@@ -46,35 +48,35 @@ std::optional<Options> parse(QStringList args) {
     if (args.isEmpty())
         return std::nullopt;
     options.kind = args.takeFirst();
-    if (options.kind == "hostile") {
+    if (options.kind == u"hostile"_s) {
         if (args.isEmpty())
             return std::nullopt;
         options.shape = args.takeFirst();
-        options.small = args.removeAll("--small") > 0;
-        if (args.size() != 1 || args.first().startsWith("--"))
+        options.small = args.removeAll(u"--small"_s) > 0;
+        if (args.size() != 1 || args.first().startsWith(u"--"_s))
             return std::nullopt;
         options.output = args.first();
         return options;
     }
-    const QString countOption = options.kind == "catalogue" ? "--titles" : "--entries";
+    const QString countOption = options.kind == u"catalogue"_s ? u"--titles"_s : u"--entries"_s;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         bool ok = true;
         if (arg == countOption && !args.isEmpty())
             options.count = args.takeFirst().toLongLong(&ok);
-        else if (options.kind == "menu" && arg == "--titles" && !args.isEmpty())
+        else if (options.kind == u"menu"_s && arg == u"--titles"_s && !args.isEmpty())
             options.titlesPerEntry = args.takeFirst().toLongLong(&ok);
-        else if (arg == "--seed" && !args.isEmpty())
+        else if (arg == u"--seed"_s && !args.isEmpty())
             options.seed = args.takeFirst().toULongLong(&ok);
-        else if (!arg.startsWith("--") && options.output.isEmpty())
+        else if (!arg.startsWith(u"--"_s) && options.output.isEmpty())
             options.output = arg;
         else
             return std::nullopt;
         if (!ok)
             return std::nullopt;
     }
-    const std::int64_t limit = options.kind == "catalogue" ? kMaxTitles : kMaxEntries;
-    if ((options.kind != "catalogue" && options.kind != "menu") || options.count < 0 ||
+    const std::int64_t limit = options.kind == u"catalogue"_s ? kMaxTitles : kMaxEntries;
+    if ((options.kind != u"catalogue"_s && options.kind != u"menu"_s) || options.count < 0 ||
         options.count > limit || options.output.isEmpty() || options.titlesPerEntry < 0 ||
         options.titlesPerEntry > kMaxTitlesPerEntry)
         return std::nullopt;
@@ -87,19 +89,19 @@ std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
     constexpr int kTitlesPerPayload = 4571; // 14 bytes each: 63994 bytes, just under 64000
     constexpr int kMostEntries = 65535;
     constexpr std::uint32_t kLargePayload = 64 * 1024 * 1024 - 64 * 1024;
-    if (shape == "shared-payload")
+    if (shape == u"shared-payload"_s)
         return SharedPayloadMenu(small ? 1000 : 3000, kTitlesPerPayload);
-    if (shape == "long-type-names")
+    if (shape == u"long-type-names"_s)
         return LongNamesMenu(small ? 4000 : kMostEntries, small ? 8000 : kMostEntries, false);
-    if (shape == "long-entry-names")
+    if (shape == u"long-entry-names"_s)
         return LongNamesMenu(small ? 800 : kMostEntries, small ? 16000 : kMostEntries, true);
-    if (shape == "empty-lines")
+    if (shape == u"empty-lines"_s)
         return EmptyLinesMenu(small ? 60000 : kLargePayload);
-    if (shape == "data-outside")
+    if (shape == u"data-outside"_s)
         return DataOutsideMenu();
-    if (shape == "inflating")
+    if (shape == u"inflating"_s)
         return InflatingMenu(small ? 40 : kMostEntries, 63800);
-    if (shape == "image-amplifier")
+    if (shape == u"image-amplifier"_s)
         return AmplifyingIso(SharedPayloadMenu(1, small ? 100 : kTitlesPerPayload), small ? 200 : 1500);
     return std::nullopt;
 }
@@ -121,14 +123,14 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     try {
-        if (options->kind == "hostile") {
+        if (options->kind == u"hostile"_s) {
             const std::optional<QByteArray> menu = hostileMenu(options->shape, options->small);
             if (!menu) {
                 std::fputs(kUsage, stderr);
                 return kExitUsage;
             }
             writeMenu(options->output, *menu);
-        } else if (options->kind == "catalogue") {
+        } else if (options->kind == u"catalogue"_s) {
             zv::ZVDatabase database;
             zvgen::generateCatalogue(database, options->count, options->seed);
             zv::saveCatalogueFile(database, options->output);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr const char* kDefaultOutput = "examples/zelvador.zdb";
@@ -141,7 +143,7 @@ std::unique_ptr<zv::ZVData> makeRecord(const Title& t) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith("-"))) {
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(u"-"_s))) {
         std::fputs("usage: zvsample [OUTPUT]\n", stderr);
         return 2;
     }

@@ -8,6 +8,8 @@
 #include <QIODevice>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace zv::menuwriter;
 
 namespace {
@@ -99,12 +101,12 @@ std::vector<ResourceNode> sampleEntries() {
          {"copy d:\\games\\brick\\*.* c:\\brick"}},
     };
     return {
-        MenuEntryNode("ZV010G", ZlibCompress(menuData(cd10Games))),
-        MenuEntryNode("ZV010A", menuData(cd10Applications)),
-        MenuEntryNode("ZV014V", ZlibCompress(menuData(cd14Various))),
-        MenuEntryNode("ZV015G", ZlibCompress(menuData(cd15Games))),
+        MenuEntryNode(u"ZV010G"_s, ZlibCompress(menuData(cd10Games))),
+        MenuEntryNode(u"ZV010A"_s, menuData(cd10Applications)),
+        MenuEntryNode(u"ZV014V"_s, ZlibCompress(menuData(cd14Various))),
+        MenuEntryNode(u"ZV015G"_s, ZlibCompress(menuData(cd15Games))),
         // The menu's own settings; no titles.
-        MenuEntryNode("ZVINFO", PayloadFromLines({"TITLE:Zelvador menu"})),
+        MenuEntryNode(u"ZVINFO"_s, PayloadFromLines({"TITLE:Zelvador menu"})),
     };
 }
 

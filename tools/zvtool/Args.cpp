@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace zvtool {
 
 QStringList Args::values(const QString& option) const {
@@ -17,23 +19,23 @@ QStringList Args::values(const QString& option) const {
 Args parseArgs(const QString& command, const QStringList& args, const QStringList& withValue,
                const QStringList& flags) {
     Args parsed;
-    const QString seeHelp = " (see zvtool " + command + " --help)";
+    const QString seeHelp = u" (see zvtool "_s + command + u" --help)"_s;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (optionsEnded || arg == "-" || !arg.startsWith('-')) {
+        if (optionsEnded || arg == u"-"_s || !arg.startsWith(u'-')) {
             parsed.operands << arg;
             continue;
         }
-        if (arg == "--") {
+        if (arg == u"--"_s) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
+        if (arg == u"--help"_s || arg == u"-h"_s) {
             parsed.help = true;
             continue;
         }
-        const qsizetype equals = arg.indexOf('=');
+        const qsizetype equals = arg.indexOf(u'=');
         const QString name = equals < 0 ? arg : arg.left(equals);
         if (flags.contains(name) && equals < 0) {
             parsed.options.emplace(name, QString());
@@ -43,9 +45,9 @@ Args parseArgs(const QString& command, const QStringList& args, const QStringLis
             else if (i + 1 < args.size())
                 parsed.options.emplace(name, args[++i]);
             else
-                throw Failure{command + ": " + name + " needs a value" + seeHelp};
+                throw Failure{command + u": "_s + name + u" needs a value"_s + seeHelp};
         } else {
-            throw Failure{command + ": unknown option '" + arg + "'" + seeHelp};
+            throw Failure{command + u": unknown option '"_s + arg + u"'"_s + seeHelp};
         }
     }
     return parsed;
@@ -60,7 +62,7 @@ bool printedHelp(const Args& args, const char* usage) {
 namespace {
 
 [[noreturn]] void expected(const QString& command, const QString& names) {
-    throw Failure{command + ": expected " + names + " (see zvtool " + command + " --help)"};
+    throw Failure{command + u": expected "_s + names + u" (see zvtool "_s + command + u" --help)"_s};
 }
 
 } // namespace

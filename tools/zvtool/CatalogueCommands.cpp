@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace zvtool {
 
 namespace {
@@ -46,7 +48,7 @@ constexpr const char* kSearchUsage =
     "Prints the names of the titles whose name (or description) contains TEXT, case ignored.\n"
     "Exit status 1 when no title matches.\n";
 
-constexpr const char* kStandardOutput = "-";
+const QString kStandardOutput = QStringLiteral("-");
 
 std::string_view nameOf(const zv::ZVData& record) {
     return record.GetName().value_or(std::string_view());
@@ -72,14 +74,14 @@ zv::ExportFormat exportFormat(const QString& value) {
         return zv::ExportFormat::Csv;
     if (value.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
         return zv::ExportFormat::Text;
-    throw Failure{"export: unknown format '" + value + "' (text or csv)"};
+    throw Failure{u"export: unknown format '"_s + value + u"' (text or csv)"_s};
 }
 
 std::int32_t cdOption(const QString& value) {
     try {
         return zv::StrToInt(value.toStdString());
     } catch (const zv::EConvertError& error) {
-        throw Failure{"list: --cd: " + error.text()};
+        throw Failure{u"list: --cd: "_s + error.text()};
     }
 }
 
@@ -94,11 +96,11 @@ std::vector<std::int32_t> searchedRows(const zv::ZVDatabase& database, const std
 } // namespace
 
 int commandInfo(const QStringList& argList) {
-    const Args args = parseArgs("info", argList, {});
+    const Args args = parseArgs(u"info"_s, argList, {});
     if (printedHelp(args, kInfoUsage))
         return kExitOk;
-    expectOperands("info", args, 1, "CATALOGUE");
-    zv::ZVDatabase& database = loadCatalogue("info", args.operands[0]);
+    expectOperands(u"info"_s, args, 1, u"CATALOGUE"_s);
+    zv::ZVDatabase& database = loadCatalogue(u"info"_s, args.operands[0]);
     const auto& labels = database.GetCdLabels();
     writeOut("version: " + std::to_string(database.GetVersion()) + "\n");
     writeOut("records: " + std::to_string(database.GetCount()) + "\n");
@@ -110,24 +112,26 @@ int commandInfo(const QStringList& argList) {
 }
 
 int commandList(const QStringList& argList) {
-    const Args args = parseArgs("list", argList, {"--cd", "--category", "--name", "--description"});
+    const Args args =
+        parseArgs(u"list"_s, argList, {u"--cd"_s, u"--category"_s, u"--name"_s, u"--description"_s});
     if (printedHelp(args, kListUsage))
         return kExitOk;
-    expectOperands("list", args, 1, "CATALOGUE");
+    expectOperands(u"list"_s, args, 1, u"CATALOGUE"_s);
     zv::TitleFilter filter;
-    for (const QString& value : args.values("--cd"))
+    for (const QString& value : args.values(u"--cd"_s))
         filter.cdNumber = cdOption(value);
-    const QStringList categories = args.values("--category");
+    const QStringList categories = args.values(u"--category"_s);
     if (!categories.isEmpty())
         filter.applications = filter.games = filter.various = filter.unknown = false;
     for (const QString& value : categories)
         if (!letCategoryThrough(filter, value))
-            throw Failure{"list: unknown category '" + value + "' (application, game, various or unknown)"};
-    const zv::ZVDatabase& database = loadCatalogue("list", args.operands[0]);
+            throw Failure{u"list: unknown category '"_s + value +
+                          u"' (application, game, various or unknown)"_s};
+    const zv::ZVDatabase& database = loadCatalogue(u"list"_s, args.operands[0]);
     std::vector<std::int32_t> rows = zv::FilterTitles(database, filter);
-    for (const QString& text : args.values("--name"))
+    for (const QString& text : args.values(u"--name"_s))
         rows = searchedRows(database, rows, zv::SearchField::Name, text);
-    for (const QString& text : args.values("--description"))
+    for (const QString& text : args.values(u"--description"_s))
         rows = searchedRows(database, rows, zv::SearchField::Description, text);
     ShownLine line;
     for (const std::int32_t i : rows) {
@@ -143,19 +147,19 @@ int commandList(const QStringList& argList) {
 }
 
 int commandExport(const QStringList& argList) {
-    const Args args = parseArgs("export", argList, {"--format"});
+    const Args args = parseArgs(u"export"_s, argList, {u"--format"_s});
     if (printedHelp(args, kExportUsage))
         return kExitOk;
-    expectOperands("export", args, 2, "CATALOGUE OUTPUT");
+    expectOperands(u"export"_s, args, 2, u"CATALOGUE OUTPUT"_s);
     zv::ExportFormat format = zv::ExportFormat::Text;
-    for (const QString& value : args.values("--format"))
+    for (const QString& value : args.values(u"--format"_s))
         format = exportFormat(value);
     const QString& output = args.operands[1];
     // Written atomically, the export would replace the catalogue it was made from.
     if (output != kStandardOutput && zv::IsSameFile(args.operands[0], output))
-        throw Failure{"export: " + output + " is the catalogue " + args.operands[0] +
-                      "; choose another output file. Nothing written"};
-    zv::ZVDatabase& database = loadCatalogue("export", args.operands[0]);
+        throw Failure{u"export: "_s + output + u" is the catalogue "_s + args.operands[0] +
+                      u"; choose another output file. Nothing written"_s};
+    zv::ZVDatabase& database = loadCatalogue(u"export"_s, args.operands[0]);
     try {
         if (output != kStandardOutput) {
             zv::exportCatalogueFile(database, output, format);
@@ -170,22 +174,22 @@ int commandExport(const QStringList& argList) {
             throw zv::ZVError(out.errorString());
     } catch (const zv::ZVError& error) {
         const QString name = output == kStandardOutput ? QStringLiteral("standard output") : output;
-        throw Failure{"export: cannot write " + name + ": " + error.text()};
+        throw Failure{u"export: cannot write "_s + name + u": "_s + error.text()};
     }
     return kExitOk;
 }
 
 int commandSearch(const QStringList& argList) {
-    const Args args = parseArgs("search", argList, {"--name", "--description"});
+    const Args args = parseArgs(u"search"_s, argList, {u"--name"_s, u"--description"_s});
     if (printedHelp(args, kSearchUsage))
         return kExitOk;
-    expectOperands("search", args, 1, "CATALOGUE");
-    const bool byName = args.has("--name");
+    expectOperands(u"search"_s, args, 1, u"CATALOGUE"_s);
+    const bool byName = args.has(u"--name"_s);
     if (args.options.size() != 1)
         throw Failure{QStringLiteral("search: give one of --name TEXT or --description TEXT "
                                      "(see zvtool search --help)")};
     const QString text = args.options.begin()->second;
-    zv::ZVDatabase& database = loadCatalogue("search", args.operands[0]);
+    zv::ZVDatabase& database = loadCatalogue(u"search"_s, args.operands[0]);
     std::vector<std::int32_t> rows(std::size_t(database.GetCount()));
     std::iota(rows.begin(), rows.end(), 0);
     const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace zvtool {
 
 zv::ZVDatabase& runCatalogue() {
@@ -16,7 +18,7 @@ zv::ZVDatabase& runCatalogue() {
 
 void warnOfLeftBackup(const QString& command, const QString& path) {
     if (const auto left = zv::leftBackupOf(path))
-        writeErr("zvtool: " + command + ": " + zv::leftBackupMessage(*left));
+        writeErr(u"zvtool: "_s + command + u": "_s + zv::leftBackupMessage(*left));
 }
 
 zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
@@ -24,14 +26,14 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
     warnOfLeftBackup(command, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure{command + ": cannot open " + path + ": " + file.errorString()};
+        throw Failure{command + u": cannot open "_s + path + u": "_s + file.errorString()};
     if (readIdentity)
         *readIdentity = zv::FileIdentityOf(file);
     zv::ZVDatabase& database = runCatalogue();
     try {
         database.LoadFromFile(file);
     } catch (const zv::ZVError& error) {
-        throw Failure{command + ": " + path + ": " + error.text()};
+        throw Failure{command + u": "_s + path + u": "_s + error.text()};
     }
     return database;
 }

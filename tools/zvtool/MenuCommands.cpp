@@ -26,6 +26,8 @@
 #define zvIsTerminal isatty
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace zvtool {
 
 namespace {
@@ -57,9 +59,8 @@ constexpr const char* kImportUsage =
 
 // The reader's messages name the command and the menu file, as every other zvtool message does.
 zv::MessageFunction readerMessages(const QString& command, const QString& menu) {
-    return [prefix = "zvtool: " + command + ": " + menu + ": "](const QString& text, const QString&) {
-        writeErr(prefix + text);
-    };
+    return [prefix = u"zvtool: "_s + command + u": "_s + menu +
+                     u": "_s](const QString& text, const QString&) { writeErr(prefix + text); };
 }
 
 std::string field(std::uint64_t value) {
@@ -80,13 +81,13 @@ int askOnTerminal(const QString& question) {
         if (!std::getline(std::cin, answer))
             throw ImportStopped{QStringLiteral("import: no answer given; nothing saved")};
         const QString text = QString::fromLocal8Bit(answer.c_str()).trimmed().toLower();
-        if (text == "yes" || text == "y")
+        if (text == u"yes"_s || text == u"y"_s)
             return zv::kAnswerYes;
-        if (text == "yes to all" || text == "a")
+        if (text == u"yes to all"_s || text == u"a"_s)
             return zv::kAnswerYesToAll;
-        if (text == "no" || text == "n")
+        if (text == u"no"_s || text == u"n"_s)
             return zv::kAnswerNo;
-        if (text == "no to all" || text == "none")
+        if (text == u"no to all"_s || text == u"none"_s)
             return zv::kAnswerNoToAll;
     }
 }
@@ -115,14 +116,14 @@ void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int&
             const zv::EntryKey key = zv::DecodeEntryName(entry.name);
             line += std::to_string(key.cdNumber) + '\t' + std::to_string(key.category) + '\t';
         } catch (const zv::EConvertError& error) {
-            showMessage(name + ": " + error.text(), {});
+            showMessage(name + u": "_s + error.text(), {});
             line += "-\t-\t";
             status = kExitFailure;
         }
         const auto stored = reader.Stored(entry);
         const auto payload = reader.MenuPayload(entry);
         if (!stored) {
-            showMessage(name + ": its data lies outside the file", {});
+            showMessage(name + u": its data lies outside the file"_s, {});
             line += "-\t-\t-\t-";
             status = kExitFailure;
         } else if (payload) {
@@ -137,16 +138,16 @@ void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int&
 }
 
 int commandEntries(const QStringList& argList) {
-    const Args args = parseArgs("entries", argList, {});
+    const Args args = parseArgs(u"entries"_s, argList, {});
     if (printedHelp(args, kEntriesUsage))
         return kExitOk;
-    expectOperandsFrom("entries", args, 1, "MENU|IMAGE|FOLDER...");
+    expectOperandsFrom(u"entries"_s, args, 1, u"MENU|IMAGE|FOLDER..."_s);
     int status = kExitOk;
     const QStringList sources = zv::ExpandSourceFolders(args.operands);
     for (const QString& source : sources) {
         if (sources.size() > 1)
             ShownLine().ours("# ").text(source).write();
-        const auto showMessage = readerMessages("entries", source);
+        const auto showMessage = readerMessages(u"entries"_s, source);
         const auto tell = [&](const zv::ReaderError& failure) {
             showMessage(failure.text(), failure.caption());
             status = kExitFailure;
@@ -170,25 +171,25 @@ int commandEntries(const QStringList& argList) {
 }
 
 int commandImport(const QStringList& argList) {
-    const Args args = parseArgs("import", argList, {}, {"--replace", "--keep"});
+    const Args args = parseArgs(u"import"_s, argList, {}, {u"--replace"_s, u"--keep"_s});
     if (printedHelp(args, kImportUsage))
         return kExitOk;
-    expectOperandsFrom("import", args, 2, "MENU|IMAGE|FOLDER... CATALOGUE");
-    if (args.has("--replace") && args.has("--keep"))
+    expectOperandsFrom(u"import"_s, args, 2, u"MENU|IMAGE|FOLDER... CATALOGUE"_s);
+    if (args.has(u"--replace"_s) && args.has(u"--keep"_s))
         throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
-    const int fixedAnswer = args.has("--replace") ? zv::kAnswerYesToAll
-                            : args.has("--keep")  ? zv::kAnswerNoToAll
-                                                  : 0;
+    const int fixedAnswer = args.has(u"--replace"_s) ? zv::kAnswerYesToAll
+                            : args.has(u"--keep"_s)  ? zv::kAnswerNoToAll
+                                                     : 0;
     const QStringList sources = zv::ExpandSourceFolders(args.operands.mid(0, args.operands.size() - 1));
     const QString& cataloguePath = args.operands.last();
     const bool several = sources.size() > 1;
 
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
     if (!catalogueExists)
-        warnOfLeftBackup("import", cataloguePath);
+        warnOfLeftBackup(u"import"_s, cataloguePath);
     std::optional<zv::FileIdentity> readIdentity;
     zv::ZVDatabase& database =
-        catalogueExists ? loadCatalogue("import", cataloguePath, &readIdentity) : runCatalogue();
+        catalogueExists ? loadCatalogue(u"import"_s, cataloguePath, &readIdentity) : runCatalogue();
 
     const bool terminal = zvIsTerminal(0) != 0;
     int visited = 0;
@@ -203,15 +204,15 @@ int commandImport(const QStringList& argList) {
         ShownLine().ours("# IMAGE: ").text(menuName).write();
     };
     callbacks.showMessage = [&](const QString& text, const QString& caption) {
-        readerMessages("import", current)(text, caption);
+        readerMessages(u"import"_s, current)(text, caption);
     };
     callbacks.askUpdate = [&](const QString& question) {
         if (fixedAnswer != 0)
             return fixedAnswer;
         if (!terminal)
             throw ImportStopped{
-                "import: " + cataloguePath + ": " + question.section(u'\n', 0, 0) +
-                " Standard input is no terminal to ask; use --replace or --keep. Nothing saved."};
+                u"import: "_s + cataloguePath + u": "_s + question.section(u'\n', 0, 0) +
+                u" Standard input is no terminal to ask; use --replace or --keep. Nothing saved."_s};
         return askOnTerminal(question);
     };
     callbacks.entryHandled = [&](const QString& name, zv::EntryAction action) {
@@ -228,7 +229,7 @@ int commandImport(const QStringList& argList) {
         throw Failure{stopped.message};
     } catch (const zv::ZVError& error) {
         // A name that does not decode, or more titles than one import may add.
-        throw Failure{"import: " + current + ": " + error.text() + "; nothing saved"};
+        throw Failure{u"import: "_s + current + u": "_s + error.text() + u"; nothing saved"_s};
     }
     if (outcome.read == 0) {
         if (several)
@@ -237,29 +238,30 @@ int commandImport(const QStringList& argList) {
     }
     const int status = outcome.unreadable.isEmpty() ? kExitOk : kExitPartly;
     if (!outcome.unreadable.isEmpty())
-        writeErr("zvtool: import: could not be read: " + outcome.unreadable.join(", "));
+        writeErr(u"zvtool: import: could not be read: "_s + outcome.unreadable.join(u", "_s));
     if (visited == 0) {
-        writeErr("zvtool: import: " + (several ? QStringLiteral("the sources hold") : sources[0] + " holds") +
-                 " no title data; nothing changed");
+        writeErr(u"zvtool: import: "_s +
+                 (several ? QStringLiteral("the sources hold") : sources[0] + u" holds"_s) +
+                 u" no title data; nothing changed"_s);
         return status;
     }
     if (!session.changedCatalogue()) {
-        writeErr("zvtool: import: nothing imported; " + cataloguePath +
-                 (catalogueExists ? " left as it was" : " not created"));
+        writeErr(u"zvtool: import: nothing imported; "_s + cataloguePath +
+                 (catalogueExists ? u" left as it was"_s : u" not created"_s));
         return status;
     }
     // The report first: a script that cannot read it must not find the catalogue changed.
     const QString outputFailure = standardOutputFailure();
     if (!outputFailure.isEmpty())
-        throw Failure{"import: cannot write standard output: " + outputFailure + "; nothing saved"};
+        throw Failure{u"import: cannot write standard output: "_s + outputFailure + u"; nothing saved"_s};
     // Another program's change while the import ran would be lost under the save.
     if (zv::FileIdentityOf(cataloguePath) != readIdentity)
-        throw Failure{"import: " + cataloguePath +
-                      " was changed by another program while importing; nothing saved"};
+        throw Failure{u"import: "_s + cataloguePath +
+                      u" was changed by another program while importing; nothing saved"_s};
     try {
         zv::saveCatalogueFile(database, cataloguePath);
     } catch (const zv::ZVError& error) {
-        throw Failure{"import: cannot save " + cataloguePath + ": " + error.text()};
+        throw Failure{u"import: cannot save "_s + cataloguePath + u": "_s + error.text()};
     }
     return status;
 }

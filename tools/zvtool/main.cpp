@@ -13,6 +13,8 @@
 #include <map>
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 namespace zvtool {
 
 void writeOut(std::string_view bytes) {
@@ -56,28 +58,28 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return zvtool::kExitFailure;
     }
-    if (args.first() == "--help" || args.first() == "-h") {
+    if (args.first() == u"--help"_s || args.first() == u"-h"_s) {
         std::fputs(kUsage, stdout);
         return zvtool::kExitOk;
     }
-    if (args.first() == "--version") {
+    if (args.first() == u"--version"_s) {
         std::fputs("zvtool " ZV_VERSION "\n", stdout);
         return zvtool::kExitOk;
     }
     // Texts read in a code page the program cannot use would be printed wrong.
     if (const QString& problem = zv::codepage::settingProblem(); !problem.isEmpty()) {
-        zvtool::writeErr("zvtool: " + problem);
+        zvtool::writeErr(u"zvtool: "_s + problem);
         return zvtool::kExitFailure;
     }
     const std::map<QString, int (*)(const QStringList&)> commands = {
-        {"info", zvtool::commandInfo},       {"list", zvtool::commandList},
-        {"export", zvtool::commandExport},   {"search", zvtool::commandSearch},
-        {"entries", zvtool::commandEntries}, {"import", zvtool::commandImport},
+        {u"info"_s, zvtool::commandInfo},       {u"list"_s, zvtool::commandList},
+        {u"export"_s, zvtool::commandExport},   {u"search"_s, zvtool::commandSearch},
+        {u"entries"_s, zvtool::commandEntries}, {u"import"_s, zvtool::commandImport},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);
     if (command == commands.end()) {
-        zvtool::writeErr("zvtool: unknown command '" + name + "'");
+        zvtool::writeErr(u"zvtool: unknown command '"_s + name + u"'"_s);
         std::fputs(kUsage, stderr);
         return zvtool::kExitFailure;
     }
@@ -86,14 +88,14 @@ int main(int argc, char** argv) {
         // Output that did not arrive (a full disk behind a redirection) is a failure too.
         const QString outputFailure = zvtool::standardOutputFailure();
         if (!outputFailure.isEmpty()) {
-            zvtool::writeErr("zvtool: cannot write standard output: " + outputFailure);
+            zvtool::writeErr(u"zvtool: cannot write standard output: "_s + outputFailure);
             return zvtool::kExitFailure;
         }
         return status;
     } catch (const zvtool::Failure& failure) {
-        zvtool::writeErr("zvtool: " + failure.message);
+        zvtool::writeErr(u"zvtool: "_s + failure.message);
     } catch (const zv::ZVError& error) {
-        zvtool::writeErr("zvtool: " + error.text());
+        zvtool::writeErr(u"zvtool: "_s + error.text());
     } catch (const std::bad_alloc&) {
         zvtool::writeErr(QStringLiteral("zvtool: not enough memory"));
     } catch (const std::exception& error) {
