@@ -84,7 +84,7 @@ void TForm1::Open1Click() {
     OpenDialog2->setNameFilter(kCatalogueFilter);
     if (OpenDialog2->exec() != QDialog::Accepted)
         return;
-    const QString path = zv::withSuffixCaseOnDisk(chosenFile(*OpenDialog2));
+    const QString path = chosenFile(*OpenDialog2);
     if (path.isEmpty() || !ChangesMayGo())
         return;
     // Whatever was unsaved has been saved or given up by now.

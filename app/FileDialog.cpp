@@ -11,6 +11,24 @@
 
 namespace zv {
 
+namespace {
+
+// The file chosen as path, or, when none is there, an existing one whose name differs only in
+// the case of its suffix ("zelvador.ZDB" for "zelvador.zdb").
+QString withSuffixCaseOnDisk(const QString& path) {
+    const QFileInfo chosen(path);
+    if (chosen.exists() || chosen.suffix().isEmpty())
+        return path;
+    const QString base = chosen.completeBaseName() + u'.';
+    const QStringList names = chosen.dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+        if (name.startsWith(base) && name.mid(base.size()).compare(chosen.suffix(), Qt::CaseInsensitive) == 0)
+            return chosen.dir().filePath(name);
+    return path;
+}
+
+} // namespace
+
 FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
     // Qt's own dialog, so that every desktop (and every test) sees the same thing.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -18,7 +36,17 @@ FileDialog::FileDialog(QWidget* parent) : QFileDialog(parent) {
 }
 
 void FileDialog::accept() {
-    const QStringList files = selectedFiles();
+    QStringList files = selectedFiles();
+    // "zelvador" typed beside zelvador.ZDB: the default suffix the dialog added is in the other case.
+    if (acceptMode() == QFileDialog::AcceptOpen && files.size() == 1) {
+        if (const QString onDisk = withSuffixCaseOnDisk(files.first()); onDisk != files.first()) {
+            // The dialog leaves the typed name alone while its edit has the focus.
+            if (QWidget* focused = focusWidget())
+                focused->clearFocus();
+            selectFile(onDisk);
+            files = selectedFiles();
+        }
+    }
     if (!files.isEmpty()) {
         const QString folder = QFileInfo(files.first()).absolutePath();
         if (!QFileInfo(folder).isDir()) {
@@ -59,18 +87,6 @@ void FileDialog::showEvent(QShowEvent* event) {
     for (const auto& [completer, edit] : std::exchange(detachedCompleters, {}))
         if (completer && edit)
             completer->setWidget(edit);
-}
-
-QString withSuffixCaseOnDisk(const QString& path) {
-    const QFileInfo chosen(path);
-    if (chosen.exists() || chosen.suffix().isEmpty())
-        return path;
-    const QString base = chosen.completeBaseName() + u'.';
-    const QStringList names = chosen.dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names)
-        if (name.startsWith(base) && name.mid(base.size()).compare(chosen.suffix(), Qt::CaseInsensitive) == 0)
-            return chosen.dir().filePath(name);
-    return path;
 }
 
 } // namespace zv

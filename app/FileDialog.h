@@ -24,6 +24,7 @@ public:
     using AcceptCheck = std::function<QString(const QString& path)>;
     void setAcceptCheck(AcceptCheck check) { acceptCheck = std::move(check); }
 
+    // For opening, a chosen file that is not there may be there with its suffix in another case.
     void accept() override;
     void done(int result) override;
 
@@ -35,9 +36,5 @@ private:
     QList<QPair<QPointer<QCompleter>, QPointer<QWidget>>> detachedCompleters;
     AcceptCheck acceptCheck;
 };
-
-// The file chosen as path, or, when none is there, an existing one whose name differs only in
-// the case of its suffix ("zelvador.ZDB" for "zelvador.zdb").
-QString withSuffixCaseOnDisk(const QString& path);
 
 } // namespace zv

@@ -1,6 +1,5 @@
 // File, Import...: the titles of a CD's menu executable merged into the catalogue on show.
 #include "CatalogueDocument.h"
-#include "FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 
@@ -35,9 +34,7 @@ void TForm1::Import1Click() {
     OpenDialog1->selectNameFilter(kMenuFilters.first());
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
-    QStringList files = OpenDialog1->selectedFiles();
-    for (QString& file : files)
-        file = zv::withSuffixCaseOnDisk(file);
+    const QStringList files = OpenDialog1->selectedFiles();
     if (!files.isEmpty())
         ImportFromMenus(files);
 }

@@ -1,6 +1,6 @@
 #include "Unit2.h"
 
-#include "DialogFlags.h"
+#include "DialogFrame.h"
 #include "widgets/DisplayText.h"
 #include "widgets/FormFont.h"
 
@@ -17,6 +17,7 @@ constexpr int kClientHeight = 211;
 TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_view script)
     : QDialog(owner, zv::kNoButtonsDialogFlags) {
     setObjectName(QStringLiteral("DlgScript"));
+    zv::keepOnScreen(*this);
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);
     setWindowTitle(QStringLiteral("Scrip for ") + titleName);

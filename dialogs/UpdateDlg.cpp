@@ -1,5 +1,6 @@
 #include "UpdateDlg.h"
 
+#include "DialogFrame.h"
 #include "FocusedButton.h"
 #include "widgets/FormFont.h"
 
@@ -25,6 +26,7 @@ TTUpdateDlg::TTUpdateDlg(QWidget* owner, const QString& text)
                          Qt::WindowCloseButtonHint),
       message(text) {
     setObjectName(QStringLiteral("TUpdateDlg"));
+    zv::keepOnScreen(*this);
     setWindowTitle(QStringLiteral("Database update confirmation"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);

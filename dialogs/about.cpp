@@ -1,6 +1,6 @@
 #include "about.h"
 
-#include "DialogFlags.h"
+#include "DialogFrame.h"
 #include "widgets/AboutText.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
@@ -32,6 +32,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("MyAbout"));
+    zv::keepOnScreen(*this);
     setWindowTitle(QStringLiteral("About Zelvador Database"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);

@@ -1,4 +1,6 @@
+#include "dialogs/Unit2.h"
 #include "dialogs/UpdateDlg.h"
+#include "dialogs/about.h"
 #include "dialogs/confirm.h"
 #include "dialogs/search.h"
 
@@ -14,8 +16,10 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -333,6 +337,28 @@ TEST(PicturesTest, EveryPictureLoadsAtItsSize) {
         const QPixmap pixmap(QString::fromLatin1(picture.path));
         ASSERT_FALSE(pixmap.isNull()) << picture.path;
         EXPECT_EQ(pixmap.size(), QSize(picture.size, picture.size)) << picture.path;
+    }
+}
+
+// A window manager that minimises a modal dialog takes its main window with it: both come back.
+TEST(DialogFrame, AMinimisedDialogComesBackWithItsWindow) {
+    QWidget window;
+    window.show();
+    const std::function<std::unique_ptr<QDialog>()> dialogs[] = {
+        [&] { return std::make_unique<TTUpdateDlg>(&window, QStringLiteral("question")); },
+        [&] {
+            return std::make_unique<TDlgScript>(&window, QStringLiteral("title"), std::string_view("script"));
+        },
+        [&] { return std::make_unique<TMyAbout>(&window); },
+    };
+    for (const auto& make : dialogs) {
+        const std::unique_ptr<QDialog> dialog = make();
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        dialog->show();
+        window.setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isMinimized() && !window.isMinimized(); }, 2000));
     }
 }
 

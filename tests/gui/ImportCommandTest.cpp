@@ -176,6 +176,19 @@ TEST(Import, OfSeveralSourcesNamesEachBeforeOpeningAndTheUnreadableAtTheEnd) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST(Import, AMenuNamedWithoutSuffixIsFoundWhateverTheCaseOfItsSuffix) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}});
+    TForm1& form = *opened->form;
+    // The dialog adds "EXE"; the file on disk ends in ".exe".
+    writeMenu(opened->folder, {{"ZV002A", {"new2"}}});
+    MessageBoxRecorder boxes;
+    withModalDialog(
+        [&] { form.Import1->trigger(); },
+        [&](QWidget* dialog) { chooseFile(dialog, opened->folder.filePath(QStringLiteral("menu95"))); });
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(listedNames(form), (QStringList{"new2", "old1"}));
+}
+
 TEST(Import, ResetsTheCdFilterToAll) {
     auto opened = openWindow({{.cd = 4, .name = "Four"}, {.cd = 5, .name = "Five"}});
     TForm1& form = *opened->form;
