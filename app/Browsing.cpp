@@ -1,12 +1,12 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
 #include "CatalogueDocument.h"
+#include "DescriptionView.h"
 #include "TitleListModel.h"
 #include "catalogue/TitleFilter.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
 #include "platform/StrToInt.h"
-#include "text/Rtf.h"
 #include "widgets/DisplayText.h"
 #include "zelvador1.h"
 
@@ -95,11 +95,7 @@ void TForm1::clearDetails() {
 }
 
 void TForm1::showDescription(const zv::TextView& description) {
-    const std::string_view text = description.value_or(std::string_view());
-    if (zv::rtf::isRtf(text))
-        RichEdit1->setHtml(zv::rtf::toHtml(text));
-    else
-        RichEdit1->setPlainText(zv::displayLines(text));
+    fillDescriptionView(*RichEdit1, description.value_or(std::string_view()));
 }
 
 void TForm1::ShowSelectedTitle() {

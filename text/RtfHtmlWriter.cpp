@@ -1,6 +1,7 @@
 #include "Rtf.h"
 #include "RtfWriter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zv::rtf {
@@ -20,8 +21,12 @@ QString colourName(const Colour& colour) {
 // Collects the document's text as HTML paragraphs with one span per run of equal formatting.
 class HtmlWriter final : public ShownCharacters {
 public:
+    explicit HtmlWriter(const HtmlLimits& limits = {}) : limits(limits) {}
+
     void lineBreak() override {
         flushSurrogate();
+        if (!takesLineEnd())
+            return;
         openParagraph();
         closeSpan();
         html += QStringLiteral("<br />");
@@ -30,16 +35,20 @@ public:
 
     void paragraphEnd() override {
         flushSurrogate();
+        if (!takesLineEnd())
+            return;
         openParagraph();
         closeParagraph();
     }
 
-    QString finish() {
+    HtmlDocument finish() {
         flushSurrogate();
         if (paragraphOpen)
             closeParagraph();
-        return QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
+        return {QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"), cut, longestWord};
     }
+
+    bool full() const override { return cut; }
 
     void colourEntry(const std::optional<Colour>& colour) override {
         if (colours.size() < kMaxColours)
@@ -48,6 +57,8 @@ public:
 
 protected:
     void shown(QChar c, const Format& format) override {
+        if (!takes(c, format))
+            return;
         switchFormat(format);
         switch (c.unicode()) {
         case '<':
@@ -71,6 +82,39 @@ protected:
     }
 
 private:
+    bool opensRun(const Format& format) const {
+        return !format.isPlain() && !(spanOpen && spanFormat == format);
+    }
+
+    // Whether the character fits in the limits; once one does not, the document is cut there.
+    bool takes(QChar c, const Format& format) {
+        // A surrogate pair is kept whole.
+        const qsizetype needed = c.isHighSurrogate() ? 2 : 1;
+        const bool newRun = opensRun(format);
+        const bool newSize =
+            newRun && format.fontHalfPoints > 0 &&
+            std::find(fontSizes.begin(), fontSizes.end(), format.fontHalfPoints) == fontSizes.end();
+        cut = cut || characters + needed > limits.characters || (newRun && formatRuns >= limits.formatRuns) ||
+              (newSize && qsizetype(fontSizes.size()) >= limits.fontSizes);
+        if (cut)
+            return false;
+        if (newSize)
+            fontSizes.push_back(format.fontHalfPoints);
+        ++characters;
+        word = c == u' ' || c == u'\t' ? 0 : word + 1;
+        longestWord = std::max(longestWord, word);
+        return true;
+    }
+
+    bool takesLineEnd() {
+        cut = cut || lines >= limits.lines;
+        if (cut)
+            return false;
+        ++lines;
+        word = 0;
+        return true;
+    }
+
     void switchFormat(const Format& format) {
         openParagraph();
         paragraphHasContent = true;
@@ -81,6 +125,7 @@ private:
         closeSpan();
         if (format.isPlain())
             return;
+        ++formatRuns;
         html += QStringLiteral("<span style=\"") + style(format) + QStringLiteral("\">");
         spanOpen = true;
         spanFormat = format;
@@ -129,6 +174,14 @@ private:
         paragraphOpen = false;
     }
 
+    const HtmlLimits limits;
+    qsizetype characters = 0;
+    qsizetype lines = 0;
+    qsizetype formatRuns = 0;
+    std::vector<int> fontSizes;
+    bool cut = false;
+    qsizetype word = 0;
+    qsizetype longestWord = 0;
     std::vector<std::optional<Colour>> colours;
     QString html;
     bool paragraphOpen = false;
@@ -140,15 +193,19 @@ private:
 
 } // namespace
 
-QString toHtml(std::string_view rtf) {
+HtmlDocument toHtml(std::string_view rtf, const HtmlLimits& limits) {
     try {
-        HtmlWriter writer;
+        HtmlWriter writer(limits);
         read(rtf, writer);
         return writer.finish();
     } catch (...) {
         // Only allocation can fail here; an empty view is better than a dead program.
-        return QString();
+        return {};
     }
+}
+
+QString toHtml(std::string_view rtf) {
+    return toHtml(rtf, HtmlLimits{}).html;
 }
 
 } // namespace zv::rtf

@@ -75,7 +75,7 @@ public:
     Reader(std::string_view rtf, RtfWriter& writer) : input(rtf), writer(writer) {}
 
     void read() {
-        while (pos < input.size() && !finished) {
+        while (pos < input.size() && !finished && !writer.full()) {
             const char c = input[pos];
             if (c == '{') {
                 ++pos;

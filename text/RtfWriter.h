@@ -39,6 +39,8 @@ public:
     virtual void paragraphEnd() = 0;
     // The next entry of the colour table, none for an entry without components (the automatic colour).
     virtual void colourEntry(const std::optional<Colour>&) {}
+    // The writer takes no more: the reader stops.
+    virtual bool full() const { return false; }
 };
 
 // The reader's walk over the document; never throws but for memory.

@@ -12,6 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)zv::rtf::isRtf(text);
     const QString html = zv::rtf::toHtml(text);
     (void)html.size();
+    // The view's part of it: small limits, so that every cut is reached.
+    const zv::rtf::HtmlDocument part =
+        zv::rtf::toHtml(text, {.characters = 64, .lines = 8, .formatRuns = 4, .fontSizes = 2});
+    if (part.html.size() > html.size() + 64) {
+        std::fprintf(stderr, "the view's part is longer than the whole\n");
+        std::abort();
+    }
     for (const QChar c : zv::rtf::toPlainText(text)) {
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n') {
             std::fprintf(stderr, "a control character in the shown text\n");

@@ -248,4 +248,35 @@ TEST(Rtf, RecognisesRtfByItsFirstBytes) {
         EXPECT_EQ(zv::rtf::isRtf(c.text), c.rtf) << c.text;
 }
 
+// A view given part of a document: cut where the first limit is passed, never inside a character.
+TEST(Rtf, HtmlUpToTheLimitsSaysWhetherItWasCut) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        zv::rtf::HtmlLimits limits;
+        QString shown;
+        bool cut;
+        qsizetype longestWord;
+    };
+    using Limits = zv::rtf::HtmlLimits;
+    const Case cases[] = {
+        {"no limits", R"({\rtf1 abc de})", Limits{}, "abc de", false, 3},
+        {"exactly the characters allowed", R"({\rtf1 abc})", Limits{.characters = 3}, "abc", false, 3},
+        {"one character more", R"({\rtf1 abcd})", Limits{.characters = 3}, "abc", true, 3},
+        {"a surrogate pair kept whole", R"({\rtf1 a\u-10179?\u-8704?})", Limits{.characters = 2}, "a", true,
+         1},
+        {"line ends", R"({\rtf1 a\par b\line c\par d})", Limits{.lines = 2}, "a\nb\nc", true, 1},
+        {"runs of another format", R"({\rtf1 a{\b b}c{\i d}e})", Limits{.formatRuns = 1}, "abc", true, 3},
+        {"font sizes", R"({\rtf1\fs20 a\fs30 b\fs20 c\fs40 d})", Limits{.fontSizes = 2}, "abc", true, 3},
+    };
+    for (const Case& c : cases) {
+        const zv::rtf::HtmlDocument document = zv::rtf::toHtml(c.rtf, c.limits);
+        QTextDocument shown;
+        shown.setHtml(document.html);
+        EXPECT_EQ(shown.toPlainText(), c.shown) << c.what;
+        EXPECT_EQ(document.cut, c.cut) << c.what;
+        EXPECT_EQ(document.longestWord, c.longestWord) << c.what;
+    }
+}
+
 } // namespace
