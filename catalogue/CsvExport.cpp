@@ -62,21 +62,28 @@ private:
         row += ',';
     }
 
+    // A text already in UTF-8: every byte stays.
     void utf8Field(std::string_view utf8) {
-        field(utf8, [&](std::string_view piece) { row += piece; });
+        static const codepage::Utf8Table asIs = [] {
+            codepage::Utf8Table table;
+            for (std::size_t b = 0; b < table.size(); ++b)
+                table[b] = {{char(b)}, 1};
+            return table;
+        }();
+        field(utf8, asIs);
     }
 
     void text(TextView value) {
         const std::string_view bytes = value.value_or(std::string_view());
-        if (!codepage::isSingleByte()) {
-            // A stateful code page may hold a comma or a quote inside a character: decoded first.
+        if (!codepage::isSingleByte() || !codepage::asciiStaysAscii()) {
+            // A stateful code page may hold a comma or a quote inside a character, a national
+            // variant of ASCII other letters in its place: decoded first.
             decoded.clear();
             codepage::appendUtf8(decoded, codepage::decode(bytes), codepage::Controls::Kept);
             utf8Field(decoded);
             return;
         }
-        field(bytes,
-              [&](std::string_view piece) { codepage::appendUtf8(row, piece, codepage::Controls::Kept); });
+        field(bytes, codepage::utf8Table(codepage::Controls::Kept));
     }
 
     void description(TextView value) {
@@ -90,28 +97,34 @@ private:
     }
 
     // A field with a comma, a double quote or a line break goes between double quotes, each of
-    // its double quotes doubled; these are ASCII, so the field's bytes are scanned as they are.
-    // append writes a piece of the field that holds no double quote.
-    template <typename Append> void field(std::string_view bytes, Append append) {
+    // its double quotes doubled. These are ASCII, and the table changes no ASCII byte: one scan of
+    // the field's bytes finds them and the bytes from 0x80 up; the runs between are copied as they are.
+    void field(std::string_view bytes, const codepage::Utf8Table& table) {
         static constexpr std::array<char, 4> kQuoted = {',', '"', '\r', '\n'};
-        const bool quoted = bytescan::findFirstOf(bytes, 0, kQuoted) != bytes.size();
-        if (quoted)
-            row += '"';
+        static constexpr std::array<char, 1> kDoubled = {'"'};
+        const std::size_t start = row.size();
+        bool quoted = false;
         if (looksLikeFormula(bytes))
             row += '\'';
-        if (!quoted) {
-            append(bytes);
-        } else {
-            for (std::size_t from = 0;;) {
-                const std::size_t quote = bytes.find('"', from);
-                append(bytes.substr(from, quote == std::string_view::npos ? quote : quote - from));
-                if (quote == std::string_view::npos)
-                    break;
-                row += "\"\"";
-                from = quote + 1;
+        for (std::size_t from = 0; from < bytes.size();) {
+            const std::size_t at = quoted ? bytescan::findHighOr(bytes, from, kDoubled)
+                                          : bytescan::findHighOr(bytes, from, kQuoted);
+            row.append(bytes.data() + from, at - from);
+            if (at == bytes.size())
+                break;
+            const char byte = bytes[at];
+            if (!quoted && (byte == ',' || byte == '"' || byte == '\r' || byte == '\n')) {
+                row.insert(start, 1, '"');
+                quoted = true;
             }
-            row += '"';
+            if (byte == '"')
+                row += '"';
+            const codepage::Utf8Char& c = table[static_cast<unsigned char>(byte)];
+            row.append(c.bytes.data(), c.size);
+            from = at + 1;
         }
+        if (quoted)
+            row += '"';
         row += ',';
     }
 

@@ -26,20 +26,22 @@ constexpr bool kVectorised = false;
 
 // Bit k is set when the byte at + k is one of bytes; the caller has checked that 16 bytes are there.
 template <std::size_t N> unsigned matchMask(const char* at, const std::array<char, N>& bytes) {
-#if defined(ZV_BYTESCAN_SSE2)
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i found = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes[0]));
-    for (std::size_t i = 1; i < N; ++i)
-        found = _mm_or_si128(found, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes[i])));
-    return unsigned(_mm_movemask_epi8(found));
-#else
     unsigned mask = 0;
-    for (std::size_t k = 0; k < kWidth; ++k)
-        for (const char byte : bytes)
-            if (at[k] == byte)
-                mask |= 1u << k;
-    return mask;
+    if constexpr (N > 0) {
+#if defined(ZV_BYTESCAN_SSE2)
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes[0]));
+        for (std::size_t i = 1; i < N; ++i)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(bytes[i])));
+        mask = unsigned(_mm_movemask_epi8(found));
+#else
+        for (std::size_t k = 0; k < kWidth; ++k)
+            for (const char byte : bytes)
+                if (at[k] == byte)
+                    mask |= 1u << k;
 #endif
+    }
+    return mask;
 }
 
 // Bit k is set when the byte at + k is not printable ASCII: a C0 control, DEL or a byte from 0x80 up.
@@ -54,6 +56,19 @@ inline unsigned unprintableMask(const char* at) {
     unsigned mask = 0;
     for (std::size_t k = 0; k < kWidth; ++k)
         if (const auto byte = static_cast<unsigned char>(at[k]); byte < 0x20 || byte >= 0x7F)
+            mask |= 1u << k;
+    return mask;
+#endif
+}
+
+// Bit k is set when the byte at + k is from 0x80 up: not ASCII.
+inline unsigned highMask(const char* at) {
+#if defined(ZV_BYTESCAN_SSE2)
+    return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+#else
+    unsigned mask = 0;
+    for (std::size_t k = 0; k < kWidth; ++k)
+        if (static_cast<unsigned char>(at[k]) >= 0x80)
             mask |= 1u << k;
     return mask;
 #endif
@@ -79,11 +94,28 @@ std::size_t findFirstOf(std::string_view text, std::size_t from, const std::arra
         [&](char byte) { return std::find(bytes.begin(), bytes.end(), byte) != bytes.end(); });
 }
 
-// The first position at or after from whose byte is not printable ASCII; text.size() when none.
-inline std::size_t findUnprintable(std::string_view text, std::size_t from) {
-    return findFirst(text, from, unprintableMask, [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x20 || static_cast<unsigned char>(byte) >= 0x7F;
-    });
+// The first position at or after from whose byte is not printable ASCII or is one of bytes;
+// text.size() when there is none.
+template <std::size_t N>
+std::size_t findUnprintableOr(std::string_view text, std::size_t from, const std::array<char, N>& bytes) {
+    return findFirst(
+        text, from, [&](const char* at) { return unprintableMask(at) | matchMask(at, bytes); },
+        [&](char byte) {
+            return static_cast<unsigned char>(byte) < 0x20 || static_cast<unsigned char>(byte) >= 0x7F ||
+                   std::find(bytes.begin(), bytes.end(), byte) != bytes.end();
+        });
+}
+
+// The first position at or after from whose byte is not ASCII or is one of bytes; text.size()
+// when there is none.
+template <std::size_t N>
+std::size_t findHighOr(std::string_view text, std::size_t from, const std::array<char, N>& bytes) {
+    return findFirst(
+        text, from, [&](const char* at) { return highMask(at) | matchMask(at, bytes); },
+        [&](char byte) {
+            return static_cast<unsigned char>(byte) >= 0x80 ||
+                   std::find(bytes.begin(), bytes.end(), byte) != bytes.end();
+        });
 }
 
 } // namespace zv::bytescan

@@ -15,12 +15,6 @@ bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-// One character in UTF-8, or its escape.
-struct Utf8Char {
-    std::array<char, 4> bytes{};
-    std::uint8_t size = 0;
-};
-
 Utf8Char escaped(char32_t c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     return {{'\\', 'x', kHex[(c >> 4) & 0xF], kHex[c & 0xF]}, 4};
@@ -34,9 +28,6 @@ Utf8Char utf8Of(char16_t unit) {
     return {{char(0xE0 | (unit >> 12)), char(0x80 | ((unit >> 6) & 0x3F)), char(0x80 | (unit & 0x3F))}, 3};
 }
 
-// Byte of a single-byte code page -> its character in UTF-8 (none of them is a surrogate).
-using Utf8Table = std::array<Utf8Char, 256>;
-
 Utf8Table buildTable(Controls controls) {
     Utf8Table table;
     const auto& unicode = unicodeTable();
@@ -47,22 +38,35 @@ Utf8Table buildTable(Controls controls) {
     return table;
 }
 
-const Utf8Table& tableFor(Controls controls) {
+} // namespace
+
+const Utf8Table& utf8Table(Controls controls) {
     static const Utf8Table kept = buildTable(Controls::Kept);
     static const Utf8Table escapedControls = buildTable(Controls::Escaped);
     return controls == Controls::Kept ? kept : escapedControls;
 }
 
-} // namespace
+bool asciiStaysAscii() {
+    static const bool stays = [] {
+        const auto& unicode = unicodeTable();
+        for (std::size_t b = 0; b < 0x80; ++b)
+            if (unicode[b] != b)
+                return false;
+        return true;
+    }();
+    return stays;
+}
 
 void appendUtf8(std::string& out, std::string_view bytes, Controls controls) {
-    if (!isSingleByte()) {
+    if (!isSingleByte() || !asciiStaysAscii()) {
         appendUtf8(out, decode(bytes), controls);
         return;
     }
-    const Utf8Table& table = tableFor(controls);
+    const Utf8Table& table = utf8Table(controls);
     for (std::size_t from = 0; from < bytes.size();) {
-        const std::size_t special = bytescan::findUnprintable(bytes, from);
+        const std::size_t special = controls == Controls::Kept
+                                        ? bytescan::findHighOr(bytes, from, std::array<char, 0>{})
+                                        : bytescan::findUnprintableOr(bytes, from, std::array<char, 0>{});
         out.append(bytes.substr(from, special - from));
         if (special == bytes.size())
             break;

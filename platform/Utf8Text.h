@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringView>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,21 @@ enum class Controls {
     // its code, so that one text stays one line and cannot drive a terminal.
     Escaped,
 };
+
+// One character in UTF-8, or its escape.
+struct Utf8Char {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+};
+
+// For a single-byte code page: byte -> its character in UTF-8 (none of them is a surrogate),
+// built once.
+using Utf8Table = std::array<Utf8Char, 256>;
+const Utf8Table& utf8Table(Controls controls);
+
+// For a single-byte code page: whether every ASCII byte is its own character (a national variant
+// of ASCII is not), so that ASCII runs can be copied as they are.
+bool asciiStaysAscii();
 
 // Appends bytes in the code page as UTF-8; runs of printable ASCII are copied as they are.
 void appendUtf8(std::string& out, std::string_view bytes, Controls controls);
