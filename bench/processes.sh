@@ -38,6 +38,10 @@ for n in "${sizes[@]}"; do
     run -n "zvtool info" "$bin/zvtool info $catalogue" -n "cat" "sh -c 'cat $catalogue > /dev/null'"
     /usr/bin/time -f "zvtool info peak memory: %M KiB" "$bin/zvtool" info "$catalogue" >/dev/null
     run -n "zvtool export" "$bin/zvtool export $catalogue out.txt" -n "cp of the export" "cp exp-$n.txt copy.txt"
+    [ -f "exp-$n.csv" ] || "$bin/zvtool" export --format csv "$catalogue" "exp-$n.csv"
+    run -n "zvtool export --format csv" "$bin/zvtool export --format csv $catalogue out.csv" \
+        -n "cp + sync of the CSV" "sh -c 'cp exp-$n.csv copy.csv && sync copy.csv'"
+    run -n "zvtool list" "sh -c '$bin/zvtool list $catalogue > list.txt'" -n "cat" "sh -c 'cat $catalogue > /dev/null'"
     # The first import replaces the menu's CD; later ones import the same titles into the result.
     cp "$catalogue" work.zdb
     "$bin/zvtool" import menu-1.exe work.zdb --replace >/dev/null
@@ -55,7 +59,7 @@ for n in "${sizes[@]}"; do
             -n "zvtool info" "$bin/zvtool info zelvador.zdb")
         kill "$xvfb"
     fi
-    rm -f out.txt copy.txt copy.zdb work.zdb work3.zdb
+    rm -f out.txt copy.txt out.csv copy.csv list.txt copy.zdb work.zdb work3.zdb
 done
 
 echo "== menus into an empty catalogue, against zlib and a synced write of the same size"
