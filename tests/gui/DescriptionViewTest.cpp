@@ -79,8 +79,9 @@ TEST(HugeDescription, ShowsAHugeDescriptionCutWithALineSayingSo) {
         EXPECT_EQ(shown.size(), c.shownLength + expectedEnd.size());
         EXPECT_EQ(shown.endsWith(kCutLine), c.cut) << shown.right(40).toStdString();
         EXPECT_EQ(view.wordWrapMode(), c.wrap);
-        if (c.cut)
+        if (c.cut) {
             EXPECT_LE(fontSizesOf(*view.document()).size(), 64u + 1u); // and the cut line's own
+        }
     }
 }
 
