@@ -5,14 +5,21 @@
 namespace zv::rtf {
 
 void ShownCharacters::textBytes(std::string_view bytes, const Format& format) {
+    // A run can be the whole document: a writer that is full ends it.
     if (!codepage::isSingleByte()) {
-        for (const QChar c : codepage::decode(bytes))
+        for (const QChar c : codepage::decode(bytes)) {
+            if (full())
+                return;
             character(c, format);
+        }
         return;
     }
     const auto& unicode = codepage::unicodeTable();
-    for (const char byte : bytes)
+    for (const char byte : bytes) {
+        if (full())
+            return;
         character(QChar(unicode[static_cast<unsigned char>(byte)]), format);
+    }
 }
 
 void ShownCharacters::character(QChar c, const Format& format) {
