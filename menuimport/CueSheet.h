@@ -10,7 +10,7 @@
 namespace zv {
 
 // A sheet is a few lines per track; this is room for any real one, read whole.
-constexpr std::uint64_t kCueSheetLimit = 1024 * 1024;
+constexpr std::uint64_t kCueSheetLimit = std::uint64_t(1024) * 1024;
 // A disc holds at most 99 tracks.
 constexpr int kCueTrackLimit = 99;
 

@@ -143,7 +143,7 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         throw ZVError(
             QStringLiteral("The menu holds more than %1 MiB of title text; the import stopped before "
                            "resource %2")
-                .arg(limits.textBytes / (1024 * 1024))
+                .arg(limits.textBytes / (std::size_t(1024) * 1024))
                 .arg(ShownEntryName(entry.name)));
     textRoom -= payload->bytes.size();
     changed = true;

@@ -14,7 +14,7 @@ namespace {
 // The last 12 bytes: "NERO" and a 32-bit offset after 4 unused bytes, or "NER5" and a 64-bit one.
 constexpr std::uint64_t kTailSize = 12;
 // A footer of 99 tracks in every table takes a few KiB.
-constexpr std::uint64_t kFooterLimit = 64 * 1024;
+constexpr std::uint64_t kFooterLimit = std::uint64_t(64) * 1024;
 constexpr int kTrackLimit = 99;
 constexpr std::uint64_t kCueEntrySize = 8;
 constexpr std::uint64_t kEtnfEntrySize = 20;
