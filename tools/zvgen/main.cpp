@@ -102,7 +102,7 @@ std::optional<QByteArray> hostileMenu(const QString& shape, bool small) {
     if (shape == u"inflating"_s)
         return InflatingMenu(small ? 40 : kMostEntries, 63800);
     if (shape == u"image-amplifier"_s)
-        return AmplifyingIso(SharedPayloadMenu(1, small ? 100 : kTitlesPerPayload), small ? 200 : 1500);
+        return AmplifyingIso(InflatingMenu(small ? 2 : 15, 63800), small ? 200 : 1500);
     return std::nullopt;
 }
 
