@@ -1,3 +1,4 @@
+#include "HostileMenus.h"
 #include "ImageWriter.h"
 #include "app/zelvador1.h"
 #include "dialogs/UpdateDlg.h"
@@ -6,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
@@ -268,6 +270,32 @@ TEST(Import, ABadEntryNameStopsTheImportWithTheListRebuilt) {
     EXPECT_EQ(form.TxtCD->text(), QStringLiteral("Zelvador 01"));
     EXPECT_TRUE(form.isModified());
     EXPECT_TRUE(form.Save1->isEnabled());
+}
+
+// Zlib entries that inflate past the title text one source may give (256 MiB) stop the import
+// as a bad name does: the box, and the list of what was added.
+TEST(Import, MoreTitleTextThanOneSourceMayGiveStopsTheImportWithTheListRebuilt) {
+    auto opened = openWindow({});
+    TForm1& form = *opened->form;
+    const QString menu = opened->folder.filePath(QStringLiteral("inflating.exe"));
+    QFile file(menu);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(zv::menuwriter::InflatingMenu(4300, 63800)) > 0);
+    file.close();
+    MessageBoxRecorder boxes;
+    QStringList questions;
+    withModalDialogs([&] { form.Import1->trigger(); }, {[&](QWidget* dialog) { chooseFile(dialog, menu); },
+                                                        answerUpdate("Yes to All", &questions)});
+    // Entries after the first 2997 meet the CDs and categories of those before.
+    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(
+        boxes.boxes()[0].text,
+        QStringLiteral("The menu holds more than 256 MiB of title text; the import stopped before resource "
+                       "ZV403V."));
+    // 2997 titles kept, one per CD and category; the list shows the applications and games.
+    EXPECT_EQ(listedNames(form).size(), 1998);
+    EXPECT_TRUE(form.isModified());
 }
 
 struct ReaderFailure {
