@@ -6,6 +6,7 @@
 #include "catalogue/TitleFilter.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/StrToInt.h"
 #include "widgets/DisplayText.h"
 #include "zelvador1.h"
@@ -105,7 +106,13 @@ void TForm1::ShowSelectedTitle() {
         return;
     }
     const zv::ZVData& title = catalogue().GetItem(record);
-    showDescription(title.GetDescription());
+    // A description the file can no longer give leaves nothing of the title before it shown.
+    try {
+        showDescription(title.GetDescription());
+    } catch (const zv::ZVError&) {
+        clearDetails();
+        throw;
+    }
     setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
     setDetail(TxtType, QString::fromStdString(title.CategoryName()));
     setDetail(TxtSize,
@@ -113,7 +120,7 @@ void TForm1::ShowSelectedTitle() {
     setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
     setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
     setDetail(TxtDisc, QString::number(title.GetDisc()));
-    const zv::TextView script = title.GetScript();
+    const zv::Text script = title.GetScript();
     Script1->setEnabled(script && !script->empty());
 }
 
@@ -148,7 +155,7 @@ void TForm1::Script1Click() {
     if (record < 0)
         return;
     const zv::ZVData& title = catalogue().GetItem(record);
-    const std::string_view script = title.GetScript().value_or(std::string_view());
+    const std::string script = title.GetScript().value_or(std::string());
     TDlgScript dialog(this, zv::displayText(title.GetName()), script);
     dialog.exec();
 }

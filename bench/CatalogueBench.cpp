@@ -159,16 +159,16 @@ BENCHMARK(BM_SearchDescription)->Apply(bench::titleCounts);
 void BM_RtfToText(benchmark::State& state) {
     const std::int64_t titles = state.range(0);
     const auto database = bench::loadCatalogue(titles);
-    std::vector<std::string_view> rtf;
+    std::vector<std::string> rtf;
     std::int64_t bytes = 0;
     for (std::int32_t i = 0; i < database->GetCount(); ++i)
-        if (const zv::TextView description = database->GetItem(i).GetDescription();
+        if (const zv::Text description = database->GetItem(i).GetDescription();
             description && zv::rtf::isRtf(*description)) {
-            rtf.emplace_back(*description);
             bytes += std::int64_t(description->size());
+            rtf.push_back(*description);
         }
     for (auto _ : state)
-        for (const std::string_view text : rtf)
+        for (const std::string& text : rtf)
             benchmark::DoNotOptimize(zv::rtf::toPlainText(text));
     state.SetBytesProcessed(bytes * state.iterations());
     bench::reportPerTitle(state, titles);

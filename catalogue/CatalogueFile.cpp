@@ -3,12 +3,15 @@
 #include "HeldCounter.h"
 #include "RecordCodec.h"
 #include "RecordReader.h"
+#include "TextArena.h"
+#include "TextSource.h"
 
 #include "platform/Errors.h"
 
 #include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -55,60 +58,57 @@ int versionOfMagic(std::string_view magic) {
 
 } // namespace
 
-void ReadRecord(ZVData& record, RecordReader& stream, int version) {
-    const auto refer = [&](ZVData::TextField field) {
-        const TextView read = stream.readText();
-        record.referText(field, read ? read->data() : nullptr, read ? read->size() : 0);
+void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena) {
+    const auto keep = [&](ZVData::TextField field) {
+        if (const TextView read = stream.readText())
+            record.referText(field, arena.keepUntilZero(*read));
+    };
+    const auto place = [&](ZVData::TextField field) {
+        if (const auto at = stream.passText())
+            record.placeText(field, stream.source(), at->offset, at->size);
     };
     record.cdNumber = stream.readInt32();
     record.category = stream.readByte();
-    refer(ZVData::kName);
-    refer(ZVData::kSubject);
+    keep(ZVData::kName);
+    keep(ZVData::kSubject);
     record.sizeMb = stream.readInt32();
-    refer(ZVData::kPublisher);
-    refer(ZVData::kOs);
+    keep(ZVData::kPublisher);
+    keep(ZVData::kOs);
     record.memory = stream.readInt32();
-    refer(ZVData::kDescription);
+    place(ZVData::kDescription);
     if (version >= 1)
         record.disc = stream.readInt32();
     if (version >= 2)
-        refer(ZVData::kScript);
+        place(ZVData::kScript);
 }
 
-void WriteRecord(const ZVData& record, ByteSink& stream, int version) {
+void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream, int version) {
     stream.writeInt32(record.cdNumber);
     stream.writeByte(record.category);
-    stream.writeText(record.text(ZVData::kName));
-    stream.writeText(record.text(ZVData::kSubject));
+    stream.writeText(record.inMemory(ZVData::kName));
+    stream.writeText(record.inMemory(ZVData::kSubject));
     stream.writeInt32(record.sizeMb);
-    stream.writeText(record.text(ZVData::kPublisher));
-    stream.writeText(record.text(ZVData::kOs));
+    stream.writeText(record.inMemory(ZVData::kPublisher));
+    stream.writeText(record.inMemory(ZVData::kOs));
     stream.writeInt32(record.memory);
-    stream.writeText(record.text(ZVData::kDescription));
+    stream.writeText(texts.description);
     if (version >= 1)
         stream.writeInt32(record.disc);
     if (version >= 2)
-        stream.writeText(record.text(ZVData::kScript));
+        stream.writeText(texts.script);
 }
 
 void ZVDatabase::LoadFromFile(QIODevice& stream) {
-    // A file of another kind is refused before it is read whole.
-    if (!stream.isSequential() && versionOfMagic(stream.peek(kMagicCompared).toStdString()) < 0)
-        throw ZVError(QStringLiteral("File is not a zelvador database file"));
+    // Checked as soon as its bytes are there: a stream of another kind is refused at once.
     RecordReader reader(stream);
     const int found = versionOfMagic(reader.readUpTo(kMagicCompared));
     if (found < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));
     version = found;
-    // Records of an earlier file must not refer to bytes that go now.
+    // Records of an earlier file must not refer to a file that goes now.
     for (ZVData& record : records)
         record.ownAllTexts();
-    // The block outlives the reader, whatever happens on the way: the records read refer into it.
-    const struct KeepBlock {
-        ZVDatabase& database;
-        RecordReader& reader;
-        ~KeepBlock() { database.fileBytes = reader.takeBlock(); }
-    } keepBlock{*this, reader};
+    textSource = reader.takeSource();
     reader.readByte(); // the fourth byte of the magic carries nothing
     const std::int32_t count = reader.readInt32();
     if (count <= 0)
@@ -129,7 +129,7 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
         for (std::int32_t i = 0; i < count; ++i) {
             reader.setRecordNumber(std::int64_t(i) + 1);
             ZVData record;
-            ReadRecord(record, reader, version);
+            ReadRecord(record, reader, version, *shortTexts);
             records.push_back(std::move(record));
             const ZVData& read = records.back();
             counter.add(read.cdNumber, read.category);
@@ -141,14 +141,18 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
         throw;
     }
     countAndLabel();
+    reader.checkUnchanged();
 }
 
 void ZVDatabase::SaveToFile(QIODevice& stream) const {
     ByteSink sink(stream);
     sink.writeBytes(kNewestMagic);
     sink.writeInt32(GetCount());
-    for (const ZVData& record : records)
-        WriteRecord(record, sink, kNewestVersion);
+    std::vector<std::int32_t> all(records.size());
+    std::iota(all.begin(), all.end(), 0);
+    VisitTexts(all, true, [&](std::int32_t, const ZVData& record, const LongTexts& texts) {
+        WriteRecord(record, texts, sink, kNewestVersion);
+    });
     sink.flush();
 }
 

@@ -31,7 +31,7 @@ class RowWriter {
 public:
     explicit RowWriter(ByteSink& sink) : sink(sink) {}
 
-    void write(const ZVData& record) {
+    void write(const ZVData& record, const LongTexts& texts) {
         row.clear();
         number(record.GetCdNumber());
         utf8Field(record.CategoryName());
@@ -42,8 +42,8 @@ public:
         text(record.GetOs());
         count(record.GetMemory());
         count(record.GetDisc());
-        description(record.GetDescription());
-        text(record.GetScript());
+        description(texts.description);
+        text(texts.script);
         row.back() = '\r'; // the last field's comma
         row += '\n';
         sink.writeBytes(row);
@@ -140,8 +140,9 @@ void ExportCsv(const ZVDatabase& database, QIODevice& stream) {
     sink.writeBytes(kHeader);
     sink.writeBytes(kRowEnd);
     RowWriter row(sink);
-    for (const std::int32_t position : database.ExportOrder())
-        row.write(database.GetItem(position));
+    database.VisitTexts(
+        database.ExportOrder(), true,
+        [&](std::int32_t, const ZVData& record, const LongTexts& texts) { row.write(record, texts); });
     sink.flush();
 }
 

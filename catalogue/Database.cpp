@@ -1,6 +1,8 @@
 #include "Database.h"
 
 #include "HeldCounter.h"
+#include "TextArena.h"
+#include "TextSource.h"
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -16,7 +18,8 @@ namespace zv {
 
 ZVData::ZVData(const ZVData& other)
     : cdNumber(other.cdNumber), category(other.category), sizeMb(other.sizeMb), memory(other.memory),
-      disc(other.disc), textData(other.textData), textSize(other.textSize) {
+      disc(other.disc), textData(other.textData), textSize(other.textSize), textOffset(other.textOffset),
+      textSource(other.textSource) {
     // Refers to the other's texts only until it has copies of its own.
     ownAllTexts();
 }
@@ -29,10 +32,17 @@ ZVData& ZVData::operator=(const ZVData& other) {
     return *this;
 }
 
+namespace {
+
+std::size_t untilZero(const char* data, std::size_t size) {
+    const void* zero = std::memchr(data, 0, size);
+    return zero ? std::size_t(static_cast<const char*>(zero) - data) : size;
+}
+
+} // namespace
+
 void ZVData::setText(TextField field, std::string&& value) {
-    const std::size_t zero = value.find('\0');
-    if (zero != std::string::npos)
-        value.resize(zero);
+    value.resize(untilZero(value.data(), value.size()));
     if (value.size() > std::numeric_limits<std::uint32_t>::max())
         throw ZVError(
             QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(value.size()));
@@ -42,22 +52,43 @@ void ZVData::setText(TextField field, std::string&& value) {
     own = std::move(value);
     textData[field] = own.data();
     textSize[field] = std::uint32_t(own.size());
+    if (field >= kDescription)
+        textOffset[field - kDescription] = kNotInFile;
 }
 
-void ZVData::referText(TextField field, const char* data, std::size_t size) {
-    textData[field] = data;
-    if (!data)
-        return;
-    if (field < kDescription)
-        if (const void* zero = std::memchr(data, 0, size))
-            size = std::size_t(static_cast<const char*>(zero) - data);
-    textSize[field] = std::uint32_t(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
+void ZVData::referText(TextField field, std::string_view kept) {
+    textData[field] = kept.data();
+    textSize[field] = std::uint32_t(kept.size());
+}
+
+void ZVData::placeText(TextField field, const TextSource* source, std::uint64_t offset, std::uint32_t size) {
+    textData[field] = nullptr;
+    textSize[field] = size;
+    textOffset[field - kDescription] = offset;
+    textSource = source;
+}
+
+Text ZVData::longText(TextField field) const {
+    const std::uint64_t offset = fileOffset(field);
+    if (offset == kNotInFile) {
+        const TextView held = inMemory(field);
+        return held ? Text(std::string(*held)) : std::nullopt;
+    }
+    std::string bytes(textSize[field], '\0');
+    textSource->read(offset, bytes.data(), bytes.size());
+    bytes.resize(untilZero(bytes.data(), bytes.size()));
+    return bytes;
 }
 
 void ZVData::ownAllTexts() {
-    for (std::uint8_t field = 0; field < kTextFields; ++field)
-        if (const TextView value = text(TextField(field)))
-            setText(TextField(field), std::string(*value));
+    for (std::uint8_t field = 0; field < kTextFields; ++field) {
+        const auto which = TextField(field);
+        if (which >= kDescription && fileOffset(which) != kNotInFile)
+            setText(which, *longText(which));
+        else if (const TextView value = inMemory(which))
+            setText(which, std::string(*value));
+    }
+    textSource = nullptr;
 }
 
 std::string ZVData::CdLabel() const {
@@ -100,6 +131,11 @@ void checkPosition(std::int32_t position, std::size_t count) {
 }
 
 } // namespace
+
+ZVDatabase::ZVDatabase()
+    : textSource(std::make_unique<TextSource>()), shortTexts(std::make_unique<TextArena>()) {}
+
+ZVDatabase::~ZVDatabase() = default;
 
 const ZVData& ZVDatabase::GetItem(std::int32_t position) const {
     checkPosition(position, records.size());
@@ -149,9 +185,18 @@ void ZVDatabase::DeleteMarkedEntries() {
 
 void ZVDatabase::SortByName() {
     DeleteMarkedEntries();
-    const std::vector<std::int32_t> order = SortedPositions(false);
+    // An import appends its titles to a catalogue in name order: they are sorted alone and merged
+    // into the rest, which a full sort of a million titles would cost far more than.
+    std::size_t inOrder = 1;
+    while (inOrder < records.size() && CompareByName(records[inOrder - 1], records[inOrder]) <= 0)
+        ++inOrder;
+    if (inOrder >= records.size())
+        return;
+    const bool mostInOrder = inOrder >= records.size() / 2;
+    const std::size_t from = mostInOrder ? inOrder : 0;
+    const std::vector<std::int32_t> order = SortedPositions(false, from);
     std::vector<ZVData> sorted;
-    sorted.reserve(records.size());
+    sorted.reserve(order.size());
     // The records are taken in an order that jumps around: those a few steps ahead are asked for
     // early, so that memory fetches them while the current ones move.
     constexpr std::size_t kAhead = 8;
@@ -160,7 +205,10 @@ void ZVDatabase::SortByName() {
             prefetch(&records[std::size_t(order[i + kAhead])]);
         sorted.push_back(std::move(records[std::size_t(order[i])]));
     }
-    records = std::move(sorted);
+    std::move(sorted.begin(), sorted.end(), records.begin() + std::ptrdiff_t(from));
+    if (mostInOrder)
+        std::inplace_merge(records.begin(), records.begin() + std::ptrdiff_t(from), records.end(),
+                           [](const ZVData& a, const ZVData& b) { return CompareByName(a, b) < 0; });
 }
 
 std::vector<std::int32_t> ZVDatabase::ExportOrder() const {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/MemoryBlock.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,11 +15,15 @@
 #include <vector>
 
 class QIODevice;
+class QString;
 
 namespace zv {
 
 class RecordReader; // RecordReader.h: bounded reads of a catalogue file
 class ByteSink;     // ByteSink.h: buffered writes that report a failing device
+class TextSource;   // TextSource.h: the file (or the stream's bytes) the long texts are read from
+class TextArena;    // TextArena.h: the short texts of the records read from a file
+struct LongTexts;
 
 // A text of a record: bytes in the catalogue's code page, or absent.
 using Text = std::optional<std::string>;
@@ -38,12 +42,15 @@ inline void prefetch(const void* address) {
 // Category codes of a title.
 enum : std::uint8_t { kCategoryApplication = 1, kCategoryGame = 2, kCategoryVarious = 3 };
 
-// One title of a CD. Its texts are either bytes of the block its catalogue read from a file or
-// copies of its own; nobody outside the record can tell which. A text ends at its first zero byte.
+// One title of a CD. A record of a catalogue read from a file keeps its short texts (name,
+// subject, publisher, OS) in its catalogue's memory and only the place of its long texts
+// (description, script) in the file, which are read when asked for; a text set later is the
+// record's own. A copy owns all its texts. A text ends at its first zero byte.
 class ZVData {
 public:
     ZVData() = default;
-    // A copy owns all its texts, so it may outlive the catalogue of the original.
+    // A copy owns all its texts, so it may outlive the catalogue of the original; the long texts
+    // are read from the file for it (ZVError when the file can no longer give them).
     ZVData(const ZVData& other);
     ZVData& operator=(const ZVData& other);
     ZVData(ZVData&&) noexcept = default;
@@ -55,12 +62,16 @@ public:
     std::uint8_t GetCategory() const { return category; }
     void SetCategory(std::uint8_t value) { category = value; }
 
-    TextView GetName() const { return text(kName); }
-    std::string GetSubject() const { return std::string(text(kSubject).value_or(std::string_view())); }
-    std::string GetPublisher() const { return std::string(text(kPublisher).value_or(std::string_view())); }
-    TextView GetOs() const { return text(kOs); }
-    TextView GetDescription() const { return text(kDescription); }
-    TextView GetScript() const { return text(kScript); }
+    TextView GetName() const { return inMemory(kName); }
+    std::string GetSubject() const { return std::string(inMemory(kSubject).value_or(std::string_view())); }
+    std::string GetPublisher() const {
+        return std::string(inMemory(kPublisher).value_or(std::string_view()));
+    }
+    TextView GetOs() const { return inMemory(kOs); }
+    // Read from the catalogue's file when the record was read from one: a copy, and ZVError when
+    // the file has changed since. Many texts are read faster by ZVDatabase::VisitTexts.
+    Text GetDescription() const { return longText(kDescription); }
+    Text GetScript() const { return longText(kScript); }
 
     void SetName(std::string_view value) { setText(kName, std::string(value)); }
     void SetSubject(std::string_view value) { setText(kSubject, std::string(value)); }
@@ -86,36 +97,32 @@ public:
     // "Application", "Game", "Various" or "Unknown".
     std::string CategoryName() const;
 
-    // Asks memory for the start of each text ahead of its use (a hint; does nothing else).
-    void PrefetchTexts() const {
-        for (const char* data : textData)
-            prefetch(data);
-    }
-
 private:
     friend class ZVDatabase;
     // The record codec, RecordCodec.h.
-    friend void ReadRecord(ZVData& record, RecordReader& stream, int version);
-    friend void WriteRecord(const ZVData& record, ByteSink& stream, int version);
-    friend void ExportRecord(const ZVData& record, ByteSink& stream);
+    friend void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena);
+    friend void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream, int version);
+    friend void ExportRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream);
 
     enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
+    static constexpr std::size_t kLongTexts = 2;
+    static constexpr std::uint64_t kNotInFile = UINT64_MAX;
 
-    TextView text(TextField field) const {
+    // A text held in memory (its own, or its catalogue's); absent also for a text in the file.
+    TextView inMemory(TextField field) const {
         const char* data = textData[field];
-        if (!data)
-            return std::nullopt;
-        std::size_t size = textSize[field];
-        if (field >= kDescription)
-            if (const void* zero = std::memchr(data, 0, size))
-                size = std::size_t(static_cast<const char*>(zero) - data);
-        return std::string_view(data, size);
+        return data ? TextView(std::string_view(data, textSize[field])) : std::nullopt;
     }
+    // Where a long text is in the file, or kNotInFile.
+    std::uint64_t fileOffset(TextField field) const { return textOffset[field - kDescription]; }
+    Text longText(TextField field) const;
     // The record keeps the string; the text is its bytes up to the first zero byte.
     void setText(TextField field, std::string&& value);
-    // Bytes that someone else keeps alive; absent for a null pointer.
-    void referText(TextField field, const char* data, std::size_t size);
-    // Copies every text the record refers to into its own.
+    // Bytes its catalogue keeps, ended before any zero byte; at most the 2 GiB a file's text can be.
+    void referText(TextField field, std::string_view kept);
+    // A long text of size bytes at offset in source; the text ends at its first zero byte.
+    void placeText(TextField field, const TextSource* source, std::uint64_t offset, std::uint32_t size);
+    // Copies every text the record refers to into its own; reads the long ones from the file.
     void ownAllTexts();
 
     std::int32_t cdNumber = 0;
@@ -123,14 +130,21 @@ private:
     std::int32_t sizeMb = 0;
     std::int32_t memory = 0;
     std::int32_t disc = 1;
-    // Where each text's bytes are and how many; a null pointer is an absent text. Kept apart from
-    // any string so that a record read from a file costs no allocation. A text ends at its first
-    // zero byte: the short texts are cut there as the file is read, the long ones (description,
-    // script: most of a file's bytes) only when asked for, so that loading never reads them.
+    // Where each text's bytes are in memory and how many; a null pointer is a text not in memory.
+    // Kept apart from any string so that a record read from a file costs no allocation.
     std::array<const char*, kTextFields> textData{};
     std::array<std::uint32_t, kTextFields> textSize{};
+    // The long texts in the file: offset in textSource, size in textSize.
+    std::array<std::uint64_t, kLongTexts> textOffset{kNotInFile, kNotInFile};
+    const TextSource* textSource = nullptr;
     // The texts set on this record, made on the first set.
     std::unique_ptr<std::array<std::string, kTextFields>> ownTexts;
+};
+
+// The long texts of one record as a visit hands them over: valid during the visit.
+struct LongTexts {
+    TextView description;
+    TextView script;
 };
 
 // Byte-wise unsigned order of names; an absent name counts as empty.
@@ -159,7 +173,8 @@ private:
 // The catalogue: the titles in their order, and the CD labels for the CD selector.
 class ZVDatabase {
 public:
-    ZVDatabase() = default;
+    ZVDatabase();
+    ~ZVDatabase();
     ZVDatabase(const ZVDatabase&) = delete;
     ZVDatabase& operator=(const ZVDatabase&) = delete;
 
@@ -201,13 +216,28 @@ public:
     // Writes the text export in ExportOrder; throws ZVError.
     void ExportToFile(QIODevice& stream) const;
 
-private:
-    // Record positions sorted by CompareByName, or by CD number first; see RecordSort.cpp.
-    std::vector<std::int32_t> SortedPositions(bool byCdNumberFirst) const;
+    // Hands the records at positions, in their order, to visit with their long texts (the script
+    // only when withScript), which are read from the file in file order in large pieces: the way
+    // to go over the texts of many titles. The texts are valid during the visit. Throws ZVError
+    // when the file can no longer give them.
+    using TextVisitor =
+        std::function<void(std::int32_t position, const ZVData& record, const LongTexts& texts)>;
+    void VisitTexts(std::span<const std::int32_t> positions, bool withScript, const TextVisitor& visit) const;
+    // From now on reads the long texts from the file at path, a copy byte for byte of the file
+    // they were read from: the backup of a save that overwrites that file in place. Throws
+    // ZVError, and changes nothing, when path is no regular file of that size and those bytes
+    // where they are compared.
+    void ReadTextsFrom(const QString& path);
 
-    // The bytes of the file last read, which the records' texts refer to. One allocation,
-    // released at once with the catalogue.
-    MemoryBlock fileBytes;
+private:
+    // The positions of the records from `from` on, sorted by CompareByName, or by CD number
+    // first; see RecordSort.cpp.
+    std::vector<std::int32_t> SortedPositions(bool byCdNumberFirst, std::size_t from = 0) const;
+
+    // The file last read (or the bytes of a stream), which the records' long texts are read from,
+    // and the short texts of its records. Released with the catalogue, after its records.
+    std::unique_ptr<TextSource> textSource;
+    std::unique_ptr<TextArena> shortTexts;
     std::vector<ZVData> records;
     std::vector<std::string> cdLabels;
     // Exact texts already in cdLabels: an exact repeat needs no locale comparison.

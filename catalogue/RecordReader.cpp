@@ -1,7 +1,10 @@
 #include "RecordReader.h"
 
+#include "TextSource.h"
+
 #include "platform/Errors.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
@@ -13,40 +16,73 @@ namespace {
 // How long a sequential device (a pipe, a socket) may keep us waiting for more bytes.
 constexpr int kReadWaitMs = 30000;
 // The first block for a device that cannot tell its size; it doubles as bytes come.
-constexpr std::size_t kFirstPipeBlock = std::size_t{64} * 1024;
+constexpr std::size_t kFirstStreamBlock = std::size_t{64} * 1024;
 
-std::uint32_t littleEndian(const unsigned char* bytes) {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
+std::optional<HeldFile> heldFileOf(QIODevice& device) {
+    auto* const file = qobject_cast<QFile*>(&device);
+    if (!file || file->handle() < 0)
+        return std::nullopt;
+    return HeldFile::FromDescriptor(file->handle(), file->fileName());
 }
 
 } // namespace
 
 RecordReader::RecordReader(QIODevice& device) : device(device) {
-    if (device.isSequential()) {
-        readWholePipe();
-        return;
+    if (std::optional<HeldFile> held = heldFileOf(device)) {
+        base = std::uint64_t(std::max<qint64>(0, device.pos()));
+        total = std::max<std::int64_t>(0, std::int64_t(held->size()) - std::int64_t(base));
+        ownSource = std::make_unique<TextSource>(std::move(*held));
+        file = ownSource->heldFile();
+    } else {
+        ownSource = std::make_unique<TextSource>();
+        if (!device.isSequential())
+            total = std::max<std::int64_t>(0, device.size() - device.pos());
     }
-    total = std::max<std::int64_t>(0, device.size() - device.pos());
-    block = MemoryBlock(std::size_t(total));
+    textSource = ownSource.get();
 }
 
-void RecordReader::readWholePipe() {
-    block = MemoryBlock(kFirstPipeBlock);
-    do {
-        if (filled == block.size()) {
-            MemoryBlock larger(block.size() * 2);
+bool RecordReader::readMore(std::size_t wanted) {
+    return file ? readMoreOfFile(wanted) : readMoreOfStream(wanted);
+}
+
+// The bytes not yet parsed move to the front of the buffer and the rest of it is filled from the
+// file: one buffer serves the whole file, as for a plain copy.
+bool RecordReader::readMoreOfFile(std::size_t wanted) {
+    const std::size_t kept = available();
+    if (kept > 0)
+        std::memmove(buffer.data(), buffer.data() + (position - windowStart), kept);
+    windowStart = position;
+    filled = kept;
+    const std::size_t size = std::max(kChunkSize, kept + wanted);
+    if (buffer.size() < size)
+        buffer.resize(size);
+    windowBytes = buffer.data();
+    const std::int64_t leftInFile = total - std::int64_t(windowStart + filled);
+    if (leftInFile <= 0)
+        return false;
+    const std::size_t count = std::min<std::size_t>(buffer.size() - filled, std::size_t(leftInFile));
+    file->readAtUnchecked(base + windowStart + filled, buffer.data() + filled, count);
+    filled += count;
+    return true;
+}
+
+// A stream's bytes all stay: its long texts are read from them later.
+bool RecordReader::readMoreOfStream(std::size_t wanted) {
+    MemoryBlock& block = textSource->streamBytes();
+    if (filled == block.size()) {
+        std::size_t size = std::max({kFirstStreamBlock, block.size() * 2, filled + wanted});
+        if (total >= 0)
+            size = std::min(size, std::max<std::size_t>(std::size_t(total), 1));
+        if (size <= block.size())
+            return false;
+        MemoryBlock larger(size);
+        if (filled > 0)
             std::memcpy(larger.data(), block.data(), filled);
-            block = std::move(larger);
-        }
-    } while (readMore());
-}
-
-bool RecordReader::readMore() {
+        block = std::move(larger);
+        windowBytes = block.data();
+    }
     for (;;) {
         const std::size_t room = std::min(block.size() - filled, kChunkSize);
-        if (room == 0)
-            return false;
         const qint64 got = device.read(block.data() + filled, qint64(room));
         if (got < 0)
             throw ZVError(QStringLiteral("File cannot be read at byte %1: %2")
@@ -54,6 +90,7 @@ bool RecordReader::readMore() {
                               .arg(device.errorString()));
         if (got > 0) {
             filled += std::size_t(got);
+            textSource->setStreamSize(filled);
             return true;
         }
         if (!device.isSequential() || !device.waitForReadyRead(kReadWaitMs))
@@ -66,59 +103,39 @@ QString RecordReader::where() const {
 }
 
 void RecordReader::throwEndsEarly() const {
-    throw ZVError(
-        QStringLiteral("File is damaged: %1 ends early at byte %2").arg(where()).arg(std::int64_t(filled)));
+    throw ZVError(QStringLiteral("File is damaged: %1 ends early at byte %2")
+                      .arg(where())
+                      .arg(std::int64_t(windowStart + filled)));
 }
 
 void RecordReader::readUpToAvailable(std::size_t count) {
-    // A pipe was read whole already; only a file is read on as needed.
     while (available() < count)
-        if (total < 0 || !readMore())
+        if (!readMore(count - available()))
             throwEndsEarly();
 }
 
-std::uint8_t RecordReader::readByte() {
-    require(1);
-    return static_cast<std::uint8_t>(block.data()[position++]);
+void RecordReader::checkUnchanged() const {
+    textSource->checkUnchanged();
 }
 
-std::int32_t RecordReader::readInt32() {
-    require(4);
-    unsigned char four[4];
-    std::memcpy(four, block.data() + position, 4);
-    position += 4;
-    return static_cast<std::int32_t>(littleEndian(four));
-}
-
-TextView RecordReader::readText() {
-    const std::size_t lengthAt = position;
-    const std::int32_t length = readInt32();
-    if (length == 0)
-        return std::nullopt;
+void RecordReader::refuseLength(std::int32_t length, std::size_t lengthAt) const {
     if (length < 0)
         throw ZVError(QStringLiteral("File is damaged: %1 has a negative text length (%2) at byte %3")
                           .arg(where())
                           .arg(length)
                           .arg(std::int64_t(lengthAt)));
-    // From a pipe, whose length was not known while it came, a text too long is an early end.
-    const std::int64_t left = bytesLeft();
-    if (left >= 0 && std::int64_t(length) > left)
-        throw ZVError(QStringLiteral("File is damaged: %1 has a text of %2 bytes at byte %3, "
-                                     "but only %4 bytes follow")
-                          .arg(where())
-                          .arg(length)
-                          .arg(std::int64_t(lengthAt))
-                          .arg(left));
-    require(std::size_t(length));
-    const std::string_view text(block.data() + position, std::size_t(length));
-    position += std::size_t(length);
-    return text;
+    throw ZVError(QStringLiteral("File is damaged: %1 has a text of %2 bytes at byte %3, "
+                                 "but only %4 bytes follow")
+                      .arg(where())
+                      .arg(length)
+                      .arg(std::int64_t(lengthAt))
+                      .arg(bytesLeft()));
 }
 
 std::string_view RecordReader::readUpTo(std::size_t count) {
-    for (bool more = true; more && available() < count && total >= 0;)
-        more = readMore();
-    const std::string_view part(block.data() + position, std::min(count, available()));
+    while (available() < count && readMore(count - available())) {
+    }
+    const std::string_view part(at(), std::min(count, available()));
     position += part.size();
     return part;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "catalogue/Database.h"
-#include "platform/MemoryBlock.h"
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,13 @@ class QIODevice;
 
 namespace zv {
 
-// Bounded reads of a catalogue file: the rest of the device goes into one block as the records
-// need it (a file in pieces just ahead of the parse, while they are still in the cache; a pipe
-// whole, first). Every read is checked against what is left, and a damaged file is refused with
-// the record and the byte offset. The records' texts refer into the block, which the catalogue
-// takes over afterwards with takeBlock.
+class HeldFile;
+
+// Bounded reads of a catalogue file, record by record as its bytes come. A regular file is read
+// in pieces into one reused buffer and stays held open for the long texts, which are passed over
+// and read later by their place; any other device (a pipe, a buffer) cannot be read again, so its
+// bytes are kept as they come. Every read is checked against what is left, and a damaged file is
+// refused with the record and the byte offset.
 class RecordReader {
 public:
     static constexpr std::size_t kChunkSize = 4 << 20;
@@ -30,34 +33,99 @@ public:
     // Bytes the device holds after those read, or -1 when it cannot tell (a pipe).
     std::int64_t bytesLeft() const { return total < 0 ? -1 : total - std::int64_t(position); }
 
-    std::uint8_t readByte();
-    std::int32_t readInt32();
-    // A length-prefixed text as a range of the block; length 0 gives an absent text.
-    TextView readText();
-    // Up to count bytes, fewer only at the end of the device.
+    std::uint8_t readByte() {
+        require(1);
+        const auto byte = static_cast<std::uint8_t>(*at());
+        ++position;
+        return byte;
+    }
+    std::int32_t readInt32() {
+        require(4);
+        unsigned char four[4];
+        std::memcpy(four, at(), 4);
+        position += 4;
+        return static_cast<std::int32_t>(std::uint32_t(four[0]) | std::uint32_t(four[1]) << 8 |
+                                         std::uint32_t(four[2]) << 16 | std::uint32_t(four[3]) << 24);
+    }
+    // A length-prefixed text; length 0 gives an absent text. Valid until the next read.
+    TextView readText() {
+        const auto lengthAt = std::size_t(position);
+        const std::int32_t length = readInt32();
+        if (length == 0)
+            return std::nullopt;
+        checkLength(length, lengthAt);
+        require(std::size_t(length));
+        const std::string_view text(at(), std::size_t(length));
+        position += std::size_t(length);
+        return text;
+    }
+    // A length-prefixed text left where it is: its place in the source, or nothing for length 0.
+    struct Place {
+        std::uint64_t offset;
+        std::uint32_t size;
+    };
+    std::optional<Place> passText() {
+        const auto lengthAt = std::size_t(position);
+        const std::int32_t length = readInt32();
+        if (length == 0)
+            return std::nullopt;
+        checkLength(length, lengthAt);
+        // A file is read again at the text's place; a stream keeps the text's bytes.
+        if (!file)
+            require(std::size_t(length));
+        const Place place{file ? base + position : position, std::uint32_t(length)};
+        position += std::size_t(length);
+        return place;
+    }
+    // Up to count bytes, fewer only at the end of the device. Valid until the next read.
     std::string_view readUpTo(std::size_t count);
 
-    // The block with every byte read; the texts handed out stay where they are.
-    MemoryBlock takeBlock() { return std::move(block); }
+    // What the long texts are read from; the catalogue takes it over once the file is known to be
+    // a catalogue, while the reader goes on filling it.
+    const TextSource* source() const { return textSource; }
+    std::unique_ptr<TextSource> takeSource() { return std::move(ownSource); }
+    // Throws ZVError when the file changed while it was read.
+    void checkUnchanged() const;
 
 private:
-    std::size_t available() const { return filled - position; }
-    // Makes count bytes available, or throws.
+    std::size_t available() const {
+        const std::uint64_t end = windowStart + filled;
+        return position < end ? std::size_t(end - position) : 0;
+    }
+    const char* at() const { return windowBytes + (position - windowStart); }
+    // Makes count bytes available at the position, or throws.
     void require(std::size_t count) {
         if (available() < count)
             readUpToAvailable(count);
     }
     void readUpToAvailable(std::size_t count);
-    // Reads the next piece into the block; false at the end of the device.
-    bool readMore();
-    void readWholePipe();
+    // Reads the next piece; false at the end of the device.
+    bool readMore(std::size_t wanted);
+    bool readMoreOfFile(std::size_t wanted);
+    bool readMoreOfStream(std::size_t wanted);
+    // A negative length, or one longer than what is left, is refused. From a pipe, whose length
+    // is not known while it comes, a text too long is an early end.
+    void checkLength(std::int32_t length, std::size_t lengthAt) const {
+        if (length < 0 || (total >= 0 && std::int64_t(length) > bytesLeft()))
+            refuseLength(length, lengthAt);
+    }
+    [[noreturn]] void refuseLength(std::int32_t length, std::size_t lengthAt) const;
     [[noreturn]] void throwEndsEarly() const;
     QString where() const;
 
     QIODevice& device;
-    MemoryBlock block;
-    std::size_t position = 0;
+    std::unique_ptr<TextSource> ownSource;
+    TextSource* textSource = nullptr;
+    const HeldFile* file = nullptr;
+    // Where the file's catalogue begins (the device's position when reading began).
+    std::uint64_t base = 0;
+    // The bytes [windowStart, windowStart + filled) are in the window; positions count from base.
+    std::vector<char> buffer;
+    // The window's first byte: the buffer's for a file, the kept bytes' for a stream.
+    const char* windowBytes = nullptr;
+    std::uint64_t windowStart = 0;
     std::size_t filled = 0;
+    std::uint64_t position = 0;
     // Bytes the device held when reading began; -1 when it cannot tell.
     std::int64_t total = -1;
     std::int64_t recordNumber = 0;

@@ -35,15 +35,15 @@ std::uint64_t namePrefixOf(const ZVData& record) {
 
 } // namespace
 
-std::vector<std::int32_t> ZVDatabase::SortedPositions(bool byCdNumberFirst) const {
+std::vector<std::int32_t> ZVDatabase::SortedPositions(bool byCdNumberFirst, std::size_t from) const {
     std::vector<SortKey> keys;
-    keys.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    keys.reserve(records.size() - from);
+    for (std::size_t i = from; i < records.size(); ++i) {
         const ZVData& record = records[i];
         keys.push_back({byCdNumberFirst ? record.cdNumber : 0, namePrefixOf(record),
                         record.GetName().value_or(std::string_view()), std::int32_t(i)});
     }
-    // The same order as CompareByCdAndName and CompareByName: string_view compares bytes unsigned.
+    // The same order as CompareByName, after the CD number: string_view compares bytes unsigned.
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.cdNumber != b.cdNumber)
             return a.cdNumber < b.cdNumber;

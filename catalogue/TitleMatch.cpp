@@ -153,13 +153,16 @@ std::vector<std::int32_t> SearchRows(const ZVDatabase& database, std::span<const
     const TitleMatch match(needle);
     std::vector<std::int32_t> hits;
     hits.reserve(rows.size());
-    for (const std::int32_t index : rows) {
-        const ZVData& record = database.GetItem(index);
-        const bool hit = field == SearchField::Name ? match.matches(record.GetName())
-                                                    : match.matchesDescription(record.GetDescription());
-        if (hit)
-            hits.push_back(index);
+    if (field == SearchField::Name) {
+        for (const std::int32_t index : rows)
+            if (match.matches(database.GetItem(index).GetName()))
+                hits.push_back(index);
+        return hits;
     }
+    database.VisitTexts(rows, false, [&](std::int32_t index, const ZVData&, const LongTexts& texts) {
+        if (match.matchesDescription(texts.description))
+            hits.push_back(index);
+    });
     return hits;
 }
 

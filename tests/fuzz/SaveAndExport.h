@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace fuzzsupport {
 
@@ -35,6 +38,29 @@ inline bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     try {
         database.LoadFromFile(buffer);
+        return true;
+    } catch (const zv::ZVError& error) {
+        if (error.text().isEmpty()) {
+            std::fprintf(stderr, "a read error without a message\n");
+            std::abort();
+        }
+        return false;
+    }
+}
+
+// The same bytes as a file held open, whose long texts are read by their place when asked for:
+// an anonymous file in memory, so that no run touches the disk.
+inline bool loadFromFile(zv::ZVDatabase& database, const QByteArray& bytes) {
+    const int descriptor = memfd_create("catalogue", MFD_CLOEXEC);
+    if (descriptor < 0 || write(descriptor, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
+        std::fprintf(stderr, "no file in memory for the catalogue\n");
+        std::abort();
+    }
+    lseek(descriptor, 0, SEEK_SET);
+    QFile file;
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    try {
+        database.LoadFromFile(file);
         return true;
     } catch (const zv::ZVError& error) {
         if (error.text().isEmpty()) {

@@ -1,4 +1,5 @@
-// Reads a catalogue file, saves and exports (text and CSV) what was read, reads the saved bytes back: they
+// Reads a catalogue file (from memory, and as a file whose long texts are read by their place), saves and
+// exports (text and CSV) what was read, reads the saved bytes back: they
 // must read without error and save to the same bytes again. (Their export may differ: a text that begins with
 // a zero byte is present and empty, so it is exported as an empty line but saved as length 0, which reads
 // back absent.) Copies of the records, whose texts are their own instead of the file's bytes, must save and
@@ -17,6 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray saved = writeWith([&](QIODevice& device) { first.SaveToFile(device); });
     const QByteArray exported = fuzzsupport::exportOf(first);
     const QByteArray csv = fuzzsupport::csvOf(first);
+
+    // Read from a file held open, the same records write the same bytes.
+    zv::ZVDatabase fromFile;
+    if (fuzzsupport::loadFromFile(fromFile, input) != whole ||
+        writeWith([&](QIODevice& device) { fromFile.SaveToFile(device); }) != saved ||
+        fuzzsupport::exportOf(fromFile) != exported || fuzzsupport::csvOf(fromFile) != csv) {
+        std::fprintf(stderr, "a catalogue read from a file writes differently\n");
+        std::abort();
+    }
 
     zv::ZVDatabase copies;
     for (std::int32_t i = 0; i < first.GetCount(); ++i)

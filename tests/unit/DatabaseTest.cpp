@@ -127,6 +127,22 @@ TEST(ZVDatabase, SortByNameDecidesBeyondTheFirstEightBytes) {
     EXPECT_EQ(namesOf(database), expected);
 }
 
+// An import appends a few titles to a catalogue in name order: they are merged into the rest,
+// which comes out in the order a whole sort gives.
+TEST(ZVDatabase, SortByNameMergesTitlesAppendedToASortedCatalogue) {
+    zv::ZVDatabase database;
+    for (const char* name : {"Alpha", "Delta", "Kilo", "Zulu", "echo", "\xe9t\xe9", "\xff"})
+        database.AppendRecord(title(1, 1, name));
+    for (const char* name :
+         std::initializer_list<const char*>{"Bravo", "Zork", "Alpha", "a", nullptr, "\xfe"})
+        database.AppendRecord(title(2, 3, name));
+    database.SortByName();
+    EXPECT_EQ(namesOf(database),
+              (std::vector<std::string>{"(absent)", "Alpha", "Alpha", "Bravo", "Delta", "Kilo", "Zork",
+                                        "Zulu", "a", "echo", "\xe9t\xe9", "\xfe", "\xff"}));
+    EXPECT_TRUE(database.HasEntries(2, 3));
+}
+
 TEST(ZVData, CategoryNameAndInitialValues) {
     const std::pair<std::uint8_t, const char*> rows[] = {
         {1, "Application"}, {2, "Game"}, {3, "Various"}, {0, "Unknown"}, {7, "Unknown"}, {255, "Unknown"}};

@@ -226,7 +226,7 @@ TEST(ParseMenuData, ABlockKeepsTheLinesThatFitIn64000Bytes) {
     lines.push_back("<END>");
     const auto database = parsed(lines);
     ASSERT_EQ(database->GetCount(), 1);
-    const std::string_view description = *database->GetItem(0).GetDescription();
+    const std::string description = *database->GetItem(0).GetDescription();
     EXPECT_EQ(description.size() + 1, zv::kBlockTextLimit);
     EXPECT_EQ(description.substr(description.size() - 4), "yyy\n");
 }

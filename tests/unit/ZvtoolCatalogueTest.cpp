@@ -251,6 +251,9 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         {"a text file",
          {"info", fixture("text-file.zdb")},
          "zvtool: info: " + text + ": File is not a zelvador database file\n"},
+        {"a device of endless zeros, refused at its first bytes",
+         {"info", "/dev/zero"},
+         "zvtool: info: /dev/zero: File is not a zelvador database file\n"},
         {"a damaged file",
          {"list", fixture("truncated-record.zdb")},
          "zvtool: list: " + cut + ": File is damaged: record 2 ends early at byte 100\n"},
@@ -271,6 +274,19 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         EXPECT_EQ(run.out, "") << row.what;
         EXPECT_EQ(run.err, row.err) << row.what;
     }
+}
+
+// A pipe is read as its bytes come: an endless stream that is no catalogue is refused at once.
+TEST(Zvtool, AnEndlessPipeThatIsNoCatalogueIsRefusedAtOnce) {
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("yes | \"$0\" info /dev/stdin"),
+                 QStringLiteral(ZV_BIN_DIR "/zvtool")});
+    ASSERT_TRUE(shell.waitForFinished(20000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(shell.exitCode(), 2);
+    EXPECT_EQ(shell.readAllStandardError().toStdString(),
+              "zvtool: info: /dev/stdin: File is not a zelvador database file\n");
 }
 
 TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {

@@ -1,0 +1,150 @@
+#include "Database.h"
+#include "TextSource.h"
+
+#include "platform/Errors.h"
+#include "platform/HeldFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+// Texts are read for this many bytes of records at a time, and in file order within them.
+constexpr std::uint64_t kBatchBytes = std::uint64_t(8) << 20;
+constexpr std::size_t kBatchRecords = 16384;
+// Texts this close in the file are read in one piece, the bytes between them with them.
+constexpr std::uint64_t kJoinGap = 4096;
+// How much of a copy meant to hold the same bytes is compared, at its start and at its end.
+constexpr std::size_t kComparedBytes = 64 * 1024;
+
+// A long text of one record of a batch, in the file.
+struct Wanted {
+    std::uint64_t offset;
+    std::uint32_t size;
+    std::uint32_t slot; // record of the batch * 2 + (0 description, 1 script)
+};
+
+// One read of the file: a run of texts close to each other.
+struct Piece {
+    std::uint64_t offset;
+    std::uint64_t size;
+    std::size_t bufferAt;
+};
+
+std::size_t untilZero(const char* data, std::size_t size) {
+    const void* zero = std::memchr(data, 0, size);
+    return zero ? std::size_t(static_cast<const char*>(zero) - data) : size;
+}
+
+} // namespace
+
+void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withScript,
+                            const TextVisitor& visit) const {
+    std::vector<Wanted> wanted;
+    std::vector<Piece> pieces;
+    std::vector<TextView> views;
+    std::unique_ptr<char[]> buffer;
+    std::size_t bufferSize = 0;
+    const std::size_t fields = withScript ? 2 : 1;
+    for (std::size_t first = 0; first < positions.size();) {
+        // The batch: records up to a budget of text bytes in the file.
+        wanted.clear();
+        std::uint64_t bytes = 0;
+        std::size_t end = first;
+        for (; end < positions.size() && end - first < kBatchRecords && (end == first || bytes < kBatchBytes);
+             ++end) {
+            const ZVData& record = GetItem(positions[end]);
+            for (std::size_t f = 0; f < fields; ++f) {
+                const auto field = ZVData::TextField(ZVData::kDescription + f);
+                const std::uint64_t offset = record.fileOffset(field);
+                if (offset == ZVData::kNotInFile)
+                    continue;
+                wanted.push_back({offset, record.textSize[field], std::uint32_t((end - first) * 2 + f)});
+                bytes += record.textSize[field];
+            }
+        }
+        // In file order, close texts joined into one read.
+        std::sort(wanted.begin(), wanted.end(),
+                  [](const Wanted& a, const Wanted& b) { return a.offset < b.offset; });
+        pieces.clear();
+        std::size_t total = 0;
+        for (const Wanted& text : wanted) {
+            const std::uint64_t textEnd = text.offset + text.size;
+            if (!pieces.empty() && text.offset <= pieces.back().offset + pieces.back().size + kJoinGap) {
+                Piece& last = pieces.back();
+                const std::uint64_t lastEnd = std::max(last.offset + last.size, textEnd);
+                total += std::size_t(lastEnd - (last.offset + last.size));
+                last.size = lastEnd - last.offset;
+                continue;
+            }
+            pieces.push_back({text.offset, text.size, total});
+            total += text.size;
+        }
+        if (total > bufferSize) {
+            buffer = std::make_unique_for_overwrite<char[]>(total);
+            bufferSize = total;
+        }
+        if (!pieces.empty()) {
+            textSource->checkUnchanged();
+            for (const Piece& piece : pieces)
+                textSource->readUnchecked(piece.offset, buffer.get() + piece.bufferAt,
+                                          std::size_t(piece.size));
+            textSource->checkUnchanged();
+        }
+        // Each text's bytes in the buffer, by the piece that holds it.
+        views.assign((end - first) * 2, std::nullopt);
+        auto piece = pieces.begin();
+        for (const Wanted& text : wanted) {
+            while (text.offset >= piece->offset + piece->size)
+                ++piece;
+            const char* data = buffer.get() + piece->bufferAt + (text.offset - piece->offset);
+            views[text.slot] = std::string_view(data, untilZero(data, text.size));
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            const ZVData& record = records[std::size_t(positions[i])];
+            const std::size_t slot = (i - first) * 2;
+            const auto held = [&](ZVData::TextField field, std::size_t at) {
+                return record.fileOffset(field) == ZVData::kNotInFile ? record.inMemory(field) : views[at];
+            };
+            LongTexts texts{held(ZVData::kDescription, slot), std::nullopt};
+            if (withScript)
+                texts.script = held(ZVData::kScript, slot + 1);
+            visit(positions[i], record, texts);
+        }
+        first = end;
+    }
+}
+
+void ZVDatabase::ReadTextsFrom(const QString& path) {
+    const HeldFile* now = textSource->heldFile();
+    if (!now)
+        throw ZVError(QStringLiteral("The catalogue's texts were not read from a file"));
+    std::optional<HeldFile> copy = HeldFile::Open(path);
+    if (!copy)
+        throw ZVError(QStringLiteral("%1 is no regular file").arg(path));
+    if (copy->size() != now->size())
+        throw ZVError(QStringLiteral("%1 is not a copy of %2: it holds %3 bytes, not %4")
+                          .arg(path, now->name())
+                          .arg(copy->size())
+                          .arg(now->size()));
+    // Its first and last bytes must be those of the file: a copy of another file of the same size
+    // is refused, the bytes between are the copier's word.
+    const std::size_t compared = std::size_t(std::min<std::uint64_t>(kComparedBytes, now->size()));
+    std::vector<char> ours(compared);
+    std::vector<char> theirs(compared);
+    for (const std::uint64_t at : {std::uint64_t(0), now->size() - compared}) {
+        now->readAt(at, ours.data(), compared);
+        copy->readAt(at, theirs.data(), compared);
+        if (ours != theirs)
+            throw ZVError(
+                QStringLiteral("%1 is not a copy of %2: their bytes differ").arg(path, now->name()));
+    }
+    textSource->replaceFile(std::move(*copy));
+}
+
+} // namespace zv

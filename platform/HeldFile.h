@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace zv {
+
+// A regular file held open for reads by offset, with the identity it had when it was taken
+// (size, device, inode, modification time). Another program that replaces the file whole leaves
+// our inode readable; one that rewrites or shortens it in place is noticed before a read, and the
+// read fails with a message that names the file. Never a mapping: a mapped file that shrinks
+// kills the process.
+class HeldFile {
+public:
+    // A file of its own for the descriptor's file (the caller keeps the descriptor), or nothing
+    // when that is no regular file (a pipe, a device). Throws ZVError when it cannot be held.
+    static std::optional<HeldFile> FromDescriptor(int descriptor, const QString& name);
+    // Opens path for reading; nothing when it is no regular file. Throws ZVError when it cannot
+    // be opened.
+    static std::optional<HeldFile> Open(const QString& path);
+
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&& other) noexcept;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile();
+
+    const QString& name() const { return fileName; }
+    std::uint64_t size() const { return identity.size; }
+    // Throws ZVError when the file is no longer as it was taken.
+    void checkUnchanged() const;
+    // Exactly size bytes from offset into `into`, or ZVError (the file changed, ended early, or
+    // the system failed the read). The identity is checked before and after.
+    void readAt(std::uint64_t offset, char* into, std::size_t size) const;
+    // The same without the identity checks, for a caller that checks once around many reads.
+    void readAtUnchecked(std::uint64_t offset, char* into, std::size_t size) const;
+
+private:
+    struct Identity {
+        std::uint64_t size = 0;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    HeldFile(int descriptor, const QString& name, const Identity& identity);
+    static std::optional<Identity> identityOf(int descriptor, const QString& name);
+
+    int descriptor = -1;
+    QString fileName;
+    Identity identity;
+};
+
+} // namespace zv
