@@ -15,6 +15,7 @@
 #include <vector>
 
 class QIODevice;
+class QFile;
 class QString;
 
 namespace zv {
@@ -223,11 +224,14 @@ public:
     using TextVisitor =
         std::function<void(std::int32_t position, const ZVData& record, const LongTexts& texts)>;
     void VisitTexts(std::span<const std::int32_t> positions, bool withScript, const TextVisitor& visit) const;
-    // From now on reads the long texts from the file at path, a copy byte for byte of the file
-    // they were read from: the backup of a save that overwrites that file in place. Throws
-    // ZVError, and changes nothing, when path is no regular file of that size and those bytes
-    // where they are compared.
-    void ReadTextsFrom(const QString& path);
+    // Whether the long texts are read from the file at path (the same file, links followed).
+    bool ReadsTextsFrom(const QString& path) const;
+    // From now on reads the long texts from copy (open for reading), a copy byte for byte of the
+    // file they were read from: the backup of a save that overwrites that file in place. Throws
+    // ZVError, and changes nothing, when copy is no regular file of that size and those bytes
+    // where they are compared. Only where the texts come from changes: a catalogue being saved
+    // may do it.
+    void ReadTextsFrom(QFile& copy) const;
 
 private:
     // The positions of the records from `from` on, sorted by CompareByName, or by CD number

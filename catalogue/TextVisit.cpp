@@ -4,6 +4,8 @@
 #include "platform/Errors.h"
 #include "platform/HeldFile.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -120,17 +122,22 @@ void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withSc
     }
 }
 
-void ZVDatabase::ReadTextsFrom(const QString& path) {
+bool ZVDatabase::ReadsTextsFrom(const QString& path) const {
+    const HeldFile* held = textSource->heldFile();
+    return held && held->isFileAt(path);
+}
+
+void ZVDatabase::ReadTextsFrom(QFile& copy) const {
     const HeldFile* now = textSource->heldFile();
     if (!now)
         throw ZVError(QStringLiteral("The catalogue's texts were not read from a file"));
-    std::optional<HeldFile> copy = HeldFile::Open(path);
-    if (!copy)
-        throw ZVError(QStringLiteral("%1 is no regular file").arg(path));
-    if (copy->size() != now->size())
+    std::optional<HeldFile> held = HeldFile::FromDescriptor(copy.handle(), copy.fileName());
+    if (!held)
+        throw ZVError(QStringLiteral("%1 is no regular file").arg(copy.fileName()));
+    if (held->size() != now->size())
         throw ZVError(QStringLiteral("%1 is not a copy of %2: it holds %3 bytes, not %4")
-                          .arg(path, now->name())
-                          .arg(copy->size())
+                          .arg(copy.fileName(), now->name())
+                          .arg(held->size())
                           .arg(now->size()));
     // Its first and last bytes must be those of the file: a copy of another file of the same size
     // is refused, the bytes between are the copier's word.
@@ -139,12 +146,12 @@ void ZVDatabase::ReadTextsFrom(const QString& path) {
     std::vector<char> theirs(compared);
     for (const std::uint64_t at : {std::uint64_t(0), now->size() - compared}) {
         now->readAt(at, ours.data(), compared);
-        copy->readAt(at, theirs.data(), compared);
+        held->readAt(at, theirs.data(), compared);
         if (ours != theirs)
-            throw ZVError(
-                QStringLiteral("%1 is not a copy of %2: their bytes differ").arg(path, now->name()));
+            throw ZVError(QStringLiteral("%1 is not a copy of %2: their bytes differ")
+                              .arg(copy.fileName(), now->name()));
     }
-    textSource->replaceFile(std::move(*copy));
+    textSource->replaceFile(std::move(*held));
 }
 
 } // namespace zv

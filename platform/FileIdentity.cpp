@@ -52,12 +52,18 @@ std::optional<FileIdentity> FileIdentityOf(const QString& path) {
 #endif
 }
 
-std::optional<FileIdentity> FileIdentityOf(const QFile& file) {
 #ifndef _WIN32
+std::optional<FileIdentity> FileIdentityOf(int descriptor) {
     struct stat status {};
-    if (file.handle() < 0 || ::fstat(file.handle(), &status) != 0)
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
         return std::nullopt;
     return identityOf(status);
+}
+#endif
+
+std::optional<FileIdentity> FileIdentityOf(const QFile& file) {
+#ifndef _WIN32
+    return FileIdentityOf(file.handle());
 #else
     return FileIdentityOf(file.fileName());
 #endif

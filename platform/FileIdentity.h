@@ -24,6 +24,9 @@ struct FileIdentity {
 std::optional<FileIdentity> FileIdentityOf(const QString& path);
 // The identity of an open file, as it is now.
 std::optional<FileIdentity> FileIdentityOf(const QFile& file);
+#ifndef _WIN32
+std::optional<FileIdentity> FileIdentityOf(int descriptor);
+#endif
 
 // Whether two paths name one existing file (the same device and inode, links followed).
 bool IsSameFile(const QString& first, const QString& second);

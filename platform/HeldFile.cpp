@@ -1,6 +1,7 @@
 #include "HeldFile.h"
 
 #include "Errors.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <cerrno>
@@ -12,50 +13,22 @@
 
 namespace zv {
 
-namespace {
-
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
-
-std::optional<HeldFile::Identity> HeldFile::identityOf(int descriptor, const QString& name) {
+std::optional<HeldFile> HeldFile::FromDescriptor(int descriptor, const QString& name) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
-        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason()));
+        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(errno)));
     if (!S_ISREG(status.st_mode))
         return std::nullopt;
-    return Identity{std::uint64_t(status.st_size), std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
-                    std::int64_t(status.st_mtim.tv_sec), std::int64_t(status.st_mtim.tv_nsec)};
-}
-
-std::optional<HeldFile> HeldFile::FromDescriptor(int descriptor, const QString& name) {
-    const std::optional<Identity> identity = identityOf(descriptor, name);
+    const std::optional<FileIdentity> identity = FileIdentityOf(descriptor);
     if (!identity)
-        return std::nullopt;
+        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(errno)));
     const int own = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
-        throw ZVError(QStringLiteral("%1 cannot be held open: %2").arg(name, systemReason()));
+        throw ZVError(QStringLiteral("%1 cannot be held open: %2").arg(name, systemReason(errno)));
     return HeldFile(own, name, *identity);
 }
 
-std::optional<HeldFile> HeldFile::Open(const QString& path) {
-    // Without blocking: a FIFO must not wait here for a writer.
-    const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        throw ZVError(QStringLiteral("%1 cannot be opened: %2").arg(path, systemReason()));
-    try {
-        std::optional<HeldFile> held = FromDescriptor(descriptor, path);
-        close(descriptor);
-        return held;
-    } catch (...) {
-        close(descriptor);
-        throw;
-    }
-}
-
-HeldFile::HeldFile(int descriptor, const QString& name, const Identity& identity)
+HeldFile::HeldFile(int descriptor, const QString& name, const FileIdentity& identity)
     : descriptor(descriptor), fileName(name), identity(identity) {}
 
 HeldFile::HeldFile(HeldFile&& other) noexcept
@@ -78,9 +51,14 @@ HeldFile::~HeldFile() {
         close(descriptor);
 }
 
+bool HeldFile::isFileAt(const QString& path) const {
+    const std::optional<FileIdentity> there = FileIdentityOf(path);
+    return there && there->device == identity.device && there->inode == identity.inode;
+}
+
 void HeldFile::checkUnchanged() const {
-    const std::optional<Identity> now = identityOf(descriptor, fileName);
-    if (!now || !(*now == identity))
+    const std::optional<FileIdentity> now = FileIdentityOf(descriptor);
+    if (!now || *now != identity)
         throw ZVError(QStringLiteral("%1 has been changed since it was read: its descriptions and "
                                      "scripts can no longer be read from it")
                           .arg(fileName));
@@ -102,7 +80,7 @@ void HeldFile::readAtUnchecked(std::uint64_t offset, char* into, std::size_t siz
             throw ZVError(QStringLiteral("%1 cannot be read at byte %2: %3")
                               .arg(fileName)
                               .arg(offset + done)
-                              .arg(systemReason()));
+                              .arg(systemReason(errno)));
         if (got == 0)
             throw ZVError(QStringLiteral("%1 ends at byte %2, before the %3 bytes asked for at byte %4")
                               .arg(fileName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +19,6 @@ public:
     // A file of its own for the descriptor's file (the caller keeps the descriptor), or nothing
     // when that is no regular file (a pipe, a device). Throws ZVError when it cannot be held.
     static std::optional<HeldFile> FromDescriptor(int descriptor, const QString& name);
-    // Opens path for reading; nothing when it is no regular file. Throws ZVError when it cannot
-    // be opened.
-    static std::optional<HeldFile> Open(const QString& path);
 
     HeldFile(HeldFile&& other) noexcept;
     HeldFile& operator=(HeldFile&& other) noexcept;
@@ -28,7 +27,9 @@ public:
     ~HeldFile();
 
     const QString& name() const { return fileName; }
-    std::uint64_t size() const { return identity.size; }
+    std::uint64_t size() const { return std::uint64_t(identity.size); }
+    // Whether path leads to this file (the same device and inode), links followed.
+    bool isFileAt(const QString& path) const;
     // Throws ZVError when the file is no longer as it was taken.
     void checkUnchanged() const;
     // Exactly size bytes from offset into `into`, or ZVError (the file changed, ended early, or
@@ -38,20 +39,11 @@ public:
     void readAtUnchecked(std::uint64_t offset, char* into, std::size_t size) const;
 
 private:
-    struct Identity {
-        std::uint64_t size = 0;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t modifiedSeconds = 0;
-        std::int64_t modifiedNanoseconds = 0;
-        bool operator==(const Identity&) const = default;
-    };
-    HeldFile(int descriptor, const QString& name, const Identity& identity);
-    static std::optional<Identity> identityOf(int descriptor, const QString& name);
+    HeldFile(int descriptor, const QString& name, const FileIdentity& identity);
 
     int descriptor = -1;
     QString fileName;
-    Identity identity;
+    FileIdentity identity;
 };
 
 } // namespace zv

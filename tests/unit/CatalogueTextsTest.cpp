@@ -202,12 +202,21 @@ TEST(CatalogueTexts, AFileReplacedWholeLeavesTheOldTextsReadable) {
     EXPECT_EQ(saved(*opened.database), opened.bytes);
 }
 
+void readTextsFrom(const zv::ZVDatabase& database, const QString& path) {
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    database.ReadTextsFrom(copy);
+}
+
 // A save that overwrites the file in place first copies it; the texts are then read from the copy.
 TEST(CatalogueTexts, ReadsItsTextsFromAByteForByteCopyOfItsFile) {
     Opened opened;
     const QString backup = opened.folder.filePath(QStringLiteral("backup.zdb"));
     ASSERT_TRUE(QFile::copy(opened.path, backup));
-    opened.database->ReadTextsFrom(backup);
+    EXPECT_TRUE(opened.database->ReadsTextsFrom(opened.path));
+    EXPECT_FALSE(opened.database->ReadsTextsFrom(backup));
+    readTextsFrom(*opened.database, backup);
+    EXPECT_TRUE(opened.database->ReadsTextsFrom(backup));
     writeFile(opened.path, "overwritten");
     EXPECT_EQ(opened.database->GetItem(0).GetScript(), "first script");
     EXPECT_EQ(saved(*opened.database), opened.bytes);
@@ -227,12 +236,10 @@ TEST(CatalogueTexts, ReadsItsTextsFromAByteForByteCopyOfItsFile) {
     for (const Refused& refused : refusals) {
         const QString candidate = opened.folder.filePath(QStringLiteral("candidate.zdb"));
         writeFile(candidate, refused.bytes);
-        EXPECT_EQ(errorOf([&] { opened.database->ReadTextsFrom(candidate); }),
+        EXPECT_EQ(errorOf([&] { readTextsFrom(*opened.database, candidate); }),
                   candidate.toStdString() + refused.error)
             << refused.what;
     }
-    EXPECT_EQ(errorOf([&] { opened.database->ReadTextsFrom(opened.folder.path()); }),
-              opened.folder.path().toStdString() + " is no regular file");
     // The refusals changed nothing: the texts still come from the copy.
     EXPECT_EQ(saved(*opened.database), opened.bytes);
 }
