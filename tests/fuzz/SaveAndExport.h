@@ -32,12 +32,9 @@ inline QByteArray writeWith(const auto& write) {
 }
 
 // False, and no abort, when the bytes are no catalogue: the reader said why.
-inline bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+inline bool loadFrom(zv::ZVDatabase& database, QIODevice& device) {
     try {
-        database.LoadFromFile(buffer);
+        database.LoadFromFile(device);
         return true;
     } catch (const zv::ZVError& error) {
         if (error.text().isEmpty()) {
@@ -46,6 +43,13 @@ inline bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
         }
         return false;
     }
+}
+
+inline bool load(zv::ZVDatabase& database, const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return loadFrom(database, buffer);
 }
 
 // The same bytes as a file held open, whose long texts are read by their place when asked for:
@@ -59,16 +63,7 @@ inline bool loadFromFile(zv::ZVDatabase& database, const QByteArray& bytes) {
     lseek(descriptor, 0, SEEK_SET);
     QFile file;
     file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    try {
-        database.LoadFromFile(file);
-        return true;
-    } catch (const zv::ZVError& error) {
-        if (error.text().isEmpty()) {
-            std::fprintf(stderr, "a read error without a message\n");
-            std::abort();
-        }
-        return false;
-    }
+    return loadFrom(database, file);
 }
 
 inline QByteArray exportOf(const zv::ZVDatabase& database) {
