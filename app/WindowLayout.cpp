@@ -168,11 +168,15 @@ void TForm1::createLayout() {
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAcceptRichText(true);
     RichEdit1->setAccessibleName(QStringLiteral("Description"));
+    // Files dropped on it go to the window (opened or imported), never into the text.
+    RichEdit1->setAcceptDrops(false);
+    RichEdit1->viewport()->setAcceptDrops(false);
     // A view of the description: text typed there would be lost, a file dropped there belongs
     // to the window. Selecting and copying stay.
     RichEdit1->setReadOnly(true);
     RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit1->setAcceptDrops(false);
+    RichEdit1->viewport()->setAcceptDrops(false);
 
     createMenu();
     nameToolButtons();

@@ -38,6 +38,7 @@ const QString kDefaultFile = QStringLiteral("zelvador.zdb");
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)) {
     createLayout();
+    setAcceptDrops(true);
     connectHandlers();
     connectSplitter();
     ZVDataList->setFocus();

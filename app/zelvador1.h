@@ -127,7 +127,12 @@ public:
     void ImportFromMenu(const QString& path);
     // Several menus and CD images as one import: one question round, one rebuild at the end.
     void ImportFromMenus(const QStringList& paths);
+    // An import that lasts longer than this shows its progress, with Cancel.
+    int importProgressDelayMs = 500;
     void SearchTitles(const QString& text);
+    // Files dropped on the window: the first catalogue among them opened (asking about unsaved
+    // changes as Open does), or else all of them imported as one import.
+    void DropFiles(const QStringList& paths);
 
     // Read-only views of the state, for the commands' callers and the tests.
     // The open catalogue and its file.
@@ -146,6 +151,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The controls in their places; the window's layout.
@@ -157,6 +165,7 @@ private:
     void moveSplit(int x);
     void showTitleCount();
     void restoreWindowState();
+    void addFolderButton();
     void fillRecentMenu();
     void rememberFile(const QString& path);
     void showFileInTitle();
@@ -213,4 +222,6 @@ private:
     int preferredListWidth = 0;
     bool geometryRestored = false;
     QString fileToOpen;
+    // The folder chosen with the Import dialog's Import Folder, if that ended it.
+    QString importFolder;
 };

@@ -98,6 +98,10 @@ void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream,
         stream.writeText(texts.script);
 }
 
+bool StartsAsCatalogue(std::string_view firstBytes) {
+    return versionOfMagic(firstBytes.substr(0, kMagicCompared)) >= 0;
+}
+
 void ZVDatabase::LoadFromFile(QIODevice& stream) {
     // Checked as soon as its bytes are there: a stream of another kind is refused at once.
     RecordReader reader(stream);

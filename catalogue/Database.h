@@ -151,6 +151,9 @@ struct LongTexts {
 // Byte-wise unsigned order of names; an absent name counts as empty.
 int CompareByName(const ZVData& a, const ZVData& b);
 
+// Whether a file beginning with these bytes is a catalogue file (of any version) by its magic.
+bool StartsAsCatalogue(std::string_view firstBytes);
+
 // Changes the texts and numbers of one title of a catalogue. Its CD number and category, which
 // the catalogue counts, are not among them: a title that moves is removed and appended again.
 class TitleEditor {

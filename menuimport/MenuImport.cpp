@@ -104,6 +104,12 @@ bool MenuImport::readSource(const QString& path, bool several) {
 }
 
 bool MenuImport::walkMenu(ByteView menu) {
+    if (callbacks.menuEntries) {
+        // A silent walk of the directory alone; the reader's messages come with the real one.
+        int entries = 0;
+        MenuReader(menu, {}).VisitMenuEntries([&](const MenuEntry&) { ++entries; });
+        callbacks.menuEntries(entries);
+    }
     MenuReader reader(menu, callbacks.showMessage);
     try {
         reader.VisitMenuEntries([&](const MenuEntry& entry) { step(reader, entry); });

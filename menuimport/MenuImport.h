@@ -33,6 +33,8 @@ struct ImportCallbacks {
     // holds several (with its name in the image).
     std::function<void(const QString& source)> sourceStarted;
     std::function<void(const QString& menuName)> menuStarted;
+    // Optional: told how many entries a menu holds, before the first of them is handled.
+    std::function<void(int entries)> menuEntries;
 };
 
 // The most titles one import adds from one menu: far above any real CD, which holds a few

@@ -58,11 +58,12 @@ TEST(Import, TheFileDialogOffersTheMenuProgramEveryTime) {
             [&](QWidget* dialog) {
                 EXPECT_EQ(dialog, form.OpenDialog1);
                 EXPECT_EQ(form.OpenDialog1->windowTitle(), QStringLiteral("Open Zelvador Database"));
-                EXPECT_EQ(form.OpenDialog1->nameFilters().value(0),
-                          QStringLiteral("Executable files (*.exe)"));
-                EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), QStringLiteral("Executable files (*.exe)"));
-                EXPECT_EQ(form.OpenDialog1->nameFilters().value(2),
-                          QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"));
+                // Menus and images at once first, so that no image is hidden.
+                EXPECT_EQ(form.OpenDialog1->nameFilters(),
+                          (QStringList{QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"),
+                                       QStringLiteral("Executable files (*.exe)"),
+                                       QStringLiteral("CD images (*.iso *.bin *.cue *.nrg)")}));
+                EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), form.OpenDialog1->nameFilters().value(0));
                 EXPECT_EQ(form.OpenDialog1->defaultSuffix(), QStringLiteral("EXE"));
                 // Several menus and images may be picked at once.
                 EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::ExistingFiles);

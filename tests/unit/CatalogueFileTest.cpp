@@ -477,4 +477,13 @@ TEST(ZVDatabase, ARecordTakenOutOutlivesItsCatalogueAndEditsKeepTheCounts) {
     EXPECT_EQ(taken.GetCdNumber(), 7);
 }
 
+// What the window takes for a catalogue among dropped files: the reader's own magics.
+TEST(CatalogueFile, StartsAsCatalogueByTheMagicOfAnyVersion) {
+    using namespace std::string_view_literals;
+    for (const std::string_view head : {"RXK"sv, "RW1\x07"sv, "RW2\0\0\0\0\0"sv})
+        EXPECT_TRUE(zv::StartsAsCatalogue(head)) << head;
+    for (const std::string_view head : {""sv, "RW"sv, "rw2\0"sv, "MZ\x90\0"sv, "RW3\0"sv})
+        EXPECT_FALSE(zv::StartsAsCatalogue(head)) << head;
+}
+
 } // namespace

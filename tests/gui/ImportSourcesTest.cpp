@@ -1,0 +1,165 @@
+// The Import dialog's choices (file kinds, a whole folder) and the progress of a long import.
+#include "app/zelvador1.h"
+#include "gui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zvtest;
+
+namespace {
+
+const QString kBothKinds = QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)");
+const QString kImagesOnly = QStringLiteral("CD images (*.iso *.bin *.cue *.nrg)");
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<std::string> sortedNames(const TForm1& form) {
+    std::vector<std::string> names = recordNames(form.catalogue());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ImportDialog, RemembersTheFileKindLastUsed) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    const QString menu = writeMenu(opened->folder, {{"ZV007A", {"One"}}});
+    // Cancelled, the choice is not taken; confirmed, it is offered next time, also in the next run.
+    for (const bool confirm : {false, true}) {
+        withModalDialog([&] { form.Import1->trigger(); },
+                        [&](QWidget* dialog) {
+                            EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), kBothKinds);
+                            form.OpenDialog1->selectNameFilter(kImagesOnly);
+                            if (confirm)
+                                chooseFile(dialog, menu);
+                            else
+                                pressButton(dialog, QStringLiteral("Cancel"));
+                        });
+    }
+    ASSERT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"One", "x"}));
+    withModalDialog([&] { form.Import1->trigger(); },
+                    [&](QWidget*) { EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), kImagesOnly); });
+    TForm1 next;
+    withModalDialog([&] { next.Import1->trigger(); },
+                    [&](QWidget*) { EXPECT_EQ(next.OpenDialog1->selectedNameFilter(), kImagesOnly); });
+}
+
+TEST(ImportDialog, AWholeFolderIsOneImportOfItsMenusInNameOrder) {
+    auto opened = openWindow({{.cd = 2, .name = "Held"}});
+    TForm1& form = *opened->form;
+    QTemporaryDir cd;
+    ASSERT_TRUE(QDir(cd.path()).mkdir(QStringLiteral("below")));
+    writeMenu(cd, {{"ZV002A", {"Two"}}}, QStringLiteral("b.exe"));
+    writeMenu(cd, {{"ZV001A", {"One"}}}, QStringLiteral("A.EXE"));
+    writeMenu(cd, {{"ZV002A", {"Two again"}}}, QStringLiteral("c.exe"));
+    writeMenu(cd, {{"ZV009A", {"Below"}}}, QStringLiteral("below/d.exe"));
+    QStringList questions;
+    const int dialogs = withModalDialogs(
+        [&] { form.Import1->trigger(); },
+        {[&](QWidget* dialog) {
+             form.OpenDialog1->setDirectory(cd.path());
+             auto* folder = dialog->findChild<QPushButton*>(QStringLiteral("ImportFolderButton"));
+             ASSERT_NE(folder, nullptr);
+             EXPECT_TRUE(folder->isVisible());
+             QTest::mouseClick(folder, Qt::LeftButton);
+         },
+         // CD 2 is held: b.exe asks; "Yes to All" answers for c.exe as well, in the same import.
+         [&](QWidget* update) {
+             questions << update->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+             pressButton(update, QStringLiteral("Yes to All"));
+         }});
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"One", "Two again"}));
+    EXPECT_TRUE(form.isModified());
+}
+
+TEST(ImportDialog, AFolderWithoutMenusSaysSo) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    QTemporaryDir empty;
+    const MessageBoxRecorder boxes;
+    form.ImportFromMenus({empty.path()});
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "No menu executable or CD image found in the folder " + empty.path());
+    EXPECT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"x"}));
+    EXPECT_FALSE(form.isModified());
+}
+
+// Watches for the progress of an import at every pass of the event loop, as often as the import
+// lets events through; optionally cancels it the first time it is seen.
+class ProgressWatch {
+public:
+    ProgressWatch(TForm1& form, bool cancel) {
+        QObject::connect(&poll, &QTimer::timeout, [this, &form, cancel] {
+            auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
+            if (!progress || !progress->isVisible())
+                return;
+            labels << progress->labelText();
+            if (cancel)
+                progress->cancel();
+        });
+        poll.start(0);
+    }
+    QStringList labels;
+
+private:
+    QTimer poll;
+};
+
+TEST(ImportProgress, ALongImportShowsItsProgressAndCancelKeepsWhatWasRead) {
+    auto opened = openWindow({{.cd = 5, .name = "Kept"}});
+    TForm1& form = *opened->form;
+    const QByteArray before = bytesOf(opened->path);
+    const QString first =
+        writeMenu(opened->folder, {{"ZV001A", {"One"}}, {"ZV002A", {"Two"}}}, QStringLiteral("a.exe"));
+    const QString second = writeMenu(opened->folder, {{"ZV003A", {"Three"}}}, QStringLiteral("b.exe"));
+    form.importProgressDelayMs = 0;
+    {
+        const ProgressWatch watch(form, false);
+        form.ImportFromMenus({first, second});
+        EXPECT_TRUE(watch.labels.contains(QStringLiteral("Source 1 of 2: a.exe\nEntry 1 of 2")))
+            << watch.labels.join(u'|').toStdString();
+        EXPECT_TRUE(watch.labels.contains(QStringLiteral("Source 2 of 2: b.exe\nEntry 1 of 1")));
+    }
+    EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"Kept", "One", "Three", "Two"}));
+    ASSERT_EQ(form.findChildren<QProgressDialog*>().size(), 0) << "the progress goes with its import";
+
+    // Cancelled at the first entry: it stays, the rest is not read, nothing is saved.
+    form.OpenDatabase(opened->path);
+    {
+        const ProgressWatch watch(form, true);
+        form.ImportFromMenus({first, second});
+    }
+    EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"Kept", "One"}));
+    EXPECT_EQ(listedNames(form).size(), 2);
+    EXPECT_TRUE(form.isModified());
+    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_EQ(bytesOf(opened->path), before);
+    EXPECT_EQ(form.StatusPanel->text(),
+              QStringLiteral("Import cancelled: the titles imported so far are kept, not saved."));
+}
+
+TEST(ImportProgress, AShortImportShowsNone) {
+    auto opened = openWindow({{.name = "Kept"}});
+    TForm1& form = *opened->form;
+    ASSERT_EQ(form.importProgressDelayMs, 500);
+    const ProgressWatch watch(form, false);
+    form.ImportFromMenus({writeMenu(opened->folder, {{"ZV007A", {"One"}}})});
+    EXPECT_TRUE(watch.labels.isEmpty());
+    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+}
+
+} // namespace
