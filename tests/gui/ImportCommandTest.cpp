@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zvtest;
 
@@ -283,6 +284,8 @@ TEST(Import, MoreTitleTextThanOneSourceMayGiveStopsTheImportWithTheListRebuilt) 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.write(zv::menuwriter::InflatingMenu(4300, 63800)) > 0);
     file.close();
+    // A long import: its progress (and its Cancel) is not what is tried here.
+    form.importProgressDelayMs = std::numeric_limits<int>::max();
     MessageBoxRecorder boxes;
     QStringList questions;
     withModalDialogs([&] { form.Import1->trigger(); }, {[&](QWidget* dialog) { chooseFile(dialog, menu); },
