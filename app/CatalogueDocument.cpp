@@ -84,7 +84,7 @@ std::optional<WriteFailure> CatalogueDocument::save(const QString& path) {
         cameWhole = !QFileInfo::exists(path);
         identity = FileIdentityOf(path);
     }
-    const auto failure = writeFile([&] { saveCatalogueFile(*database, path); });
+    auto failure = writeFile([&] { saveCatalogueFile(*database, path); });
     if (!failure) {
         cameWhole = true;
         identity = FileIdentityOf(path);
