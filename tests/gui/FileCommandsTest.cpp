@@ -385,19 +385,31 @@ TEST(Open, OffersTheCurrentFileAndAsksAboutChangesFirst) {
     EXPECT_EQ(readCatalogue(changed.opened->path)->GetCount(), 2);
 }
 
-TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
-    ChangedWindow changed = changedWindow();
-    TForm1& form = *changed.opened->form;
-    const QByteArray before = fileBytes(changed.opened->path);
-    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
+// A changed window whose Open chooses other.zdb and answers the save question with question.
+struct OpenedOther {
+    ChangedWindow changed;
+    QByteArray before;
+    int dialogs = 0;
+};
+std::unique_ptr<OpenedOther> openOtherAnswering(const DialogHandler& question) {
+    auto opened = std::make_unique<OpenedOther>();
+    opened->changed = changedWindow();
+    const QString path = opened->changed.opened->path;
+    opened->before = fileBytes(path);
+    const QString other = opened->changed.opened->folder.filePath(QStringLiteral("other.zdb"));
     writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
-    const int dialogs =
-        withModalDialogs([&] { form.Open1->trigger(); },
-                         {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QStringLiteral("No"))});
-    EXPECT_EQ(dialogs, 2);
+    opened->dialogs = withModalDialogs([&] { opened->changed.opened->form->Open1->trigger(); },
+                                       {[&](QWidget* dialog) { chooseFile(dialog, other); }, question});
+    return opened;
+}
+
+TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
+    const auto opened = openOtherAnswering(answer(QStringLiteral("No")));
+    TForm1& form = *opened->changed.opened->form;
+    EXPECT_EQ(opened->dialogs, 2);
     EXPECT_EQ(listedNames(form), QStringList{"Other"});
     EXPECT_FALSE(form.isModified());
-    EXPECT_EQ(fileBytes(changed.opened->path), before);
+    EXPECT_EQ(fileBytes(opened->changed.opened->path), opened->before);
     // Nothing is left to ask about.
     MessageBoxRecorder startUpWarning;
     showWindow(form);
@@ -406,19 +418,13 @@ TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
 }
 
 TEST(Open, AQuestionClosedByItsFrameOpensNothing) {
-    ChangedWindow changed = changedWindow();
-    TForm1& form = *changed.opened->form;
-    const QByteArray before = fileBytes(changed.opened->path);
-    const QString other = changed.opened->folder.filePath(QStringLiteral("other.zdb"));
-    writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
-    const int dialogs =
-        withModalDialogs([&] { form.Open1->trigger(); },
-                         {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QString())});
-    EXPECT_EQ(dialogs, 2);
-    EXPECT_EQ(form.currentFileName(), changed.opened->path);
+    const auto opened = openOtherAnswering(answer(QString()));
+    TForm1& form = *opened->changed.opened->form;
+    EXPECT_EQ(opened->dialogs, 2);
+    EXPECT_EQ(form.currentFileName(), opened->changed.opened->path);
     EXPECT_EQ(listedNames(form), (QStringList{"Imported", "Kept"}));
     EXPECT_TRUE(form.isModified());
-    EXPECT_EQ(fileBytes(changed.opened->path), before);
+    EXPECT_EQ(fileBytes(opened->changed.opened->path), opened->before);
 }
 
 TEST(Open, DoesNotOpenWhenTheWantedSaveFails) {
