@@ -298,6 +298,8 @@ void TForm1::createStatusBar() {
     StatusBar1->addWidget(StatusPanel, 1);
     StatusCount = new QLabel(StatusBar1);
     StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    // Without a size grip the count would touch the window's edge.
+    StatusCount->setContentsMargins(0, 0, kCaptionInset, 0);
     StatusBar1->addPermanentWidget(StatusCount);
     setStatusBar(StatusBar1);
 }
