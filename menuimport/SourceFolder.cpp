@@ -1,6 +1,7 @@
 #include "SourceFolder.h"
 
 #include "CdImage.h"
+#include "CueSheet.h"
 #include "MappedFile.h"
 #include "MenuExe.h"
 
@@ -38,8 +39,26 @@ bool isMenuSource(const QString& path) {
     return IsCdImage(path);
 }
 
-QString sheetKey(const QFileInfo& file) {
-    return file.completeBaseName().toCaseFolded();
+bool isSheet(const QFileInfo& file) {
+    return file.suffix().compare(kCueSuffix, Qt::CaseInsensitive) == 0;
+}
+
+// The file a cue sheet of the folder reads its data track from, as the sheet's FILE line names
+// it; empty for a sheet that cannot be read (its import then says why).
+QString fileNamedBy(const QFileInfo& sheet) {
+    QFile file(sheet.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(qint64(kCueSheetLimit) + 1);
+    if (std::uint64_t(bytes.size()) > kCueSheetLimit)
+        return {};
+    try {
+        const CueDataTrack track = ParseCueSheet(
+            ByteView(std::string_view(bytes.constData(), std::size_t(bytes.size()))), sheet.filePath());
+        return QFileInfo(sheet.dir().filePath(QFile::decodeName(track.fileName.c_str()))).canonicalFilePath();
+    } catch (const ReaderError&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -50,14 +69,14 @@ QStringList SourcesInFolder(const QString& folder) {
     std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
     });
-    QSet<QString> sheets;
+    // A raw image is read through the sheet that names it, once.
+    QSet<QString> readThroughSheets;
     for (const QFileInfo& file : files)
-        if (file.suffix().compare(kCueSuffix, Qt::CaseInsensitive) == 0)
-            sheets.insert(sheetKey(file));
+        if (const QString named = isSheet(file) ? fileNamedBy(file) : QString(); !named.isEmpty())
+            readThroughSheets.insert(named);
     QStringList sources;
     for (const QFileInfo& file : files) {
-        const bool isSheet = file.suffix().compare(kCueSuffix, Qt::CaseInsensitive) == 0;
-        if (!isSheet && sheets.contains(sheetKey(file)))
+        if (!isSheet(file) && readThroughSheets.contains(file.canonicalFilePath()))
             continue;
         if (isMenuSource(file.filePath()))
             sources << file.filePath();

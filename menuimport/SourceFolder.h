@@ -7,7 +7,7 @@ namespace zv {
 
 // The menu sources a folder holds: every menu executable (an executable whose resources hold
 // title data) and every CD image in it, not in its sub-folders, in name order. A raw image that a
-// cue sheet beside it stands for (the same name before the suffix) is read through the sheet only.
+// cue sheet of the folder names (its FILE line) is read through the sheet only.
 QStringList SourcesInFolder(const QString& folder);
 
 // The paths with each folder replaced by its sources, in order, as one list for one import. A

@@ -215,7 +215,7 @@ TEST_F(ZvtoolImages, EntriesOfSeveralSourcesAndOfAnImageWithSeveralMenus) {
 }
 
 // A folder is what its menus and images give one after another in name order: no sub-folder, no
-// other program or file, and a BIN beside its cue sheet read once, through the sheet.
+// other program or file, and a BIN that a sheet names (by its FILE line) read once, through the sheet.
 TEST_F(ZvtoolImages, AFolderIsEveryMenuAndImageInItInNameOrder) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("cd/sub"));
     ASSERT_TRUE(QDir(dir.path()).mkpath("empty"));
@@ -225,7 +225,12 @@ TEST_F(ZvtoolImages, AFolderIsEveryMenuAndImageInItInNameOrder) {
         file("cd/B-menu.exe", menu({{"ZV002G", {"Two"}}})),
         binCue("cd/c-disc", IsoImage({{"menu95.exe", menu({{"ZV003V", {"Three"}}})}}), RawMode::Mode1),
         file("cd/d-menu.EXE", menu({{"ZV001A", {"One again"}}})),
+        file("cd/e-sheet.cue", CueSheet("z-track.bin", RawMode::Mode1)),
+        file("cd/f-alone.bin",
+             RawSectors(IsoImage({{"menu95.exe", menu({{"ZV006V", {"Six"}}})}}), RawMode::Mode1)),
     };
+    file("cd/z-track.bin",
+         RawSectors(IsoImage({{"menu95.exe", menu({{"ZV004G", {"Four"}}})}}), RawMode::Mode1));
     file("cd/setup.exe", BuildMenuExe({}));
     file("cd/readme.txt", "Not a source.");
     file("cd/sub/below.exe", menu({{"ZV009A", {"Below"}}}));
@@ -242,7 +247,8 @@ TEST_F(ZvtoolImages, AFolderIsEveryMenuAndImageInItInNameOrder) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "# " + inOrder[0].toStdString() + "\nZV001A\timported\n# " + inOrder[1].toStdString() +
                            "\nZV002G\timported\n# " + inOrder[2].toStdString() + "\nZV003V\timported\n# " +
-                           inOrder[3].toStdString() + "\nZV001A\treplaced\n");
+                           inOrder[3].toStdString() + "\nZV001A\treplaced\n# " + inOrder[4].toStdString() +
+                           "\nZV004G\timported\n# " + inOrder[5].toStdString() + "\nZV006V\timported\n");
     EXPECT_EQ(readFile(catalogue), imported(inOrder));
 
     // A folder beside a file, and a folder that holds nothing to read.
