@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QTextEdit>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,7 +64,8 @@ void TForm1::FillTitleList() {
     filter.games = CheckGame->isChecked();
     filter.applications = CheckAppl->isChecked();
     filter.various = CheckVar->isChecked();
-    titleModel->setRows(zv::FilterTitles(catalogue(), filter));
+    zv::FilterTitles(catalogue(), filter, spareRows);
+    spareRows = titleModel->setRows(std::move(spareRows));
     SelectFirstRow();
 }
 

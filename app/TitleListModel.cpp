@@ -11,10 +11,11 @@ TitleListModel::TitleListModel(const CatalogueDocument& document, QObject* paren
     connect(&document, &CatalogueDocument::replaced, this, [this] { setRows({}); });
 }
 
-void TitleListModel::setRows(std::vector<std::int32_t> rows) {
+std::vector<std::int32_t> TitleListModel::setRows(std::vector<std::int32_t> rows) {
     beginResetModel();
     shownRows.swap(rows);
     endResetModel();
+    return rows;
 }
 
 std::int32_t TitleListModel::recordAt(int row) const {

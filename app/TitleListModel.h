@@ -16,7 +16,8 @@ public:
     // The document must outlive the model; its replaced catalogue empties the rows.
     explicit TitleListModel(const CatalogueDocument& document, QObject* parent = nullptr);
 
-    void setRows(std::vector<std::int32_t> rows);
+    // Returns the rows shown before, whose memory the next rows may use again.
+    std::vector<std::int32_t> setRows(std::vector<std::int32_t> rows);
     const std::vector<std::int32_t>& rows() const { return shownRows; }
 
     // The record index shown in a row, or -1 outside the rows.

@@ -203,6 +203,8 @@ private:
 
     zv::CatalogueDocument* openDocument = nullptr;
     std::int32_t cdFilter = 0;
+    // The rows the list showed before its last rebuild, kept for their memory.
+    std::vector<std::int32_t> spareRows;
     QString searchText;
     TOKBottomDlg* findDialog = nullptr;
 

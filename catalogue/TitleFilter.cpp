@@ -20,13 +20,19 @@ bool TitleFilter::passes(const ZVData& record) const {
 }
 
 std::vector<std::int32_t> FilterTitles(const ZVDatabase& database, const TitleFilter& filter) {
-    const std::int32_t count = database.GetCount();
     std::vector<std::int32_t> rows;
-    rows.reserve(std::size_t(count));
+    FilterTitles(database, filter, rows);
+    return rows;
+}
+
+void FilterTitles(const ZVDatabase& database, const TitleFilter& filter, std::vector<std::int32_t>& rows) {
+    const std::int32_t count = database.GetCount();
+    rows.resize(std::size_t(count));
+    std::size_t passed = 0;
     for (std::int32_t position = 0; position < count; ++position)
         if (filter.passes(database.GetItem(position)))
-            rows.push_back(position);
-    return rows;
+            rows[passed++] = position;
+    rows.resize(passed);
 }
 
 } // namespace zv

@@ -23,5 +23,8 @@ struct TitleFilter {
 
 // The positions of the titles that pass, in catalogue order.
 std::vector<std::int32_t> FilterTitles(const ZVDatabase& database, const TitleFilter& filter);
+// The same into rows, whose memory is used again: a list rebuilt at each click of a box must not
+// take fresh pages for a million rows every time.
+void FilterTitles(const ZVDatabase& database, const TitleFilter& filter, std::vector<std::int32_t>& rows);
 
 } // namespace zv

@@ -43,8 +43,13 @@ TEST(FilterTitles, PicksTheTitlesOfTheCdAndTheCategoriesInCatalogueOrder) {
         {"a CD not held", {.cdNumber = 7}, {}},
     };
     const auto database = catalogue();
-    for (const Row& row : rows)
+    // The same rows into one vector used again and again, whatever it held before.
+    std::vector<std::int32_t> reused = {9, 9, 9, 9, 9, 9, 9, 9};
+    for (const Row& row : rows) {
         EXPECT_EQ(zv::FilterTitles(*database, row.filter), row.rows) << row.what;
+        zv::FilterTitles(*database, row.filter, reused);
+        EXPECT_EQ(reused, row.rows) << row.what;
+    }
 }
 
 } // namespace
