@@ -19,6 +19,8 @@ namespace {
 // Texts are read for this many bytes of records at a time, and in file order within them.
 constexpr std::uint64_t kBatchBytes = std::uint64_t(8) << 20;
 constexpr std::size_t kBatchRecords = 16384;
+// How many records ahead of the one taken the visit asks memory for.
+constexpr std::size_t kRecordsAhead = 8;
 // Texts this close in the file are read in one piece, the bytes between them with them.
 constexpr std::uint64_t kJoinGap = 4096;
 // How much of a copy meant to hold the same bytes is compared, at its start and at its end.
@@ -60,6 +62,9 @@ void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withSc
         std::size_t end = first;
         for (; end < positions.size() && end - first < kBatchRecords && (end == first || bytes < kBatchBytes);
              ++end) {
+            // The positions jump around the records: those a few steps ahead are asked for early.
+            if (end + kRecordsAhead < positions.size())
+                prefetch(&GetItem(positions[end + kRecordsAhead]));
             const ZVData& record = GetItem(positions[end]);
             for (std::size_t f = 0; f < fields; ++f) {
                 const auto field = ZVData::TextField(ZVData::kDescription + f);
