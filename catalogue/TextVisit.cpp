@@ -24,7 +24,7 @@ constexpr std::size_t kRecordsAhead = 8;
 // Texts this close in the file are read in one piece, the bytes between them with them.
 constexpr std::uint64_t kJoinGap = 4096;
 // How much of a copy meant to hold the same bytes is compared, at its start and at its end.
-constexpr std::size_t kComparedBytes = 64 * 1024;
+constexpr std::size_t kComparedBytes = std::size_t{64} * 1024;
 
 // A long text of one record of a batch, in the file.
 struct Wanted {
