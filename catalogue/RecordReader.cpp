@@ -135,9 +135,10 @@ void RecordReader::refuseLength(std::int32_t length, std::size_t lengthAt) const
 std::string_view RecordReader::readUpTo(std::size_t count) {
     while (available() < count && readMore(count - available())) {
     }
-    const std::string_view part(at(), std::min(count, available()));
-    position += part.size();
-    return part;
+    const std::size_t part = std::min(count, available());
+    const auto bytes = window().bytes(position - windowStart, part);
+    position += part;
+    return bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), part) : std::string_view();
 }
 
 } // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Database.h"
+#include "platform/ByteView.h"
 
 #include <QString>
 #include <cstddef>
@@ -23,6 +24,22 @@ class HeldFile;
 // bytes are kept as they come. Every read is checked against what is left, and a damaged file is
 // refused with the record and the byte offset.
 class RecordReader {
+    // (Defined first: the reads below deduce their type from it.)
+    // The bytes read and not yet passed: offsets count from windowStart.
+    ByteView window() const { return ByteView(reinterpret_cast<const std::uint8_t*>(windowBytes), filled); }
+    // What read gives from the window at the position, once the window holds count bytes there;
+    // throws when the device ends first.
+    template <typename Read> auto readFromWindow(std::size_t count, const Read& read) {
+        for (;;) {
+            if (position >= windowStart)
+                if (const auto value = read(window(), position - windowStart)) {
+                    position += count;
+                    return *value;
+                }
+            readUpToAvailable(count);
+        }
+    }
+
 public:
     static constexpr std::size_t kChunkSize = 4 << 20;
 
@@ -34,18 +51,11 @@ public:
     std::int64_t bytesLeft() const { return total < 0 ? -1 : total - std::int64_t(position); }
 
     std::uint8_t readByte() {
-        require(1);
-        const auto byte = static_cast<std::uint8_t>(*at());
-        ++position;
-        return byte;
+        return readFromWindow(1, [](const ByteView& bytes, std::uint64_t at) { return bytes.u8(at); });
     }
     std::int32_t readInt32() {
-        require(4);
-        unsigned char four[4];
-        std::memcpy(four, at(), 4);
-        position += 4;
-        return static_cast<std::int32_t>(std::uint32_t(four[0]) | std::uint32_t(four[1]) << 8 |
-                                         std::uint32_t(four[2]) << 16 | std::uint32_t(four[3]) << 24);
+        return std::int32_t(
+            readFromWindow(4, [](const ByteView& bytes, std::uint64_t at) { return bytes.u32le(at); }));
     }
     // A length-prefixed text; length 0 gives an absent text. Valid until the next read.
     TextView readText() {
@@ -54,10 +64,12 @@ public:
         if (length == 0)
             return std::nullopt;
         checkLength(length, lengthAt);
-        require(std::size_t(length));
-        const std::string_view text(at(), std::size_t(length));
-        position += std::size_t(length);
-        return text;
+        const auto count = std::size_t(length);
+        return readFromWindow(count, [count](const ByteView& bytes, std::uint64_t at) {
+            const auto text = bytes.bytes(at, count);
+            return text ? std::optional(std::string_view(reinterpret_cast<const char*>(text->data()), count))
+                        : std::nullopt;
+        });
     }
     // A length-prefixed text left where it is: its place in the source, or nothing for length 0.
     struct Place {
@@ -71,8 +83,8 @@ public:
             return std::nullopt;
         checkLength(length, lengthAt);
         // A file is read again at the text's place; a stream keeps the text's bytes.
-        if (!file)
-            require(std::size_t(length));
+        if (!file && !window().contains(position - windowStart, std::uint64_t(length)))
+            readUpToAvailable(std::size_t(length));
         const Place place{file ? base + position : position, std::uint32_t(length)};
         position += std::size_t(length);
         return place;
@@ -92,12 +104,7 @@ private:
         const std::uint64_t end = windowStart + filled;
         return position < end ? std::size_t(end - position) : 0;
     }
-    const char* at() const { return windowBytes + (position - windowStart); }
     // Makes count bytes available at the position, or throws.
-    void require(std::size_t count) {
-        if (available() < count)
-            readUpToAvailable(count);
-    }
     void readUpToAvailable(std::size_t count);
     // Reads the next piece; false at the end of the device.
     bool readMore(std::size_t wanted);
