@@ -3,6 +3,8 @@
 # bash completion, and the completion offers no option that the help does not name.
 #   docs-cover-help-test.sh ZVTOOL MANUAL_SOURCE COMPLETION_FILE
 set -uo pipefail
+# Help texts are matched from here-strings, not pipes: under pipefail a grep -q that stops early
+# leaves its writer a SIGPIPE, which pipefail would count as a failure.
 zvtool=$1
 manual=$2
 completion=$3
@@ -47,11 +49,11 @@ for command in $commands; do
     offered=$(bash -c 'source "$1" && _zvtool_options "$2"' completion "$completion" "$command")
     for option in $offered; do
         [ "$option" = --help ] && continue
-        printf '%s\n' "$help" | grep -qwF -- "$option" || fail "the completion offers $command $option, which zvtool does not take"
+        grep -qwF -- "$option" <<<"$help" || fail "the completion offers $command $option, which zvtool does not take"
     done
 done
 for option in --help --version; do
-    printf '%s\n' "$tool_help" | grep -qwF -- "$option" || fail "zvtool --help does not name $option"
+    grep -qwF -- "$option" <<<"$tool_help" || fail "zvtool --help does not name $option"
     in_manual "$option" || fail "$option is not in the manual"
     in_completion "$option" || fail "$option is not in the completion"
 done
