@@ -15,12 +15,18 @@ namespace zv {
 namespace {
 
 #ifndef _WIN32
+std::int64_t nanoseconds(const timespec& time) {
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 FileIdentity identityOf(const struct stat& status) {
     FileIdentity identity;
     identity.device = std::uint64_t(status.st_dev);
     identity.inode = std::uint64_t(status.st_ino);
     identity.size = std::int64_t(status.st_size);
-    identity.modifiedNs = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    identity.modifiedNs = nanoseconds(status.st_mtim);
+    identity.changedNs = nanoseconds(status.st_ctim);
+    identity.links = std::uint64_t(status.st_nlink);
     return identity;
 }
 #else
@@ -30,6 +36,8 @@ FileIdentity identityOf(const QFileInfo& info) {
     identity.inode = std::uint64_t(qHash(info.canonicalFilePath()));
     identity.size = info.size();
     identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    identity.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
+    identity.links = 1;
     return identity;
 }
 #endif
@@ -67,6 +75,13 @@ std::optional<FileIdentity> FileIdentityOf(const QFile& file) {
 #else
     return FileIdentityOf(file.fileName());
 #endif
+}
+
+bool HoldsSameBytes(const FileIdentity& then, const FileIdentity& now) {
+    if (now == then)
+        return true;
+    return now.device == then.device && now.inode == then.inode && now.size == then.size &&
+           now.modifiedNs == then.modifiedNs && now.links < then.links;
 }
 
 bool IsSameFile(const QString& first, const QString& second) {

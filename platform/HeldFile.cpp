@@ -58,7 +58,7 @@ bool HeldFile::isFileAt(const QString& path) const {
 
 void HeldFile::checkUnchanged() const {
     const std::optional<FileIdentity> now = FileIdentityOf(descriptor);
-    if (!now || *now != identity)
+    if (!now || !HoldsSameBytes(identity, *now))
         throw ZVError(QStringLiteral("%1 has been changed since it was read: its descriptions and "
                                      "scripts can no longer be read from it")
                           .arg(fileName));

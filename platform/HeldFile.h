@@ -10,10 +10,10 @@
 namespace zv {
 
 // A regular file held open for reads by offset, with the identity it had when it was taken
-// (size, device, inode, modification time). Another program that replaces the file whole leaves
-// our inode readable; one that rewrites or shortens it in place is noticed before a read, and the
-// read fails with a message that names the file. Never a mapping: a mapped file that shrinks
-// kills the process.
+// (FileIdentity). Another program that replaces the file whole leaves our inode readable; one
+// that rewrites or shortens it in place, even with its modification time set back, is noticed
+// before a read, and the read fails with a message that names the file. Never a mapping: a mapped file that
+// shrinks kills the process.
 class HeldFile {
 public:
     // A file of its own for the descriptor's file (the caller keeps the descriptor), or nothing

@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zvtest;
 
@@ -30,6 +32,21 @@ void replaceByAnotherProgram(const QString& path, std::initializer_list<const ch
     writeCatalogue(*makeCatalogue(titles(names)), other);
     QFile::remove(path);
     ASSERT_TRUE(QFile::rename(other, path));
+}
+
+// The same bytes written again over the file, its old modification time then put back, the way
+// cp -p and touch -r leave it.
+void rewriteWithTimeSetBack(const QString& path) {
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 } // namespace
@@ -84,6 +101,10 @@ TEST(CatalogueDocument, KnowsWhenAnotherProgramChangedItsFile) {
         ASSERT_TRUE(same.open(QIODevice::Append));
         same.write("x");
     }
+    EXPECT_TRUE(document.fileChangedOnDisk());
+    // Rewritten in place with its modification time set back.
+    EXPECT_FALSE(document.save(path));
+    rewriteWithTimeSetBack(path);
     EXPECT_TRUE(document.fileChangedOnDisk());
     // A file that went loses nothing when written; one that came where none was does.
     QFile::remove(path);

@@ -175,6 +175,13 @@ TEST(CatalogueTexts, AFileChangedInPlaceGivesAClearErrorAndASaveIsRefused) {
              writeFile(path, other);
          }},
         {"emptied", [](const QString& path, const std::string&) { writeFile(path, ""); }},
+        {"rewritten with other bytes of the same size and its old time set back",
+         [](const QString& path, const std::string& bytes) {
+             std::string other = bytes;
+             other.replace(other.find("first"), 5, "FIRST");
+             writeFile(path, other);
+             makeOld(path);
+         }},
     };
     for (const Change& change : changes) {
         Opened opened;

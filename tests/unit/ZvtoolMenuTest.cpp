@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,34 +175,63 @@ TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
     EXPECT_EQ(titlesIn(catalogue), 6);
 }
 
-TEST_F(ZvtoolMenu, ImportSavesNothingOverACatalogueChangedWhileItAsked) {
-    const QString catalogue = dir.filePath("held.zdb");
-    ASSERT_EQ(zvtool({"import", kSampleMenu, catalogue}).status, 0);
-    // The question on a terminal (script gives it one) waits while another program saves the file.
-    QProcess terminal;
-    terminal.setProcessChannelMode(QProcess::MergedChannels);
-    terminal.start(
-        QStringLiteral("script"),
-        {"-qec", "'" ZV_BIN_DIR "/zvtool' import '" + kSampleMenu + "' '" + catalogue + "'", "/dev/null"});
-    if (!terminal.waitForStarted())
-        GTEST_SKIP() << "script (util-linux) is needed to give zvtool a terminal";
-    QByteArray said;
-    while (!said.contains("[yes / yes to all / no / no to all]") && terminal.waitForReadyRead(10000))
-        said += terminal.readAll();
-    ASSERT_TRUE(said.contains("[yes / yes to all")) << said.toStdString();
-    // Another program saves an empty catalogue over it, the atomic way.
-    const QString replacement = dir.filePath("other.zdb");
+// Another program saves an empty catalogue over the file, the atomic way.
+void replaceWhole(const QString& catalogue) {
+    const QString replacement = catalogue + QStringLiteral(".other");
     zv::saveCatalogueFile(zv::ZVDatabase(), replacement);
     ASSERT_TRUE(QFile::remove(catalogue));
     ASSERT_TRUE(QFile::rename(replacement, catalogue));
-    const QByteArray changed = readFile(catalogue);
-    terminal.write("a\n");
-    ASSERT_TRUE(terminal.waitForFinished(20000));
-    said += terminal.readAll();
-    EXPECT_EQ(terminal.exitCode(), 2) << said.toStdString();
-    EXPECT_TRUE(said.contains("was changed by another program while importing; nothing saved"))
-        << said.toStdString();
-    EXPECT_EQ(readFile(catalogue), changed);
+}
+
+// Another program rewrites the file in place with a title renamed, same size, and sets its
+// modification time back (cp -p, rsync --inplace -t, touch -r).
+void rewriteWithTimePutBack(const QString& catalogue) {
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(catalogue).constData(), &before), 0);
+    QByteArray bytes = readFile(catalogue);
+    const qsizetype at = bytes.indexOf("Brick Orchard");
+    ASSERT_GE(at, 0);
+    bytes[at] = 'b';
+    ASSERT_TRUE(writeFile(catalogue, bytes));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(catalogue).constData(), times, 0), 0);
+}
+
+TEST_F(ZvtoolMenu, ImportSavesNothingOverACatalogueChangedWhileItAsked) {
+    const struct {
+        const char* label;
+        void (*change)(const QString& catalogue);
+    } changes[] = {
+        {"replaced whole", replaceWhole},
+        {"rewritten in place with its time put back", rewriteWithTimePutBack},
+    };
+    for (const auto& change : changes) {
+        const QString catalogue = dir.filePath("held.zdb");
+        QFile::remove(catalogue);
+        ASSERT_EQ(zvtool({"import", kSampleMenu, catalogue}).status, 0);
+        // The question on a terminal (script gives it one) waits while another program saves the
+        // file.
+        QProcess terminal;
+        terminal.setProcessChannelMode(QProcess::MergedChannels);
+        terminal.start(QStringLiteral("script"),
+                       {"-qec", "'" ZV_BIN_DIR "/zvtool' import '" + kSampleMenu + "' '" + catalogue + "'",
+                        "/dev/null"});
+        if (!terminal.waitForStarted())
+            GTEST_SKIP() << "script (util-linux) is needed to give zvtool a terminal";
+        QByteArray said;
+        while (!said.contains("[yes / yes to all / no / no to all]") && terminal.waitForReadyRead(10000))
+            said += terminal.readAll();
+        ASSERT_TRUE(said.contains("[yes / yes to all")) << change.label << said.toStdString();
+        change.change(catalogue);
+        const QByteArray changed = readFile(catalogue);
+        terminal.write("a\n");
+        ASSERT_TRUE(terminal.waitForFinished(20000));
+        said += terminal.readAll();
+        EXPECT_EQ(terminal.exitCode(), 2) << change.label << said.toStdString();
+        EXPECT_TRUE(said.contains("was changed by another program while importing; nothing saved"))
+            << change.label << said.toStdString();
+        EXPECT_EQ(readFile(catalogue), changed) << change.label;
+    }
 }
 
 TEST_F(ZvtoolMenu, AnImportThatFindsNothingOrStopsSavesNothing) {
