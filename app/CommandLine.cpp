@@ -49,6 +49,63 @@ QStringList argumentList(int argc, char** argv) {
     return arguments;
 }
 
+// The options the GUI application object takes for itself, with whether each takes a value.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"geometry", true},      {"qwindowicon", true},
+    {"icon", true},          {"qwindowtitle", true},
+    {"title", true},         {"session", true},
+    {"display", true},       {"style", true},
+    {"stylesheet", true},    {"name", true},
+    {"visual", true},        {"reverse", false},
+    {"widgetcount", false},  {"testability", false},
+    {"nograb", false},       {"dograb", false},
+    {"sync", false},
+};
+
+// Qt's option named by argument ("-style", "--style", "-style=fusion"), if it is one.
+const QtOption* qtOption(const QString& argument, bool& valueAttached) {
+    if (!argument.startsWith(u'-'))
+        return nullptr;
+    QStringView name = QStringView(argument).mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(u'=');
+    valueAttached = equals >= 0;
+    if (valueAttached)
+        name = name.left(equals);
+    for (const QtOption& option : kQtOptions)
+        if (name == QLatin1String(option.name))
+            return &option;
+    return nullptr;
+}
+
+// The command line without Qt's own options and their values, which the application object
+// takes when it is made, after this.
+QStringList withoutQtOptions(const QStringList& arguments) {
+    QStringList ours;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) {
+            ours << arguments.mid(i);
+            break;
+        }
+        bool valueAttached = false;
+        const QtOption* option = i > 0 ? qtOption(argument, valueAttached) : nullptr;
+        if (!option) {
+            ours << argument;
+            continue;
+        }
+        if (option->takesValue && !valueAttached)
+            ++i;
+    }
+    return ours;
+}
+
 } // namespace
 
 std::optional<int> answerInformationOptions(int argc, char** argv) {
@@ -72,8 +129,9 @@ std::optional<int> answerInformationOptions(int argc, char** argv) {
     return kExitOk;
 }
 
-std::optional<StartRequest> readStartRequest(const QStringList& arguments, int& exitStatus) {
+std::optional<StartRequest> readStartRequest(int argc, char** argv, int& exitStatus) {
     Options options;
+    const QStringList arguments = withoutQtOptions(argumentList(argc, argv));
     const auto refuse = [&](const QString& message) {
         writeErr(QStringLiteral("zelvador: %1\nTry 'zelvador --help'.\n").arg(message));
         exitStatus = kExitUsage;

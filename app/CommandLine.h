@@ -15,8 +15,9 @@ struct StartRequest {
 // Gives the exit status when it answered, nothing when the window is to start.
 std::optional<int> answerInformationOptions(int argc, char** argv);
 
-// Reads the command line the application object has left (Qt's own options taken away).
-// A wrong command line is told on standard error, with the exit status in exitStatus.
-std::optional<StartRequest> readStartRequest(const QStringList& arguments, int& exitStatus);
+// Reads the command line before the application object is made, so that a wrong one is told
+// without a display: on standard error, with the exit status in exitStatus. Qt's own options
+// (-platform NAME, -style=NAME, ...) are passed over, for the application object to take.
+std::optional<StartRequest> readStartRequest(int argc, char** argv, int& exitStatus);
 
 } // namespace zv

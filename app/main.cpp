@@ -38,11 +38,11 @@ void describeApplication() {
 int main(int argc, char** argv) {
     if (const auto answered = zv::answerInformationOptions(argc, argv))
         return *answered;
-    zv::ZelvadorApplication application(argc, argv);
     int usageStatus = 0;
-    const auto request = zv::readStartRequest(QApplication::arguments(), usageStatus);
+    const auto request = zv::readStartRequest(argc, argv, usageStatus);
     if (!request)
         return usageStatus;
+    zv::ZelvadorApplication application(argc, argv);
     if (!zv::codePageUsable())
         return 1;
     std::unique_ptr<TForm1> form1;

@@ -64,23 +64,27 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     }
 }
 
-TEST(CommandLine, AWrongCommandLineIsToldOnStandardErrorWithStatusOne) {
+// Told before any display is looked for: the runs have none.
+TEST(CommandLine, AWrongCommandLineIsToldOnStandardErrorWithStatusOneWithoutADisplay) {
     const struct {
         const char* label;
         QStringList args;
         std::string err;
     } rows[] = {
         {"unknown option", {"--frobnicate"}, "zelvador: Unknown option 'frobnicate'.\n"},
+        {"unknown single-dash option", {"-bogus"}, "zelvador: Unknown option 'bogus'.\n"},
         {"two files", {"a.zdb", "b.zdb"}, "zelvador: one catalogue at a time, not 2\n"},
+        {"Qt's options and their values passed over",
+         {"-platform", "offscreen", "--style", "fusion", "-stylesheet=x.qss", "-reverse", "a.zdb", "b.zdb"},
+         "zelvador: one catalogue at a time, not 2\n"},
+        {"after a Qt option", {"-style", "fusion", "--bogus"}, "zelvador: Unknown option 'bogus'.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        const ProgramRun run = zelvador(QStringList{"-platform", "offscreen"} + row.args);
+        const ProgramRun run = zelvador(row.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        // After what Qt itself may have said on starting (a missing runtime folder, say).
-        const std::string told = row.err + "Try 'zelvador --help'.\n";
-        EXPECT_TRUE(run.err.ends_with(told)) << run.err;
+        EXPECT_EQ(run.err, row.err + "Try 'zelvador --help'.\n");
     }
 }
 
