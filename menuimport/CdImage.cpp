@@ -6,6 +6,7 @@
 #include "ReadRanges.h"
 
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -201,17 +202,19 @@ void VisitImageMenus(const QString& path, const SourceMenuFunction& menu) {
     const auto sectors = OpenImageSectors(path, kindOf(path));
     const auto files = rootFiles(*sectors);
     if (!files)
-        throw imageFailure(QStringLiteral("Unable to read the root directory of the CD image %1").arg(path));
+        throw imageFailure(QStringLiteral("Unable to read the root directory of the CD image %1")
+                               .arg(codepage::escapeControls(path)));
     const auto named = std::find_if(files->begin(), files->end(), [](const RootFile& file) {
         return file.name.compare(kMenuName, Qt::CaseInsensitive) == 0;
     });
     const std::vector<RootFile> menus =
         named != files->end() ? std::vector<RootFile>{*named} : menusAmong(*sectors, *files);
     if (menus.empty())
-        throw imageFailure(QStringLiteral("No menu executable found in %1").arg(path));
+        throw imageFailure(
+            QStringLiteral("No menu executable found in %1").arg(codepage::escapeControls(path)));
     if (menus.size() == 1 && menus[0].size > kMenuFileLimit)
         throw imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
-                               .arg(menus[0].name, path)
+                               .arg(codepage::escapeControls(menus[0].name), codepage::escapeControls(path))
                                .arg(kMenuFileLimitMiB));
     bool visited = false;
     for (const RootFile& found : menus) {
@@ -220,7 +223,8 @@ void VisitImageMenus(const QString& path, const SourceMenuFunction& menu) {
             if (visited)
                 continue;
             throw imageFailure(
-                QStringLiteral("Unable to read %1 from the CD image %2").arg(found.name, path));
+                QStringLiteral("Unable to read %1 from the CD image %2")
+                    .arg(codepage::escapeControls(found.name), codepage::escapeControls(path)));
         }
         visited = true;
         menu(SourceMenu{found.name, menus.size() > 1, ByteView(bytes->data(), bytes->size())});

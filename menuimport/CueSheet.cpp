@@ -1,6 +1,7 @@
 #include "CueSheet.h"
 
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ struct File {
 
 class Failure {
 public:
-    Failure(const QString& shownName) : shownName(shownName) {}
+    explicit Failure(const QString& sheetName) : shownName(codepage::escapeControls(sheetName)) {}
     [[noreturn]] void at(int line, const char* reason) const {
         throw ReaderError(QStringLiteral("The cue sheet %1 is damaged at line %2: %3")
                               .arg(shownName)
@@ -240,7 +241,7 @@ CueDataTrack ParseCueSheet(ByteView sheetBytes, const QString& shownName) {
     const auto data = std::find_if(sheet.tracks.begin(), sheet.tracks.end(),
                                    [](const Track& track) { return track.mode->dataOffset.has_value(); });
     if (data == sheet.tracks.end())
-        throw ReaderError(QStringLiteral("The cue sheet %1 names no data track").arg(shownName),
+        throw ReaderError(QStringLiteral("The cue sheet %1 names no data track").arg(failure.shownName),
                           QStringLiteral("File Error"));
     if (!data->index1)
         failure.at(data->line, "a data track without INDEX 01");

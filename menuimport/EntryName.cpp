@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"
+#include "platform/Utf8Text.h"
 
 namespace zv {
 
@@ -37,8 +38,8 @@ QString ShownEntryName(std::string_view name) {
     // Only the head is decoded: a name may be 65535 characters long.
     QString head = codepage::decode(name.substr(0, (kShownNameLength + 1) * kMaxBytesPerCharacter));
     if (head.size() <= kShownNameLength)
-        return head;
-    return head.left(kShownNameLength) + QStringLiteral("...");
+        return codepage::escapeControls(head);
+    return codepage::escapeControls(QStringView(head).left(kShownNameLength)) + QStringLiteral("...");
 }
 
 } // namespace zv

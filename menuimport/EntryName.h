@@ -23,7 +23,7 @@ std::string_view CdNumberText(std::string_view name);
 // A name is shown with at most this many characters, and "..." when it has more.
 constexpr qsizetype kShownNameLength = 64;
 
-// The name as messages and reports show it.
+// The name as messages and reports show it, its control characters as \xNN.
 QString ShownEntryName(std::string_view name);
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "NrgFooter.h"
 
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ ReaderError imageError(const QString& text) {
 }
 
 ReaderError cannotOpen(const QString& path) {
-    return imageError(QStringLiteral("Unable to open the CD image %1").arg(path));
+    return imageError(QStringLiteral("Unable to open the CD image %1").arg(codepage::escapeControls(path)));
 }
 
 std::unique_ptr<RegularFile> openImageFile(const QString& path, RegularFile::Accept accept) {
@@ -41,7 +42,8 @@ std::unique_ptr<ImageSectors> nrgSectors(const QString& path) {
     if (nrg.footer != NrgFooter::Sound)
         throw cannotOpen(path);
     if (!nrg.dataTrack)
-        throw imageError(QStringLiteral("No data track found in the NRG image %1").arg(path));
+        throw imageError(
+            QStringLiteral("No data track found in the NRG image %1").arg(codepage::escapeControls(path)));
     return std::make_unique<ImageSectors>(std::move(file), *nrg.dataTrack);
 }
 
@@ -49,7 +51,7 @@ std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
     const auto sheetFile = openImageFile(path, RegularFile::Accept::RegularOnly);
     if (sheetFile->size() > kCueSheetLimit)
         throw imageError(QStringLiteral("The cue sheet %1 is too large (more than %2 KiB)")
-                             .arg(path)
+                             .arg(codepage::escapeControls(path))
                              .arg(kCueSheetLimit / 1024));
     std::vector<std::uint8_t> sheet(std::size_t(sheetFile->size()));
     if (!sheetFile->readAt(0, sheet.data(), sheet.size()))
@@ -59,10 +61,11 @@ std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
     const QString trackPath = QFileInfo(path).dir().filePath(QFile::decodeName(track.fileName.c_str()));
     RegularFile::Opened opened = RegularFile::Open(trackPath);
     if (opened.refusal == RegularFile::Refusal::NotRegular)
-        throw imageError(
-            QStringLiteral("%1, named by the cue sheet %2, is not a regular file").arg(trackPath, path));
+        throw imageError(QStringLiteral("%1, named by the cue sheet %2, is not a regular file")
+                             .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
     if (!opened.file)
-        throw imageError(QStringLiteral("Unable to open %1, named by the cue sheet %2").arg(trackPath, path));
+        throw imageError(QStringLiteral("Unable to open %1, named by the cue sheet %2")
+                             .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
     return std::make_unique<ImageSectors>(std::move(opened.file), track.layout);
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/Database.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSour
     QString shown = QFileInfo(path).fileName();
     if (menu.oneOfSeveral)
         shown += QStringLiteral(" (%1)").arg(menu.nameInImage);
-    return QStringLiteral("Importing resources from %1...").arg(shown);
+    return QStringLiteral("Importing resources from %1...").arg(codepage::escapeControls(shown));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Errors.h"
+#include "Utf8Text.h"
 
 #include <limits>
 
@@ -13,7 +14,8 @@ namespace {
 constexpr std::uint64_t kMagnitudeLimit = std::uint64_t(std::numeric_limits<std::int32_t>::max()) + 1;
 
 [[noreturn]] void fail(std::string_view text) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(codepage::decode(text)));
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+                            .arg(codepage::escapeControls(codepage::decode(text))));
 }
 
 int digitValue(char c, int base) {

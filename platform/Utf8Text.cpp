@@ -77,13 +77,11 @@ void appendUtf8(std::string& out, std::string_view bytes, Controls controls) {
 }
 
 void appendUtf8(std::string& out, QStringView text, Controls controls) {
-    const auto append = [&](const QByteArray& utf8) {
-        out.append(utf8.constData(), std::size_t(utf8.size()));
-    };
-    if (controls == Controls::Kept) {
-        append(text.toUtf8());
-        return;
-    }
+    const QByteArray utf8 = controls == Controls::Kept ? text.toUtf8() : escapeControls(text).toUtf8();
+    out.append(utf8.constData(), std::size_t(utf8.size()));
+}
+
+QString escapeControls(QStringView text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
@@ -94,7 +92,7 @@ void appendUtf8(std::string& out, QStringView text, Controls controls) {
         const Utf8Char escape = escaped(c.unicode());
         shown += QLatin1String(escape.bytes.data(), escape.size);
     }
-    append(shown.toUtf8());
+    return shown;
 }
 
 } // namespace zv::codepage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
@@ -37,5 +38,9 @@ void appendUtf8(std::string& out, std::string_view bytes, Controls controls);
 
 // Appends a decoded text as UTF-8.
 void appendUtf8(std::string& out, QStringView text, Controls controls);
+
+// The text with every control character written as \xNN, as Controls::Escaped writes it: for
+// messages that quote a name, a path or a value from a file.
+QString escapeControls(QStringView text);
 
 } // namespace zv::codepage

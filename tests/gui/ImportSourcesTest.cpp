@@ -98,6 +98,27 @@ TEST(ImportDialog, AFolderWithoutMenusSaysSo) {
     EXPECT_FALSE(form.isModified());
 }
 
+// The box quotes a name from a cue sheet as zvtool does: its control characters as \xNN, so that
+// a name cannot bring a terminal sequence or a layout of its own into the message.
+TEST(ImportDialog, AMessageShowsTheControlCharactersOfANameEscaped) {
+    auto opened = openWindow({{.name = "x"}});
+    TForm1& form = *opened->form;
+    QTemporaryDir cd;
+    const QString sheet = cd.filePath(QStringLiteral("disc.cue"));
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "FILE \"two\tcolumns\x1b]0;x\x07.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+    file.close();
+    const MessageBoxRecorder boxes;
+    form.ImportFromMenus({sheet});
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Unable to open " +
+                                         cd.filePath(QStringLiteral("two\\x09columns\\x1B]0;x\\x07.bin")) +
+                                         ", named by the cue sheet " + sheet);
+    EXPECT_FALSE(form.isModified());
+}
+
 // Watches for the progress of an import at every pass of the event loop, as often as the import
 // lets events through; optionally cancels it the first time it is seen.
 class ProgressWatch {

@@ -70,16 +70,16 @@ TEST(StrToInt, RefusesAnythingElseWithTheConversionMessage) {
     }
 }
 
-// An entry name may hold a zero byte; the message shows the whole text all the same.
-TEST(StrToInt, AZeroByteStaysInTheMessage) {
+// An entry name may hold a zero byte or an escape; the message shows the whole text, its control
+// characters as \xNN.
+TEST(StrToInt, AZeroByteStaysInTheMessageEscaped) {
     try {
         zv::StrToInt(std::string("1\0"
                                  "2",
                                  3));
         ADD_FAILURE() << "no error";
     } catch (const zv::EConvertError& error) {
-        EXPECT_EQ(error.text(),
-                  QStringLiteral("'1") + QChar(0) + QStringLiteral("2' is not a valid integer value"));
+        EXPECT_EQ(error.text(), QStringLiteral("'1\\x002' is not a valid integer value"));
     }
 }
 

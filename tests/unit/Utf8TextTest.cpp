@@ -56,6 +56,8 @@ TEST(Utf8Text, DecodedTextsEscapeTheSameControls) {
     const QString text = QString::fromUtf8("a\nb\u0085c\u009f\u00a0\u20ac\U0001F600\x7f");
     zv::codepage::appendUtf8(out, text, Controls::Escaped);
     EXPECT_EQ(out, "a\\x0Ab\\x85c\\x9F\xc2\xa0\xe2\x82\xac\xf0\x9f\x98\x80\\x7F");
+    // Messages quote texts through the same escape.
+    EXPECT_EQ(zv::codepage::escapeControls(text).toUtf8().toStdString(), out);
     out.clear();
     zv::codepage::appendUtf8(out, text, Controls::Kept);
     EXPECT_EQ(out, text.toUtf8().toStdString());

@@ -184,6 +184,20 @@ TEST_F(ZvtoolImages, HostileImagesAndStreamsLeaveTheCatalogueAsItWas) {
     }
 }
 
+// A sheet's FILE name is quoted in messages as stdout shows texts: an OSC title sequence in it
+// is shown, not sent to the terminal.
+TEST_F(ZvtoolImages, ASheetsFileNameIsQuotedWithItsControlCharactersEscaped) {
+    const QString sheet = file("osc.cue", CueSheet(QStringLiteral("\x1b]0;owned\x07.bin"), RawMode::Mode1));
+    const std::string message = ": Unable to open " + dir.filePath("\\x1B]0;owned\\x07.bin").toStdString() +
+                                ", named by the cue sheet " + sheet.toStdString() + "\n";
+    const ToolRun entries = zvtool({"entries", sheet});
+    EXPECT_EQ(entries.status, 2);
+    EXPECT_EQ(entries.err, "zvtool: entries: " + sheet.toStdString() + message);
+    const ToolRun import = zvtool({"import", sheet, dir.filePath("never.zdb"), "--replace"});
+    EXPECT_EQ(import.status, 2);
+    EXPECT_EQ(import.err, "zvtool: import: " + sheet.toStdString() + message);
+}
+
 // Memory follows what is kept: a small image naming one menu many times imports it once.
 TEST_F(ZvtoolImages, AnImageNamingOneMenuManyTimesImportsItOnce) {
     const QString image = file("amplifier.iso", AmplifyingIso(menu({{"ZV001A", {"Once"}}}), 500));

@@ -319,6 +319,52 @@ TEST_F(ZvtoolMenu, EntryNamesArePrintedWithoutControlCharacters) {
     EXPECT_EQ(import.out, "ZV010G\\x1B[2J\\x0A\timported\nZV011A\\x81\\x09\timported\n");
 }
 
+// Messages quote names from the file and paths as stdout does: control characters as \xNN, so
+// that a name can neither add a line nor drive the terminal.
+TEST_F(ZvtoolMenu, MessagesOnStandardErrorShowControlCharactersEscaped) {
+    const QByteArray payload = titlesPayload({"Zork"});
+    const QString menu =
+        file("controls.exe",
+             BuildMenuExe({TitleDataType({
+                 MenuEntryNode(QStringLiteral("ZV001A\x1b]0;title\x07"), ZlibCompress(payload).chopped(3)),
+                 MenuEntryNode(QStringLiteral("ZV\x1b[1A"), payload),
+             })}));
+    const std::string shownMenu = menu.toStdString();
+    const QString missing = dir.filePath(QStringLiteral("no\x1bsuch\nname.exe"));
+    const std::string shownMissing = dir.filePath("no\\x1Bsuch\\x0Aname.exe").toStdString();
+    const struct {
+        const char* label;
+        QStringList args;
+        int status;
+        std::string err;
+    } rows[] = {
+        {"entries of a menu",
+         {"entries", menu},
+         2,
+         "zvtool: entries: " + shownMenu + ": Unable to decompress resource ZV001A\\x1B]0;title\\x07\n" +
+             "zvtool: entries: " + shownMenu + ": ZV\\x1B[1A: '\\x1B[1' is not a valid integer value\n"},
+        {"import stopped by a name",
+         {"import", menu, dir.filePath("never.zdb"), "--replace"},
+         2,
+         "zvtool: import: " + shownMenu + ": Unable to decompress resource ZV001A\\x1B]0;title\\x07\n" +
+             "zvtool: import: " + shownMenu + ": '\\x1B[1' is not a valid integer value; nothing saved\n"},
+        {"a path given",
+         {"entries", missing},
+         2,
+         "zvtool: entries: " + shownMissing + ": Unable to open file\n"},
+        {"a path imported",
+         {"import", missing, dir.filePath("never.zdb"), "--replace"},
+         2,
+         "zvtool: import: " + shownMissing + ": Unable to open file\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
 // A small menu of many full payloads would make a catalogue of gigabytes; the import stops.
 TEST_F(ZvtoolMenu, AnImportOfMoreTitlesThanItMayAddSavesNothing) {
     constexpr int kTitlesPerEntry = 4571;

@@ -42,7 +42,8 @@ public:
 private:
     std::string line;
 };
-// A line to standard error, as UTF-8.
+// A message to standard error, as UTF-8, every control character but its line breaks as \xNN
+// (as ShownLine writes them).
 void writeErr(const QString& line);
 // Flushes standard output: empty when everything written so far arrived, else the reason.
 QString standardOutputFailure();

@@ -12,6 +12,7 @@
 #include "menuimport/SourceFolder.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
+#include "platform/Utf8Text.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -59,7 +60,7 @@ constexpr const char* kImportUsage =
 
 // The reader's messages name the command and the menu file, as every other zvtool message does.
 zv::MessageFunction readerMessages(const QString& command, const QString& menu) {
-    return [prefix = u"zvtool: "_s + command + u": "_s + menu +
+    return [prefix = u"zvtool: "_s + command + u": "_s + zv::codepage::escapeControls(menu) +
                      u": "_s](const QString& text, const QString&) { writeErr(prefix + text); };
 }
 
@@ -229,7 +230,8 @@ int commandImport(const QStringList& argList) {
         throw Failure{stopped.message};
     } catch (const zv::ZVError& error) {
         // A name that does not decode, or more titles than one import may add.
-        throw Failure{u"import: "_s + current + u": "_s + error.text() + u"; nothing saved"_s};
+        throw Failure{u"import: "_s + zv::codepage::escapeControls(current) + u": "_s + error.text() +
+                      u"; nothing saved"_s};
     }
     if (outcome.read == 0) {
         if (several)
@@ -238,10 +240,12 @@ int commandImport(const QStringList& argList) {
     }
     const int status = outcome.unreadable.isEmpty() ? kExitOk : kExitPartly;
     if (!outcome.unreadable.isEmpty())
-        writeErr(u"zvtool: import: could not be read: "_s + outcome.unreadable.join(u", "_s));
+        writeErr(u"zvtool: import: could not be read: "_s +
+                 zv::codepage::escapeControls(outcome.unreadable.join(u", "_s)));
     if (visited == 0) {
         writeErr(u"zvtool: import: "_s +
-                 (several ? QStringLiteral("the sources hold") : sources[0] + u" holds"_s) +
+                 (several ? QStringLiteral("the sources hold")
+                          : zv::codepage::escapeControls(sources[0]) + u" holds"_s) +
                  u" no title data; nothing changed"_s);
         return status;
     }

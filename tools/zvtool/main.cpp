@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Utf8Text.h"
 #include "zelvador/Version.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,13 @@ void writeOut(std::string_view bytes) {
 }
 
 void writeErr(const QString& line) {
-    const QByteArray utf8 = line.toUtf8();
+    // Messages quote names and paths from files: as on standard output, no control character
+    // among them can drive the terminal. A message's own line breaks stay; the readers escape
+    // those of the values they quote.
+    QStringList lines = line.split(u'\n');
+    for (QString& part : lines)
+        part = zv::codepage::escapeControls(part);
+    const QByteArray utf8 = lines.join(u'\n').toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
     std::fputc('\n', stderr);
 }
