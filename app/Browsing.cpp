@@ -1,9 +1,9 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
-#include "CatalogueDocument.h"
 #include "DescriptionView.h"
 #include "TitleListModel.h"
 #include "catalogue/TitleFilter.h"
+#include "core/CatalogueDocument.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"

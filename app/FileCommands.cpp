@@ -1,7 +1,7 @@
 // The file commands of the main window: Open, Save, Save As, Exit, closing by the frame, Export.
-#include "CatalogueDocument.h"
 #include "FileDialog.h"
 #include "ZelvadorApplication.h"
+#include "core/CatalogueDocument.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"

@@ -1,7 +1,7 @@
 // File, Import...: the titles of CD menu executables and CD images merged into the catalogue on show.
-#include "CatalogueDocument.h"
 #include "ImportProgress.h"
 #include "WindowSettings.h"
+#include "core/CatalogueDocument.h"
 #include "widgets/MessageBox.h"
 #include "zelvador1.h"
 

@@ -1,6 +1,6 @@
 #include "TitleListModel.h"
 
-#include "CatalogueDocument.h"
+#include "core/CatalogueDocument.h"
 #include "widgets/DisplayText.h"
 
 namespace zv {

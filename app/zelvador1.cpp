@@ -1,10 +1,10 @@
 #include "zelvador1.h"
 
-#include "CatalogueDocument.h"
 #include "LeftBackupNotice.h"
 #include "TitleListModel.h"
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
+#include "core/CatalogueDocument.h"
 #include "dialogs/about.h"
 #include "platform/Errors.h"
 #include "widgets/AppInfo.h"

@@ -1,4 +1,4 @@
-#include "app/CatalogueDocument.h"
+#include "core/CatalogueDocument.h"
 #include "app/TitleListModel.h"
 #include "app/zelvador1.h"
 #include "dialogs/UpdateDlg.h"
