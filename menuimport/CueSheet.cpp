@@ -17,6 +17,7 @@ constexpr std::uint64_t kFramesPerSecond = 75;
 constexpr std::uint64_t kSecondsPerMinute = 60;
 // Longer than any disc (99 minutes), short enough that no time can overflow.
 constexpr std::uint64_t kMinuteLimit = 999;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct TrackMode {
     std::string_view name;
@@ -67,7 +68,7 @@ public:
 };
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
 }
 
 // The words of a line; a word in double quotes may hold blanks.
@@ -139,23 +140,62 @@ struct Sheet {
     std::vector<Track> tracks;
 };
 
+// Tools end lines with CR LF, LF or CR alone.
+std::size_t nextLine(std::string_view text, std::size_t end) {
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+        return end + 2;
+    return end + 1;
+}
+
+// The FILE as a path inside the sheet's folder. A sheet made on another machine may name its
+// file by an absolute path there (with / or \, or a drive letter); such a name, and one that
+// climbs out with "..", is taken by its last component, so nothing outside the folder is read.
+std::optional<std::string> pathInFolder(std::string_view name) {
+    std::vector<std::string_view> parts;
+    bool leaves = name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':');
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find_first_of("/\\", at), name.size());
+        const std::string_view part = name.substr(at, end - at);
+        at = end + 1;
+        if (part == "..") {
+            if (parts.empty())
+                leaves = true;
+            else
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    const std::size_t last = name.find_last_of("/\\");
+    const std::string_view lastPart = last == std::string_view::npos ? name : name.substr(last + 1);
+    if (lastPart.empty() || lastPart == "." || lastPart == "..")
+        return std::nullopt;
+    if (leaves)
+        return std::string(lastPart);
+    std::string path;
+    for (const std::string_view part : parts)
+        path.append(path.empty() ? "" : "/").append(part);
+    return path;
+}
+
 Sheet readSheet(std::string_view text, const Failure& failure) {
     Sheet sheet;
     int lineNumber = 0;
     int lastNumber = 0;
     for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         const std::vector<std::string_view> words = wordsOf(text.substr(at, end - at));
-        at = end + 1;
+        at = nextLine(text, end);
         ++lineNumber;
         if (words.empty())
             continue;
         const std::string_view command = words[0];
         if (sameLetters(command, "FILE")) {
-            if (words.size() < 2 || words[1].empty())
+            auto path = words.size() < 2 || words[1].empty() ? std::nullopt : pathInFolder(words[1]);
+            if (!path)
                 failure.at(lineNumber, "a FILE without a file name");
             sheet.files.push_back(
-                File{std::string(words[1]), words.size() > 2 && sameLetters(words[2], "BINARY")});
+                File{std::move(*path), words.size() > 2 && sameLetters(words[2], "BINARY")});
         } else if (sameLetters(command, "TRACK")) {
             if (sheet.files.empty())
                 failure.at(lineNumber, "a TRACK before any FILE");
@@ -233,8 +273,11 @@ TrackLayout layoutOf(const Sheet& sheet, std::vector<Track>::const_iterator data
 
 CueDataTrack ParseCueSheet(ByteView sheetBytes, const QString& shownName) {
     const Failure failure(shownName);
-    const std::string_view text(reinterpret_cast<const char*>(sheetBytes.all().data()),
-                                std::size_t(sheetBytes.size()));
+    std::string_view text(reinterpret_cast<const char*>(sheetBytes.all().data()),
+                          std::size_t(sheetBytes.size()));
+    // A byte-order mark, as some editors and tools write one before UTF-8 text.
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     if (text.find('\0') != std::string_view::npos)
         failure.at(1, "a zero byte, which no sheet holds");
     const Sheet sheet = readSheet(text, failure);

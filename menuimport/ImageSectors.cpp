@@ -57,7 +57,7 @@ std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
     if (!sheetFile->readAt(0, sheet.data(), sheet.size()))
         throw cannotOpen(path);
     const CueDataTrack track = ParseCueSheet(ByteView(sheet.data(), sheet.size()), path);
-    // The sheet's FILE, relative to the sheet's folder; never a file beside it by another name.
+    // The sheet's FILE, inside the sheet's folder; never a file beside it by another name.
     const QString trackPath = QFileInfo(path).dir().filePath(QFile::decodeName(track.fileName.c_str()));
     RegularFile::Opened opened = RegularFile::Open(trackPath);
     if (opened.refusal == RegularFile::Refusal::NotRegular)

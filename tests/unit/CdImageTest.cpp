@@ -246,6 +246,14 @@ TEST_F(CdImages, ACueSheetThatDoesNotHoldTogetherIsRefusedWithItsLine) {
          " is damaged at line 2: a track number that is not 1 to 99, each above the one before"},
         {"track numbers that go back", "FILE \"disc.bin\" BINARY\n" + track + "  TRACK 01 AUDIO\n",
          " is damaged at line 4: a track number that is not 1 to 99, each above the one before"},
+        {"CR line ends count lines", "FILE \"disc.bin\" BINARY\r  TRACK 100 MODE1/2352\r",
+         " is damaged at line 2: a track number that is not 1 to 99, each above the one before"},
+        {"CR LF is one line end",
+         "\xEF\xBB\xBF"
+         "FILE \"disc.bin\" BINARY\r\n\r\n  TRACK 100 MODE1/2352\r\n",
+         " is damaged at line 3: a track number that is not 1 to 99, each above the one before"},
+        {"a FILE naming a folder", "FILE \"data/..\" BINARY\n" + track,
+         " is damaged at line 1: a FILE without a file name"},
         {"a mode that no disc has", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE3/2352\n",
          " is damaged at line 2: a track mode that is not known"},
         {"sixty seconds", "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:60:00\n",
@@ -307,6 +315,10 @@ TEST_F(CdImages, ACueSheetsTrackComesFromTheFileItsFileLineNames) {
         {"a name with a blank, mode 2", CueSheet("Other Name.bin", RawMode::Mode2Form1)},
         {"a file in a folder below", CueSheet("data/track.bin", RawMode::Mode1)},
         {"2048-byte sectors", "FILE \"cooked.iso\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"},
+        {"a byte-order mark and CR LF line ends",
+         "\xEF\xBB\xBF" + CueSheet("track01.bin", RawMode::Mode1).replace("\n", "\r\n")},
+        {"CR line ends alone", CueSheet("track01.bin", RawMode::Mode1).replace('\n', '\r')},
+        {"a folder below written with a backslash", CueSheet("data\\track.bin", RawMode::Mode1)},
         {"after a sound track, lower-case words and other commands",
          "REM made by hand\nfile \"mixed.bin\" binary\n  track 01 audio\n    index 01 00:00:00\n"
          "  TRACK 02 MODE1/2352\n    FLAGS DCP\n    INDEX 00 00:01:00\n    INDEX 01 00:02:00\n"},
@@ -320,12 +332,50 @@ TEST_F(CdImages, ACueSheetsTrackComesFromTheFileItsFileLineNames) {
     }
 }
 
+// A sheet moved from another machine keeps the absolute paths of that machine; a name that is
+// absolute or climbs out with ".." is read by its last component from the sheet's own folder,
+// never from outside it, even where a file of that path exists.
+TEST_F(CdImages, ACueSheetsFileIsReadFromTheSheetsFolderOnly) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const QByteArray outsideIso = IsoImage({{"menu95.exe", kOtherMenu}});
+    ASSERT_TRUE(QDir(dir.path()).mkpath("cd/data"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("alone"));
+    file("track.bin", RawSectors(outsideIso, RawMode::Mode1));
+    file("cd/track.bin", RawSectors(iso, RawMode::Mode1));
+    const QString outside = dir.filePath("track.bin");
+    const struct {
+        const char* label;
+        QString fileName;
+    } rows[] = {
+        {"absolute, of a file that exists there", outside},
+        {"absolute, of another machine", "/home/someone/cds/track.bin"},
+        {"a drive letter and backslashes", "C:\\CDs\\Disc 5\\track.bin"},
+        {"a backslash first", "\\\\server\\cds\\track.bin"},
+        {"climbing out", "../track.bin"},
+        {"down, then out", "data/../../track.bin"},
+        {"down and up again stays inside", "data/./../track.bin"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visit(file("cd/disc.cue", CueSheet(row.fileName, RawMode::Mode1)));
+        EXPECT_EQ(seen.failure, "");
+        ASSERT_EQ(seen.menus.size(), 1u);
+        EXPECT_EQ(seen.menus[0].second, kMenu);
+    }
+    // Not in the sheet's folder: the message names where it was looked for.
+    const QString sheet = file("alone/disc.cue", CueSheet(outside, RawMode::Mode1));
+    EXPECT_EQ(visit(sheet).failure, ("File Error: Unable to open " + dir.filePath("alone/track.bin") +
+                                     ", named by the cue sheet " + sheet)
+                                        .toStdString());
+}
+
 // A FIFO, a device or a folder is never opened to wait on: as a sheet's track file, as an image
 // or as a menu, it is refused at once.
 TEST_F(CdImages, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     const QString fifo = dir.filePath("fifo.bin");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkpath("folder.bin"));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("null.bin")));
     const struct {
         const char* label;
         QString path;
@@ -336,8 +386,9 @@ TEST_F(CdImages, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
         {"a folder as the track file", file("folder.cue", CueSheet("folder.bin", RawMode::Mode1)),
          dir.filePath("folder.bin") + ", named by the cue sheet " + dir.filePath("folder.cue") +
              ", is not a regular file"},
-        {"a character device as the track file", file("null.cue", CueSheet("/dev/null", RawMode::Mode1)),
-         "/dev/null, named by the cue sheet " + dir.filePath("null.cue") + ", is not a regular file"},
+        {"a character device as the track file", file("null.cue", CueSheet("null.bin", RawMode::Mode1)),
+         dir.filePath("null.bin") + ", named by the cue sheet " + dir.filePath("null.cue") +
+             ", is not a regular file"},
         {"a FIFO as a source", fifo, "Unable to open file"},
         {"a character device as a source", "/dev/zero", "Unable to open file"},
     };
