@@ -110,7 +110,8 @@ void TForm1::ShowSelectedTitle() {
     const zv::ZVData& title = catalogue().GetItem(record);
     // A description the file can no longer give leaves nothing of the title before it shown.
     try {
-        showDescription(title.GetDescription());
+        const zv::Text description = title.GetDescription();
+        showDescription(description);
     } catch (const zv::ZVError&) {
         clearDetails();
         throw;

@@ -35,10 +35,12 @@ public:
         row.clear();
         number(record.GetCdNumber());
         utf8Field(record.CategoryName());
+        const std::string subject = record.GetSubject();
+        const std::string publisher = record.GetPublisher();
         text(record.GetName());
-        text(record.GetSubject());
+        text(subject);
         count(record.GetSizeMb());
-        text(record.GetPublisher());
+        text(publisher);
         text(record.GetOs());
         count(record.GetMemory());
         count(record.GetDisc());

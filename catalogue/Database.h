@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +27,6 @@ class ByteSink;     // ByteSink.h: buffered writes that report a failing device
 class TextSource;   // TextSource.h: the file (or the stream's bytes) the long texts are read from
 class TextArena;    // TextArena.h: the short texts of the records read from a file
 struct LongTexts;
-
-// A text of a record: bytes in the catalogue's code page, or absent.
-using Text = std::optional<std::string>;
-// The bytes of a record's text as the record holds them, or absent. Valid until the text is set
-// again or the record (or the catalogue it was read into) goes.
-using TextView = std::optional<std::string_view>;
 
 // A hint to the processor to fetch the memory at address soon; no effect on the program's result.
 inline void prefetch(const void* address) {
@@ -63,14 +59,16 @@ public:
     std::uint8_t GetCategory() const { return category; }
     void SetCategory(std::uint8_t value) { category = value; }
 
-    TextView GetName() const { return inMemory(kName); }
+    // Valid until the text is set again or the record (or the catalogue it was read into) goes.
+    TextView GetName() const ZV_LIFETIME_BOUND { return inMemory(kName); }
     std::string GetSubject() const { return std::string(inMemory(kSubject).value_or(std::string_view())); }
     std::string GetPublisher() const {
         return std::string(inMemory(kPublisher).value_or(std::string_view()));
     }
-    TextView GetOs() const { return inMemory(kOs); }
+    TextView GetOs() const ZV_LIFETIME_BOUND { return inMemory(kOs); }
     // Read from the catalogue's file when the record was read from one: a copy, and ZVError when
-    // the file has changed since. Many texts are read faster by ZVDatabase::VisitTexts.
+    // the file has changed since. Held in a variable before it is viewed. Many texts are read faster by
+    // ZVDatabase::VisitTexts.
     Text GetDescription() const { return longText(kDescription); }
     Text GetScript() const { return longText(kScript); }
 

@@ -79,15 +79,17 @@ TEST(TitleMatch, RtfDescriptionsAreMatchedByTheTextShown) {
         {"corner\npar", false},
         {"corner\nEuro", true}, // paragraphs are lines of the text
     };
+    const Text asName(rtf);
     for (const Row& row : rows) {
         const zv::TitleMatch match(row.needle);
         EXPECT_EQ(match.matchesDescription(rtf), row.matches) << row.needle;
         // Only the description is read as RTF: the same bytes as a name are matched as they are.
-        EXPECT_EQ(match.matches(Text(rtf)), std::string_view(rtf).find(row.needle) != std::string::npos)
+        EXPECT_EQ(match.matches(asName), std::string_view(rtf).find(row.needle) != std::string::npos)
             << row.needle;
     }
     // A description that does not begin with the RTF mark is plain text, control words and all.
-    EXPECT_TRUE(zv::TitleMatch("\\b corner").matchesDescription(" " + rtf));
+    const std::string plain = " " + rtf;
+    EXPECT_TRUE(zv::TitleMatch("\\b corner").matchesDescription(plain));
     EXPECT_FALSE(zv::TitleMatch("x").matchesDescription(std::nullopt));
 }
 
