@@ -23,9 +23,9 @@ BackupMade keepTexts(const ZVDatabase& database, const QString& path) {
 
 } // namespace
 
-void saveCatalogueFile(const ZVDatabase& database, const QString& path) {
+void saveCatalogueFile(const ZVDatabase& database, const QString& path, const WriterLock* lock) {
     writeFileAtomically(
-        path, [&](QIODevice& device) { database.SaveToFile(device); }, keepTexts(database, path));
+        path, [&](QIODevice& device) { database.SaveToFile(device); }, keepTexts(database, path), lock);
 }
 
 void exportCatalogueFile(const ZVDatabase& database, const QString& path, ExportFormat format) {

@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "InPlaceWrite.h"
+#include "WriterLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,8 @@ void writeDirectly(const QString& path, const WriteContents& write) {
         throw FileWriteError(file.errorString(), true);
 }
 
-void writeReplacing(const QString& path, const WriteContents& write) {
+void writeReplacing(const QString& path, const WriteContents& write,
+                    const std::optional<FileIdentity>& basis) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileWriteError(file.errorString(), false);
@@ -48,19 +50,34 @@ void writeReplacing(const QString& path, const WriteContents& write) {
     } catch (const ZVError& error) {
         throw FileWriteError(error.text(), true);
     }
+    // The last look before the rename; the fsync in commit() finds nothing left to write.
+    if (FileIdentityOf(path) != basis)
+        throw DestinationChanged();
     if (!file.commit())
         throw FileWriteError(file.errorString(), true);
 }
 
 } // namespace
 
-void writeFileAtomically(const QString& path, const WriteContents& write, const BackupMade& backupMade) {
-    if (isExistingSpecialFile(path))
+void writeFileAtomically(const QString& path, const WriteContents& write, const BackupMade& backupMade,
+                         const WriterLock* lock) {
+    if (isExistingSpecialFile(path)) {
         writeDirectly(path, write);
-    else if (mustWriteInPlace(path))
-        writeInPlace(path, write, backupMade);
+        return;
+    }
+    std::optional<WriterLock> own;
+    if (!lock) {
+        try {
+            own.emplace(WriterLock::Take(path));
+        } catch (const ZVError& error) {
+            throw FileWriteError(error.text(), false);
+        }
+        lock = &*own;
+    }
+    if (mustWriteInPlace(path))
+        writeInPlace(path, write, backupMade, *lock);
     else
-        writeReplacing(path, write);
+        writeReplacing(path, write, lock->identity());
 }
 
 } // namespace zv

@@ -1,60 +1,131 @@
 #include "InPlaceWrite.h"
 
 #include "FileBytes.h"
+#include "InPlaceFile.h"
 #include "SaveBackup.h"
+#include "WriterLock.h"
 
 #include <QFile>
 #include <QTemporaryFile>
 #include <optional>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#endif
+#include <vector>
 
 namespace zv {
 
 namespace {
 
-// Makes the file system hold size bytes for target, so that a full disk fails here.
-void reserve(QFile& target, qint64 size) {
-    if (size <= target.size())
-        return;
-#ifdef Q_OS_WIN
-    if (!target.resize(size))
-        throw ZVError(target.errorString());
-#else
-    const int error = ::posix_fallocate(target.handle(), 0, off_t(size));
-    if (error != 0)
-        throw ZVError(systemReason(error));
-#endif
-}
+constexpr qint64 kCopyChunk = qint64(1) << 20;
 
-// Tries to put the old bytes back over the partly written target; says how that went.
-QString putBack(QFile& target, SaveBackup& backup) {
-    try {
-        backup.restoreInto(target);
-    } catch (const ZVError& error) {
+// Another program wrote the file while we overwrote it: its bytes are no longer ours alone.
+class WrittenByOther : public ZVError {
+public:
+    WrittenByOther() : ZVError(QStringLiteral("another program wrote the file meanwhile")) {}
+};
+
+// The file being overwritten, each step done through the in-place file and seen by its identity
+// after it: a step finds the file as our last step left it, or another program has written it.
+class Overwrite {
+public:
+    Overwrite(QFile& target, const FileIdentity& start)
+        : target(target), file(makeInPlaceFile(target)), own(start) {}
+
+    void reserve(qint64 size) {
+        step([&] { file->reserve(size); });
+    }
+    void truncate(qint64 size) {
+        step([&] { file->truncate(size); });
+    }
+    void sync() {
+        step([&] { file->sync(); });
+    }
+    // Every byte of from (open for reading) over the start of the file, which is cut to that size.
+    void copyFrom(QFileDevice& from) {
+        if (!from.seek(0))
+            throw ZVError(from.errorString());
+        std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
+        qint64 offset = 0;
+        for (;;) {
+            const qint64 got = from.read(chunk.data(), kCopyChunk);
+            if (got < 0)
+                throw ZVError(from.errorString());
+            if (got == 0)
+                break;
+            for (qint64 done = 0; done < got;) {
+                step([&] { done += file->write(offset + done, chunk.data() + done, got - done); });
+            }
+            offset += got;
+        }
+        if (target.size() != offset)
+            truncate(offset);
+    }
+    // Whether the file is as our last step left it.
+    bool ours() const { return FileIdentityOf(target) == own; }
+
+private:
+    template <typename Step> void step(const Step& run) {
+        if (!ours())
+            throw WrittenByOther();
+        try {
+            run();
+        } catch (...) {
+            remember();
+            throw;
+        }
+        remember();
+    }
+    void remember() {
+        if (const std::optional<FileIdentity> now = FileIdentityOf(target))
+            own = *now;
+    }
+
+    QFile& target;
+    std::unique_ptr<InPlaceFile> file;
+    FileIdentity own;
+};
+
+// Puts the old bytes back over the partly written file, only while we hold the lock and the file
+// is as our own last step left it; says how that went. The backup stays unless they were put back.
+QString putBack(Overwrite& overwrite, SaveBackup& backup, const WriterLock& lock) {
+    const auto kept = [&](const QString& reason) {
         return QStringLiteral("Its old contents could not be put back (%1); they are kept in %2.")
-            .arg(error.text(), backup.fileName());
+            .arg(reason, backup.fileName());
+    };
+    if (!lock.held())
+        return kept(QStringLiteral("the file could not be locked against other programs"));
+    if (!overwrite.ours())
+        return kept(WrittenByOther().text());
+    try {
+        overwrite.copyFrom(backup.file());
+        overwrite.sync();
+    } catch (const ZVError& error) {
+        return kept(error.text());
     }
     backup.remove();
     return QStringLiteral("Its old contents were put back.");
 }
 
+// Whether target is still the file the write is based on, at the path, as it was.
+bool isBasis(const QString& path, const QFile& target, const WriterLock& lock) {
+    const std::optional<FileIdentity> opened = FileIdentityOf(target);
+    return opened && opened == lock.identity() && FileIdentityOf(path) == opened;
+}
+
 } // namespace
 
-void writeInPlace(const QString& path, const WriteContents& write, const BackupMade& backupMade) {
+void writeInPlace(const QString& path, const WriteContents& write, const BackupMade& backupMade,
+                  const WriterLock& lock) {
     QFile target(path);
     if (!target.open(QIODevice::ReadWrite))
         throw FileWriteError(target.errorString(), false);
-    const qint64 oldSize = target.size();
+    if (!isBasis(path, target, lock))
+        throw DestinationChanged();
     std::optional<SaveBackup> backup;
     try {
         backup.emplace(path, target);
     } catch (const ZVError& error) {
         throw FileWriteError(error.text(), false);
     }
-    // Until the copy below, the file holds its old bytes.
+    // Until the reserve below, the file holds its old bytes.
     std::unique_ptr<QTemporaryFile> contents;
     try {
         if (backupMade)
@@ -63,21 +134,31 @@ void writeInPlace(const QString& path, const WriteContents& write, const BackupM
         write(*contents);
         if (!contents->flush())
             throw FileWriteError(contents->errorString(), true);
-        reserve(target, contents->size());
-    } catch (const ZVError& error) {
-        if (target.size() != oldSize && !target.resize(oldSize))
-            throw FileWriteError(error.text() + u'\n' + putBack(target, *backup), true);
-        backup->remove();
-        throw;
     } catch (...) {
         backup->remove();
         throw;
     }
+    // The last look before the first byte changes; the backup is the file as it was then.
+    if (!isBasis(path, target, lock)) {
+        backup->remove();
+        throw DestinationChanged();
+    }
+    Overwrite overwrite(target, *lock.identity());
+    const qint64 oldSize = target.size();
     try {
-        copyFileBytes(*contents, target);
-        syncToDisk(target);
+        overwrite.reserve(contents->size());
     } catch (const ZVError& error) {
-        throw FileWriteError(error.text() + u'\n' + putBack(target, *backup), true);
+        // A reserve that failed may have grown the file; put back, it is the old size again.
+        if (target.size() != oldSize)
+            throw FileWriteError(error.text() + u'\n' + putBack(overwrite, *backup, lock), true);
+        backup->remove();
+        throw FileWriteError(error.text(), true);
+    }
+    try {
+        overwrite.copyFrom(*contents);
+        overwrite.sync();
+    } catch (const ZVError& error) {
+        throw FileWriteError(error.text() + u'\n' + putBack(overwrite, *backup, lock), true);
     }
     backup->remove();
 }

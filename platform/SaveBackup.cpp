@@ -148,11 +148,6 @@ std::unique_ptr<QTemporaryFile> SaveBackup::scratchFile() const {
     return scratch;
 }
 
-void SaveBackup::restoreInto(QFileDevice& target) {
-    copyFileBytes(backup, target);
-    syncToDisk(target);
-}
-
 void SaveBackup::remove() {
     backup.close();
     QFile::remove(stem + kBackupSuffix);

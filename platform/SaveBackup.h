@@ -47,9 +47,6 @@ public:
     // A new empty temporary file beside the backup, removed when it goes.
     std::unique_ptr<QTemporaryFile> scratchFile() const;
 
-    // Writes the old bytes back over target (open for writing) and syncs it. Throws ZVError.
-    void restoreInto(QFileDevice& target);
-
     // Removes the backup and its note: the write is over, the file whole.
     void remove();
 

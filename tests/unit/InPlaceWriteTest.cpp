@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/SaveBackup.h"
+#include "unit/LockedFolder.h"
 #include "unit/support/ChildProcess.h"
 #include "unit/support/Files.h"
 
@@ -25,6 +26,8 @@
 
 namespace {
 
+using namespace zvtest;
+
 const QString kMenu = QStringLiteral(ZV_SOURCE_DIR "/examples/menu95.exe");
 
 // A catalogue of titles on CD 3, each with a description of descriptionSize bytes.
@@ -39,48 +42,6 @@ std::unique_ptr<zv::ZVDatabase> catalogueOf(int titles, std::size_t descriptionS
     }
     database->AddCdLabel("Zelvador 03");
     return database;
-}
-
-// A folder the user may not write holding a catalogue the user may, and a cache folder of the
-// user's own.
-struct LockedFolder {
-    QTemporaryDir root;
-    QString folder;
-    QString path;
-    QString cache;
-    QString backups;
-
-    explicit LockedFolder(const zv::ZVDatabase& catalogue) {
-        folder = root.filePath("locked");
-        path = folder + "/zelvador.zdb";
-        cache = root.filePath("cache");
-        backups = cache + "/zelvador/save-backups";
-        QFile::setPermissions(root.path(), QFile::Permissions(0x7755));
-        QDir().mkpath(folder);
-        QDir().mkpath(cache);
-        zv::saveCatalogueFile(catalogue, path);
-        for (const QString& own : {path, cache, folder})
-            zvtest::handToUser(own);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
-    }
-    ~LockedFolder() { QFile::setPermissions(folder, QFile::Permissions(0x7700)); }
-
-    QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
-    // What the cache folder holds: backups, their notes, scratch files.
-    QStringList cacheFiles() const { return QDir(backups).entryList(QDir::Files | QDir::Hidden); }
-    QString backupOf() const {
-        const QStringList found = QDir(backups).entryList({"*.backup"}, QDir::Files);
-        return found.size() == 1 ? backups + u'/' + found[0] : QString();
-    }
-};
-
-// Runs work in a child as the user, with the locked folder's cache as the user's.
-zvtest::ChildResult runWithCache(const LockedFolder& locked, const std::function<std::string()>& work) {
-    return zvtest::runAsUser([&] {
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(locked.cache));
-        return work();
-    });
 }
 
 std::string errorOf(const std::function<void()>& action) {
@@ -189,23 +150,6 @@ TEST(InPlaceWrite, ABackupLeftBehindIsNamedAndStopsTheNextWriteInPlace) {
     qunsetenv("XDG_CACHE_HOME");
 }
 
-TEST(InPlaceWrite, TheBackupPutsTheOldBytesBackOverADamagedFile) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("zelvador.zdb");
-    const QByteArray old = "RW2\0\0\0\0\0 and the rest of the old file";
-    ASSERT_TRUE(zvtest::writeFileBytes(path, old));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath("cache")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    zv::SaveBackup backup(path, file);
-    ASSERT_EQ(file.write(QByteArray(100000, 'd')), 100000);
-    backup.restoreInto(file);
-    EXPECT_EQ(zvtest::fileBytes(path), old);
-    backup.remove();
-    EXPECT_TRUE(zv::leftBackups().empty());
-    qunsetenv("XDG_CACHE_HOME");
-}
-
 // The descriptions of an open catalogue may still be read from its file: they must stay right
 // after saves in place over that file (the old bytes are then only in the backup), after a
 // second one, and after one over another file.
@@ -245,51 +189,6 @@ TEST(InPlaceWrite, AnOpenCatalogueKeepsItsTextsThroughSavesInPlace) {
     EXPECT_EQ(child.output, "saved, texts right; saved, texts right; saved, texts right; ");
     EXPECT_EQ(zvtest::fileBytes(other), zvtest::fileBytes(locked.path));
     EXPECT_EQ(locked.cacheFiles(), QStringList{});
-}
-
-// How zvtool ends under a command line built for the user, a file-size limit and the locked
-// folder's cache: its exact status, or 128 plus the signal that ended it.
-struct ToolEnd {
-    int status = -1;
-    std::string err;
-};
-
-QStringList asUser(const QStringList& command, std::optional<int> fileSizeLimit) {
-    QStringList line;
-    if (::geteuid() == 0)
-        line << "setpriv"
-             << "--reuid=65534"
-             << "--regid=65534"
-             << "--clear-groups"
-             << "--";
-    if (fileSizeLimit)
-        line << "prlimit" << QStringLiteral("--fsize=%1:%1").arg(*fileSizeLimit) << "--";
-    return line + command;
-}
-
-void startTool(QProcess& process, const LockedFolder& locked, const QStringList& args,
-               std::optional<int> fileSizeLimit = std::nullopt) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CACHE_HOME", locked.cache);
-    process.setProcessEnvironment(environment);
-    // Ignored before exec, so that the limit makes writes fail instead of killing zvtool.
-    process.start("/bin/sh", QStringList{"-c", "trap '' XFSZ; exec \"$@\"", "sh"} +
-                                 asUser(QStringList{ZV_BIN_DIR "/zvtool"} + args, fileSizeLimit));
-    process.closeWriteChannel();
-}
-
-ToolEnd endOf(QProcess& process) {
-    if (!process.waitForFinished(120000))
-        return {-1, "did not end"};
-    const int status =
-        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128 + process.exitCode();
-    return {status, process.readAllStandardError().toStdString()};
-}
-
-ToolEnd runTool(const LockedFolder& locked, const QStringList& args, std::optional<int> fileSizeLimit = {}) {
-    QProcess process;
-    startTool(process, locked, args, fileSizeLimit);
-    return endOf(process);
 }
 
 struct LimitCase {

@@ -10,9 +10,11 @@
 #include "menuimport/MenuImport.h"
 #include "menuimport/MenuSource.h"
 #include "menuimport/SourceFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
 #include "platform/Utf8Text.h"
+#include "platform/WriterLock.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -105,6 +107,17 @@ std::string_view actionText(zv::EntryAction action) {
     return "passed over";
 }
 
+// The writer's lock of the catalogue; a Failure when another program keeps it.
+zv::WriterLock lockCatalogue(const QString& path) {
+    try {
+        return zv::WriterLock::Take(path);
+    } catch (const zv::WriterLockBusy&) {
+        throw Failure{u"import: "_s + path + u" is being saved by another program; nothing saved"_s};
+    } catch (const zv::ZVError& error) {
+        throw Failure{u"import: cannot lock "_s + path + u": "_s + error.text() + u"; nothing saved"_s};
+    }
+}
+
 } // namespace
 
 // The entries of one menu executable in memory; throws ReaderError when it has no ".rsrc" section.
@@ -185,6 +198,8 @@ int commandImport(const QStringList& argList) {
     const QString& cataloguePath = args.operands.last();
     const bool several = sources.size() > 1;
 
+    // One writer at a time, from the read the save is based on to its commit.
+    const zv::WriterLock lock = lockCatalogue(cataloguePath);
     const bool catalogueExists = QFileInfo::exists(cataloguePath);
     if (!catalogueExists)
         warnOfLeftBackup(u"import"_s, cataloguePath);
@@ -258,12 +273,16 @@ int commandImport(const QStringList& argList) {
     const QString outputFailure = standardOutputFailure();
     if (!outputFailure.isEmpty())
         throw Failure{u"import: cannot write standard output: "_s + outputFailure + u"; nothing saved"_s};
-    // Another program's change while the import ran would be lost under the save.
+    // Another program's change while the import ran would be lost under the save; the save
+    // looks again right before it commits.
+    const Failure changed{u"import: "_s + cataloguePath +
+                          u" was changed by another program while importing; nothing saved"_s};
     if (zv::FileIdentityOf(cataloguePath) != readIdentity)
-        throw Failure{u"import: "_s + cataloguePath +
-                      u" was changed by another program while importing; nothing saved"_s};
+        throw changed;
     try {
-        zv::saveCatalogueFile(database, cataloguePath);
+        zv::saveCatalogueFile(database, cataloguePath, &lock);
+    } catch (const zv::DestinationChanged&) {
+        throw changed;
     } catch (const zv::ZVError& error) {
         throw Failure{u"import: cannot save "_s + cataloguePath + u": "_s + error.text()};
     }

@@ -1,0 +1,76 @@
+#include "InPlaceFile.h"
+
+#include "Errors.h"
+#include "FileBytes.h"
+
+#include <QFileDevice>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#endif
+
+namespace zv {
+
+namespace {
+
+class SystemFile : public InPlaceFile {
+public:
+    explicit SystemFile(QFileDevice& target) : target(target) {}
+
+    void reserve(qint64 size) override {
+        if (size <= target.size())
+            return;
+#ifdef Q_OS_WIN
+        if (!target.resize(size))
+            throw ZVError(target.errorString());
+#else
+        const int error = ::posix_fallocate(target.handle(), 0, off_t(size));
+        if (error != 0)
+            throw ZVError(systemReason(error));
+#endif
+    }
+
+    qint64 write(qint64 offset, const char* bytes, qint64 size) override {
+        if (!target.seek(offset))
+            throw ZVError(target.errorString());
+        const qint64 written = target.write(bytes, size);
+        if (written <= 0 || !target.flush())
+            throw ZVError(target.errorString());
+        return written;
+    }
+
+    void truncate(qint64 size) override {
+        if (!target.resize(size))
+            throw ZVError(target.errorString());
+    }
+
+    void sync() override {
+        syncToDisk(target);
+    }
+
+private:
+    QFileDevice& target;
+};
+
+InPlaceFileMaker& maker() {
+    static InPlaceFileMaker installed;
+    return installed;
+}
+
+} // namespace
+
+std::unique_ptr<InPlaceFile> systemInPlaceFile(QFileDevice& target) {
+    return std::make_unique<SystemFile>(target);
+}
+
+void setInPlaceFileMaker(InPlaceFileMaker made) {
+    maker() = std::move(made);
+}
+
+std::unique_ptr<InPlaceFile> makeInPlaceFile(QFileDevice& target) {
+    std::unique_ptr<InPlaceFile> system = systemInPlaceFile(target);
+    return maker() ? maker()(std::move(system)) : std::move(system);
+}
+
+} // namespace zv
