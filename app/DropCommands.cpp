@@ -1,6 +1,7 @@
 // Files dropped on the window: a catalogue is opened, menus and CD images are imported.
 #include "ZelvadorApplication.h"
 #include "catalogue/Database.h"
+#include "platform/RegularFile.h"
 #include "zelvador1.h"
 
 #include <QDir>
@@ -26,15 +27,17 @@ QStringList localPaths(const QMimeData* data) {
     return paths;
 }
 
-// By its first bytes, or by its suffix (a damaged catalogue is then told as Open tells it).
+// By its suffix (a damaged catalogue, or one that is no regular file, is then told as Open tells
+// it), or by the first bytes of a regular file; a folder is a source of menus.
 bool isCatalogue(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.exists() || info.isDir())
         return false;
     if (info.suffix().compare(QStringLiteral("zdb"), Qt::CaseInsensitive) == 0)
         return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && zv::StartsAsCatalogue(file.read(kMagicLength).toStdString());
+    QFile file;
+    return zv::OpenRegularFile(file, path) == zv::RegularFile::Refusal::None &&
+           zv::StartsAsCatalogue(file.read(kMagicLength).toStdString());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "widgets/AppInfo.h"
 #include "widgets/MessageBox.h"
 
+#include <new>
+
 namespace zv {
 
 ZelvadorApplication::ZelvadorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -25,6 +27,8 @@ namespace {
 QString errorText(const std::exception& error) {
     if (const auto* userError = dynamic_cast<const ZVError*>(&error))
         return userError->text();
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return QStringLiteral("Not enough memory");
     return QString::fromLocal8Bit(error.what());
 }
 

@@ -7,6 +7,7 @@
 #include "core/CatalogueDocument.h"
 #include "dialogs/about.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "widgets/AppInfo.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
@@ -132,8 +133,9 @@ void TForm1::FormShow() {
         OpenDatabase(QDir::toNativeSeparators(QFileInfo(fileToOpen).absoluteFilePath()));
         return;
     }
-    QFile probe(kDefaultFile);
-    if (probe.open(QIODevice::ReadOnly)) {
+    // A FIFO of that name is not waited on: Open then names it as no regular file.
+    QFile probe;
+    if (zv::OpenRegularFile(probe, kDefaultFile) != zv::RegularFile::Refusal::CannotOpen) {
         probe.close();
         // The full working directory, whatever its length.
         OpenDatabase(QDir::toNativeSeparators(QDir::current().absoluteFilePath(kDefaultFile)));
@@ -166,6 +168,9 @@ void TForm1::OpenDatabase(const QString& path) {
                                   QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
     else if (result.kind == zv::OpenResult::NotOpened)
         zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + path,
+                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
+    else if (result.kind == zv::OpenResult::NotRegular)
+        zv::showMessageBox(this, {path + QStringLiteral(" is not a regular file"),
                                   QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
 }
 

@@ -56,6 +56,28 @@ int versionOfMagic(std::string_view magic) {
     return -1;
 }
 
+// A count is believed only as far as the bytes after it can hold that many records, so that a
+// header that lies costs neither the time nor the memory of records that are not there. A stream
+// cannot tell its size: it may hold at most kStreamRecordLimit.
+void checkCount(std::int32_t count, int version, const RecordReader& reader) {
+    const std::int64_t left = reader.bytesLeft();
+    if (left < 0) {
+        if (count > kStreamRecordLimit)
+            throw ZVError(QStringLiteral("File too large: the header counts %1 titles, more than the %2 "
+                                         "a stream is read for")
+                              .arg(count)
+                              .arg(kStreamRecordLimit));
+        return;
+    }
+    const std::int64_t room = left / kMinRecordSize[std::size_t(version)];
+    if (count > room)
+        throw ZVError(QStringLiteral("File is damaged: the header counts %1 titles, but the %2 bytes "
+                                     "after it hold at most %3")
+                          .arg(count)
+                          .arg(left)
+                          .arg(room));
+}
+
 } // namespace
 
 void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena) {
@@ -113,13 +135,15 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
     for (ZVData& record : records)
         record.ownAllTexts();
     textSource = reader.takeSource();
+    if (reader.bytesLeft() > std::int64_t(kCatalogueByteLimit - kMagicCompared))
+        RecordReader::throwTooLarge();
     reader.readByte(); // the fourth byte of the magic carries nothing
     const std::int32_t count = reader.readInt32();
     if (count <= 0)
         return;
+    checkCount(count, version, reader);
     if (reader.bytesLeft() >= 0)
-        records.reserve(std::size_t(
-            std::min<std::int64_t>(count, reader.bytesLeft() / kMinRecordSize[std::size_t(version)])));
+        records.reserve(std::size_t(count));
     LabelledCds labelledCds;
     std::vector<std::string> labels;
     HeldCounter counter(heldCounts);

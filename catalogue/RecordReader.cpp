@@ -75,6 +75,10 @@ bool RecordReader::readMoreOfStream(std::size_t wanted) {
             size = std::min(size, std::max<std::size_t>(std::size_t(total), 1));
         if (size <= block.size())
             return false;
+        // A stream that never ends is kept only up to what a file may hold.
+        if (block.size() >= kCatalogueByteLimit)
+            throwTooLarge();
+        size = std::size_t(std::min<std::uint64_t>(size, kCatalogueByteLimit));
         MemoryBlock larger(size);
         if (filled > 0)
             std::memcpy(larger.data(), block.data(), filled);
@@ -112,6 +116,10 @@ void RecordReader::readUpToAvailable(std::size_t count) {
     while (available() < count)
         if (!readMore(count - available()))
             throwEndsEarly();
+}
+
+void RecordReader::throwTooLarge() {
+    throw ZVError(QStringLiteral("File too large (more than %1 MiB)").arg(kCatalogueByteLimit >> 20));
 }
 
 void RecordReader::checkUnchanged() const {

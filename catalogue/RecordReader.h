@@ -18,6 +18,12 @@ namespace zv {
 
 class HeldFile;
 
+// The most bytes a catalogue may hold, a file or a stream: above twice a catalogue of a million
+// titles, and a bound on what a stream that never ends makes us keep.
+constexpr std::uint64_t kCatalogueByteLimit = std::uint64_t(4) << 30;
+// The most titles a stream may hold, whose size cannot tell whether its count is true.
+constexpr std::int32_t kStreamRecordLimit = 1'000'000;
+
 // Bounded reads of a catalogue file, record by record as its bytes come. A regular file is read
 // in pieces into one reused buffer and stays held open for the long texts, which are passed over
 // and read later by their place; any other device (a pipe, a buffer) cannot be read again, so its
@@ -98,6 +104,8 @@ public:
     std::unique_ptr<TextSource> takeSource() { return std::move(ownSource); }
     // Throws ZVError when the file changed while it was read.
     void checkUnchanged() const;
+    // The refusal of a catalogue of more than kCatalogueByteLimit bytes.
+    [[noreturn]] static void throwTooLarge();
 
 private:
     std::size_t available() const {

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,11 @@ std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
 
 } // namespace
 
-CatalogueDocument::CatalogueDocument(QObject* parent)
-    : QObject(parent), database(std::make_unique<ZVDatabase>()) {}
+CatalogueDocument::CatalogueDocument(QObject* parent, Reader reader)
+    : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {
+    if (!this->reader)
+        this->reader = [](ZVDatabase& into, QIODevice& file) { into.LoadFromFile(file); };
+}
 
 CatalogueDocument::~CatalogueDocument() = default;
 
@@ -51,20 +55,34 @@ OpenResult CatalogueDocument::open(const QString& path) {
     name = path;
     modified = false;
     database = std::make_unique<ZVDatabase>();
+    // Made before the read: after memory ran out, nothing need be allocated to show no catalogue.
+    auto nothingRead = std::make_unique<ZVDatabase>();
     OpenResult result;
-    QFile file(path);
-    // A missing file holds nothing to lose; any other stays guarded until it is read whole.
-    cameWhole = !file.exists();
     identity = FileIdentityOf(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A missing file holds nothing to lose; any other stays guarded until it is read whole.
+    cameWhole = !identity;
+    QFile file;
+    // Never waited on: a FIFO or a device is refused before it is opened.
+    switch (OpenRegularFile(file, path)) {
+    case RegularFile::Refusal::NotRegular:
+        result.kind = OpenResult::NotRegular;
+        break;
+    case RegularFile::Refusal::CannotOpen:
         result.kind = OpenResult::NotOpened;
-    } else {
+        break;
+    case RegularFile::Refusal::None:
         identity = FileIdentityOf(file);
         try {
-            database->LoadFromFile(file);
+            reader(*database, file);
             cameWhole = true;
         } catch (const ZVError& error) {
             result = {OpenResult::ReadError, error.text()};
+        } catch (...) {
+            // What else stopped the read may have left the catalogue half made: none is shown.
+            database = std::move(nothingRead);
+            emit replaced();
+            emit changed();
+            throw;
         }
     }
     emit replaced();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,8 @@ struct WriteFailure {
 
 // What opening a file came to; the catalogue then holds what could be read.
 struct OpenResult {
-    enum Kind { Read, NotOpened, ReadError } kind = Read;
+    // NotRegular: a FIFO, a device, a socket or a folder, refused before it is opened.
+    enum Kind { Read, NotOpened, NotRegular, ReadError } kind = Read;
     // The reader's text for a read error.
     QString error;
 };
@@ -33,7 +35,11 @@ class CatalogueDocument : public QObject {
     Q_OBJECT
 
 public:
-    explicit CatalogueDocument(QObject* parent = nullptr);
+    // What reads a catalogue file into a new catalogue: LoadFromFile, or in a test one that fails
+    // as a real read can (memory that runs out).
+    using Reader = std::function<void(ZVDatabase& into, QIODevice& file)>;
+
+    explicit CatalogueDocument(QObject* parent = nullptr, Reader reader = {});
     ~CatalogueDocument() override;
 
     const ZVDatabase& catalogue() const { return *database; }
@@ -49,7 +55,9 @@ public:
     // Whether path names the file at fileName, through any link.
     bool isDocumentFile(const QString& path) const;
 
-    // Reads the file at path, which becomes fileName; what it held replaces the catalogue.
+    // Reads the file at path, which becomes fileName; what it held replaces the catalogue. A read
+    // that fails with anything but the reader's ZVError (std::bad_alloc) leaves an empty catalogue
+    // under the new name, tells the observers, and throws on.
     OpenResult open(const QString& path);
     // Another catalogue on show as opening a file shows it, without the file.
     void replace(std::unique_ptr<ZVDatabase> replacement);
@@ -72,6 +80,7 @@ signals:
 private:
     void setModified(bool value);
 
+    Reader reader;
     std::unique_ptr<ZVDatabase> database;
     QString name;
     bool modified = false;

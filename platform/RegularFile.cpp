@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "FileBytes.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -31,31 +33,67 @@ std::uint64_t blockDeviceSize(int descriptor) {
     return end < 0 ? 0 : std::uint64_t(end);
 }
 
-} // namespace
+struct Descriptor {
+    int descriptor = -1;
+    RegularFile::Refusal refusal = RegularFile::Refusal::None;
+    int error = 0;
+};
 
-RegularFile::Opened RegularFile::Open(const QString& path, Accept accept) {
+// The descriptor of path, opened read-only when it is a file that accept lets through; status
+// receives what fstat says of it.
+Descriptor openDescriptor(const QString& path, RegularFile::Accept accept, struct stat& status) {
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
     // Looked at before the open, so that nothing is opened that could block or act on opening.
-    if (name.isEmpty() || ::stat(name.constData(), &status) != 0)
-        return {nullptr, Refusal::CannotOpen};
+    if (name.isEmpty())
+        return {-1, RegularFile::Refusal::CannotOpen, ENOENT};
+    if (::stat(name.constData(), &status) != 0)
+        return {-1, RegularFile::Refusal::CannotOpen, errno};
     if (!accepted(status, accept))
-        return {nullptr, Refusal::NotRegular};
+        return {-1, RegularFile::Refusal::NotRegular, 0};
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        return {nullptr, Refusal::CannotOpen};
+        return {-1, RegularFile::Refusal::CannotOpen, errno};
     // The name may have been pointed elsewhere between the look and the open.
     if (::fstat(descriptor, &status) != 0 || !accepted(status, accept)) {
         ::close(descriptor);
-        return {nullptr, Refusal::NotRegular};
+        return {-1, RegularFile::Refusal::NotRegular, 0};
     }
+    return {descriptor, RegularFile::Refusal::None, 0};
+}
+
+} // namespace
+
+RegularFile::Opened RegularFile::Open(const QString& path, Accept accept) {
+    struct stat status {};
+    const Descriptor opened = openDescriptor(path, accept, status);
+    if (opened.refusal != Refusal::None)
+        return {nullptr, opened.refusal};
     const bool blockDevice = S_ISBLK(status.st_mode);
-    const std::uint64_t size = blockDevice ? blockDeviceSize(descriptor) : std::uint64_t(status.st_size);
-    return {std::unique_ptr<RegularFile>(new RegularFile(descriptor, size, blockDevice)), Refusal::None};
+    const std::uint64_t size =
+        blockDevice ? blockDeviceSize(opened.descriptor) : std::uint64_t(status.st_size);
+    return {std::unique_ptr<RegularFile>(new RegularFile(opened.descriptor, size, blockDevice)),
+            Refusal::None};
 }
 
 RegularFile::~RegularFile() {
     ::close(descriptor);
+}
+
+RegularFile::Refusal OpenRegularFile(QFile& file, const QString& path, QString* reason) {
+    struct stat status {};
+    const Descriptor opened = openDescriptor(path, RegularFile::Accept::RegularOnly, status);
+    if (opened.refusal == RegularFile::Refusal::None) {
+        file.setFileName(path);
+        if (file.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return RegularFile::Refusal::None;
+        ::close(opened.descriptor);
+        if (reason)
+            *reason = file.errorString();
+        return RegularFile::Refusal::CannotOpen;
+    }
+    if (reason && opened.refusal == RegularFile::Refusal::CannotOpen)
+        *reason = systemReason(opened.error);
+    return opened.refusal;
 }
 
 bool RegularFile::readAt(std::uint64_t offset, void* out, std::uint64_t count) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+class QFile;
+
 namespace zv {
 
 // A file opened for reading without ever waiting on it: a FIFO, a character device or a folder is
@@ -39,5 +41,10 @@ private:
     std::uint64_t bytes;
     bool blockDevice;
 };
+
+// Opens path into file for reading as RegularFile::Open does: a regular file only, never waited
+// on; the file then owns the descriptor. When it cannot be opened, reason (if given) receives
+// the system's reason.
+RegularFile::Refusal OpenRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
 
 } // namespace zv

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <new>
 #include <sys/stat.h>
 
 using namespace zvtest;
@@ -82,6 +83,61 @@ TEST(CatalogueDocument, AFileThatCannotBeReadWholeIsGuarded) {
     // A missing file holds nothing to lose.
     EXPECT_EQ(document.open(folder.filePath(QStringLiteral("missing.zdb"))).kind, zv::OpenResult::NotOpened);
     EXPECT_TRUE(document.cameWholeFromFile());
+}
+
+// A FIFO, a device or a folder is refused before it is opened: an empty catalogue under its name,
+// as for a file that cannot be opened.
+TEST(CatalogueDocument, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("fifo.zdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dir = folder.filePath(QStringLiteral("folder.zdb"));
+    ASSERT_TRUE(QDir().mkdir(dir));
+    const QString good = folder.filePath(QStringLiteral("good.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a"})), good);
+    for (const QString& path : {fifo, dir, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        zv::CatalogueDocument document;
+        ASSERT_EQ(document.open(good).kind, zv::OpenResult::Read);
+        QSignalSpy replaced(&document, &zv::CatalogueDocument::replaced);
+        EXPECT_EQ(document.open(path).kind, zv::OpenResult::NotRegular);
+        EXPECT_EQ(document.catalogue().GetCount(), 0);
+        EXPECT_EQ(document.fileName(), path);
+        EXPECT_EQ(replaced.count(), 1);
+    }
+}
+
+// Whatever stops a read besides the reader's own error (memory that ran out, here after the
+// whole file was read) leaves no half-made catalogue on show: an empty one under the new name,
+// told to the observers, and the error goes on to the caller.
+TEST(CatalogueDocument, AReadThatFailsOtherwiseLeavesAnEmptyCatalogueAndTellsItsObservers) {
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.zdb"));
+    const QString second = folder.filePath(QStringLiteral("second.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a", "b"})), first);
+    writeCatalogue(*makeCatalogue({{.cd = 7, .name = "c"}}), second);
+    bool fail = false;
+    zv::CatalogueDocument document(nullptr, [&fail](zv::ZVDatabase& into, QIODevice& file) {
+        into.LoadFromFile(file);
+        if (fail)
+            throw std::bad_alloc();
+    });
+    ASSERT_EQ(document.open(first).kind, zv::OpenResult::Read);
+    fail = true;
+    QSignalSpy replaced(&document, &zv::CatalogueDocument::replaced);
+    QSignalSpy changed(&document, &zv::CatalogueDocument::changed);
+    EXPECT_THROW(document.open(second), std::bad_alloc);
+    EXPECT_EQ(document.catalogue().GetCount(), 0);
+    EXPECT_TRUE(document.catalogue().GetCdLabels().empty());
+    EXPECT_EQ(document.fileName(), second);
+    EXPECT_FALSE(document.isModified());
+    // Not read whole: a save over it asks first.
+    EXPECT_FALSE(document.cameWholeFromFile());
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    fail = false;
+    EXPECT_EQ(document.open(first).kind, zv::OpenResult::Read);
+    EXPECT_EQ(document.catalogue().GetCount(), 2);
 }
 
 TEST(CatalogueDocument, KnowsWhenAnotherProgramChangedItsFile) {

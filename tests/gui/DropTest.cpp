@@ -3,6 +3,7 @@
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zvtest;
 
@@ -75,6 +77,20 @@ TEST(Drop, ACatalogueOpensAskingAboutUnsavedChangesAsOpenDoes) {
     }
     EXPECT_EQ(form.currentFileName(), other);
     EXPECT_EQ(listedNames(form), QStringList{QStringLiteral("Other")});
+}
+
+// A catalogue by its name that is a FIFO is refused as Open refuses it, without waiting on it.
+TEST(Drop, ACatalogueThatIsAFifoIsNamedAsNoRegularFile) {
+    auto opened = openWindow({{.name = "Kept"}});
+    TForm1& form = *opened->form;
+    const QString fifo = opened->folder.filePath(QStringLiteral("fifo.zdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const MessageBoxRecorder boxes;
+    EXPECT_TRUE(drop(form, {fifo}));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QDir::toNativeSeparators(fifo) + QStringLiteral(" is not a regular file"));
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
 }
 
 TEST(Drop, MenusImagesAndFoldersAreOneImport) {

@@ -490,7 +490,7 @@ TEST(OpenDatabase, AFileThatCannotBeReadLeavesAnEmptyCatalogueWithAll) {
          QMessageBox::Information},
         {"missing file", missing, QStringLiteral("Unable to open database file\n") + missing,
          QMessageBox::Warning},
-        {"a folder", folder.path(), QStringLiteral("Unable to open database file\n") + folder.path(),
+        {"a folder", folder.path(), folder.path() + QStringLiteral(" is not a regular file"),
          QMessageBox::Warning},
     };
     for (const OpenFailure& failure : failures) {

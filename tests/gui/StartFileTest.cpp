@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zvtest;
 
@@ -65,13 +66,22 @@ TEST(StartFile, ANamedFileThatCannotBeReadIsToldAsOpenTellsIt) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("Just some notes.\n");
     text.close();
+    // Never opened to wait on, whether or not a program writes into it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.zdb"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.zdb")));
+    const QString noFile = QStringLiteral(" is not a regular file");
     const struct {
         const char* file;
-        const char* firstLine;
+        QString firstLine;
         QMessageBox::Icon icon;
     } cases[] = {
-        {"notes.txt", "Database Read Error:", QMessageBox::Information},
-        {"missing.zdb", "Unable to open database file", QMessageBox::Warning},
+        {"notes.txt", QStringLiteral("Database Read Error:"), QMessageBox::Information},
+        {"missing.zdb", QStringLiteral("Unable to open database file"), QMessageBox::Warning},
+        {"fifo.zdb", QDir::toNativeSeparators(folder.filePath(QStringLiteral("fifo.zdb"))) + noFile,
+         QMessageBox::Warning},
+        {"folder.zdb", QDir::toNativeSeparators(folder.filePath(QStringLiteral("folder.zdb"))) + noFile,
+         QMessageBox::Warning},
+        {"/dev/zero", QStringLiteral("/dev/zero") + noFile, QMessageBox::Warning},
     };
     for (const auto& named : cases) {
         SCOPED_TRACE(named.file);
@@ -80,14 +90,30 @@ TEST(StartFile, ANamedFileThatCannotBeReadIsToldAsOpenTellsIt) {
         form.setFileToOpen(QString::fromLatin1(named.file));
         showWindow(form);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QString::fromLatin1(named.firstLine)))
-            << boxes.boxes()[0].text.toStdString();
+        EXPECT_TRUE(boxes.boxes()[0].text.startsWith(named.firstLine)) << boxes.boxes()[0].text.toStdString();
         EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
         EXPECT_EQ(boxes.boxes()[0].icon, named.icon);
-        EXPECT_EQ(form.currentFileName(),
-                  QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(named.file))));
+        EXPECT_EQ(
+            form.currentFileName(),
+            QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(QString::fromLatin1(named.file))));
         EXPECT_TRUE(form.zvselect->count() == 1 && form.ZVDataList->model()->rowCount() == 0);
     }
+}
+
+// The default file looked for at start is not waited on either.
+TEST(StartFile, ADefaultFileThatIsAFifoIsNamedAsNoRegularFile) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("zelvador.zdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const WorkingDirectory inside(folder.path());
+    const MessageBoxRecorder boxes;
+    TForm1 form;
+    showWindow(form);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              QDir::toNativeSeparators(fifo) + QStringLiteral(" is not a regular file"));
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
+    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
 }
 
 TEST(StartFile, WithoutAnyTheLastCatalogueOpenedOrSavedIsOpened) {

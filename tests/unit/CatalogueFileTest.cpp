@@ -4,10 +4,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -173,7 +175,7 @@ TEST(CatalogueFile, RefusesDamagedFilesKeepingTheRecordsBeforeTheDamage) {
         {"truncated-record.zdb", "File is damaged: record 2 ends early at byte 100", 1, 2},
         {"negative-length.zdb", "File is damaged: record 1 has a negative text length (-5) at byte 13", 0, 2},
         {"oversized-length.zdb",
-         "File is damaged: record 1 has a text of 1000 bytes at byte 13, but only 3 bytes follow", 0, 2},
+         "File is damaged: record 1 has a text of 1000 bytes at byte 13, but only 32 bytes follow", 0, 2},
     };
     for (const Row& row : rows) {
         const Loaded loaded = load(readFixture(row.fixture));
@@ -210,18 +212,80 @@ TEST(CatalogueFile, EveryCutOfAGoodFileIsRefusedAndKeepsTheWholeRecordsBeforeIt)
         std::int32_t whole = 0;
         for (const std::size_t end : recordEnds)
             whole += end <= cut ? 1 : 0;
-        EXPECT_EQ(loaded.database->GetCount(), whole) << "cut at " << cut;
+        // Below three smallest records after the header, the count itself cannot be true.
         const std::string damaged = cut < 3   ? "File is not a zelvador database file"
                                     : cut < 8 ? "File is damaged: the header ends early at byte "
-                                              : "File is damaged: record " + std::to_string(whole + 1) + " ";
+                                    : cut < 8 + 3 * 41
+                                        ? "File is damaged: the header counts 3 titles, "
+                                        : "File is damaged: record " + std::to_string(whole + 1) + " ";
+        if (cut >= 8 && cut < 8 + 3 * 41)
+            whole = 0;
         EXPECT_EQ(loaded.error.substr(0, damaged.size()), damaged) << "cut at " << cut;
+        EXPECT_EQ(loaded.database->GetCount(), whole) << "cut at " << cut;
     }
 }
 
+// A count is believed only as far as the bytes after the header can hold that many of the
+// version's smallest records (33, 37 and 41 bytes): a lying header is refused before any record is
+// read, never after reading what the count claims.
+TEST(CatalogueFile, ACountTheFileCannotHoldIsRefusedBeforeAnyRecordIsRead) {
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::string error;
+        std::int32_t records;
+    };
+    const auto header = [](const char* magic, std::int32_t count) {
+        return std::string(magic, 3) + '\0' + int32(count);
+    };
+    const Row rows[] = {
+        {"two smallest version 2 records, counted as two", header("RW2", 2) + std::string(82, '\0'), "", 2},
+        {"two smallest version 2 records, counted as three", header("RW2", 3) + std::string(82, '\0'),
+         "File is damaged: the header counts 3 titles, but the 82 bytes after it hold at most 2", 0},
+        {"version 1 records are 37 bytes at least", header("RW1", 3) + std::string(110, '\0'),
+         "File is damaged: the header counts 3 titles, but the 110 bytes after it hold at most 2", 0},
+        {"version 0 records are 33 bytes at least", header("RXK", 3) + std::string(99, '\0'), "", 3},
+        {"the most a count can say", header("RW2", INT32_MAX) + recordBytes({}, 2),
+         "File is damaged: the header counts 2147483647 titles, but the 44 bytes after it hold at most 1", 0},
+        {"a count with nothing after it", header("RW2", 1),
+         "File is damaged: the header counts 1 titles, but the 0 bytes after it hold at most 0", 0},
+    };
+    for (const Row& row : rows) {
+        const Loaded loaded = load(row.bytes);
+        EXPECT_EQ(loaded.error, row.error) << row.what;
+        EXPECT_EQ(loaded.database->GetCount(), row.records) << row.what;
+    }
+}
+
+// A 1 GiB file of zeros after a header that claims 2^31-1 titles, as a sparse file that costs
+// the disk nothing: refused at once, without reading its gigabyte.
+TEST(CatalogueFile, ASparseFileWithALyingCountIsRefusedWithoutReadingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("sparse.zdb"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const std::string header = std::string("RW2\0", 4) + int32(INT32_MAX);
+    ASSERT_EQ(file.write(header.data(), qint64(header.size())), qint64(header.size()));
+    ASSERT_TRUE(file.resize(qint64(1) << 30));
+    ASSERT_TRUE(file.seek(0));
+    zv::ZVDatabase database;
+    try {
+        database.LoadFromFile(file);
+        ADD_FAILURE() << "read";
+    } catch (const zv::ZVError& error) {
+        EXPECT_EQ(error.text().toStdString(), "File is damaged: the header counts 2147483647 titles, but the "
+                                              "1073741816 bytes after it hold at most 26188824");
+    }
+    EXPECT_EQ(database.GetCount(), 0);
+}
+
 TEST(CatalogueFile, HugeLengthIsRefusedBeforeAllocating) {
-    const std::string bytes = std::string("RW2\0", 4) + int32(1) + int32(1) + '\x02' + int32(INT32_MAX);
-    EXPECT_EQ(load(bytes).error,
-              "File is damaged: record 1 has a text of 2147483647 bytes at byte 13, but only 0 bytes follow");
+    // Room after the length for the rest of one smallest record, so that the count is believed.
+    const std::string bytes =
+        std::string("RW2\0", 4) + int32(1) + int32(1) + '\x02' + int32(INT32_MAX) + std::string(32, '\0');
+    EXPECT_EQ(
+        load(bytes).error,
+        "File is damaged: record 1 has a text of 2147483647 bytes at byte 13, but only 32 bytes follow");
 }
 
 TEST(CatalogueFile, EmptyAndAbsentTextsAreBothWrittenAsLengthZeroAndReadBackAsAbsent) {
@@ -292,6 +356,33 @@ private:
     std::string bytes;
     std::size_t at = 0;
 };
+
+// A stream cannot tell its size, so its count cannot be held against it: more than a million
+// titles is refused at once, and a count it does not keep is found as the bytes end.
+TEST(CatalogueFile, AStreamHoldsAtMostAMillionTitles) {
+    const auto header = [](std::int32_t count) { return std::string("RW2\0", 4) + int32(count); };
+    const std::string record = recordBytes({}, 2);
+    for (const auto& [what, bytes, error] : {
+             std::tuple{"a million and one", header(1'000'001) + record,
+                        std::string("File too large: the header counts 1000001 titles, more than the 1000000 "
+                                    "a stream is read for")},
+             std::tuple{"the most a count can say", header(INT32_MAX),
+                        std::string("File too large: the header counts 2147483647 titles, more than the "
+                                    "1000000 a stream is read for")},
+             std::tuple{"a million, of which one comes", header(1'000'000) + record,
+                        std::string("File is damaged: record 2 ends early at byte 52")},
+         }) {
+        PipeDevice pipe(bytes);
+        zv::ZVDatabase database;
+        std::string message;
+        try {
+            database.LoadFromFile(pipe);
+        } catch (const zv::ZVError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, error) << what;
+    }
+}
 
 TEST(CatalogueFile, ReadsFromADeviceThatCannotTellItsSize) {
     const std::string good = std::string("RW2\0", 4) + int32(1) + recordBytes({.description = "long"}, 2);

@@ -6,13 +6,18 @@
 #include "zelvador/Version.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -251,9 +256,6 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         {"a text file",
          {"info", fixture("text-file.zdb")},
          "zvtool: info: " + text + ": File is not a zelvador database file\n"},
-        {"a device of endless zeros, refused at its first bytes",
-         {"info", "/dev/zero"},
-         "zvtool: info: /dev/zero: File is not a zelvador database file\n"},
         {"a damaged file",
          {"list", fixture("truncated-record.zdb")},
          "zvtool: list: " + cut + ": File is damaged: record 2 ends early at byte 100\n"},
@@ -276,17 +278,182 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
     }
 }
 
-// A pipe is read as its bytes come: an endless stream that is no catalogue is refused at once.
-TEST(Zvtool, AnEndlessPipeThatIsNoCatalogueIsRefusedAtOnce) {
+// zvtool with a shell's standard input: the pipe of a shell command before it.
+ToolRun zvtoolAfter(const QString& before, const QString& arguments) {
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("yes | \"$0\" info /dev/stdin"),
+                {QStringLiteral("-c"), before + QStringLiteral(" | \"$0\" ") + arguments,
                  QStringLiteral(ZV_BIN_DIR "/zvtool")});
-    ASSERT_TRUE(shell.waitForFinished(20000));
-    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(shell.exitCode(), 2);
-    EXPECT_EQ(shell.readAllStandardError().toStdString(),
-              "zvtool: info: /dev/stdin: File is not a zelvador database file\n");
+    shell.closeWriteChannel();
+    ToolRun run;
+    if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = shell.exitCode();
+    run.out = shell.readAllStandardOutput().toStdString();
+    run.err = shell.readAllStandardError().toStdString();
+    return run;
+}
+
+// zvtool with bytes on its standard input through a pipe, or with a file as its standard input.
+ToolRun zvtoolReading(const QStringList& args, const QByteArray& input, const QString& inputFile = {}) {
+    QProcess process;
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
+    process.start(QStringLiteral(ZV_BIN_DIR "/zvtool"), args);
+    if (inputFile.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    ToolRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string int32(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {char(bits & 0xff), char(bits >> 8 & 0xff), char(bits >> 16 & 0xff), char(bits >> 24 & 0xff)};
+}
+
+// A catalogue given as a FIFO (with or without a program writing into it), a device, a socket or
+// a folder is refused at once, by every command that reads one; nothing opens it to wait.
+TEST_F(ZvtoolCatalogue, ACatalogueThatIsNoRegularFileIsRefusedAtOnce) {
+    const QString fifo = folder.filePath("fifo.zdb");
+    const QString fed = folder.filePath("fed.zdb");
+    for (const QString& name : {fifo, fed})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    // The writer waits for a reader that never comes; it is stopped at the end.
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec cat \"$0\" > \"$1\""), path, fed});
+    ASSERT_TRUE(writer.waitForStarted());
+    const QString socket = folder.filePath("socket.zdb");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socket);
+    ASSERT_LT(std::size_t(socketName.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketName.constData(), std::size_t(socketName.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    const QString dir = folder.filePath("folder.zdb");
+    ASSERT_TRUE(QDir(folder.path()).mkpath("folder.zdb"));
+    const QString output = folder.filePath("out.txt");
+    for (const QString& source : {fifo, fed, QStringLiteral("/dev/zero"), socket, dir}) {
+        for (const QStringList& args :
+             {QStringList{"info", source}, QStringList{"list", source},
+              QStringList{"search", source, "--name", "a"}, QStringList{"export", source, output},
+              QStringList{"import", path, source}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const ToolRun run = zvtool(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "zvtool: " + args[0].toStdString() + ": " + source.toStdString() +
+                                   " is not a regular file\n");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(output));
+    ::close(listening);
+    writer.kill();
+    writer.waitForFinished();
+}
+
+// A file whose header claims 2^31-1 titles, then a gigabyte of zeros the disk does not hold: the
+// count is held against the size before any record is read.
+TEST_F(ZvtoolCatalogue, ASparseFileWithALyingCountIsRefusedAsDamaged) {
+    const QString sparse = folder.filePath("sparse.zdb");
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string header = std::string("RW2\0", 4) + int32(INT32_MAX);
+    ASSERT_EQ(file.write(header.data(), qint64(header.size())), qint64(header.size()));
+    ASSERT_TRUE(file.resize(qint64(1) << 30));
+    file.close();
+    const ToolRun run = zvtool({"info", sparse});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zvtool: info: " + sparse.toStdString() +
+                           ": File is damaged: the header counts 2147483647 titles, but the 1073741816 bytes "
+                           "after it hold at most 26188824\n");
+}
+
+// Standard input is read when '-' names the catalogue, and only then: a pipe as its bytes come, a
+// file given as standard input as any file.
+TEST_F(ZvtoolCatalogue, StandardInputIsReadForADash) {
+    const QByteArray bytes = zvtest::fileBytes(path);
+    const ToolRun fromFile = zvtool({"info", path});
+    ASSERT_EQ(fromFile.status, 0);
+    for (const QStringList& args : {QStringList{"info", "-"}, QStringList{"list", "-"},
+                                    QStringList{"search", "-", "--description", "dem"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QStringList named = args;
+        named[1] = path;
+        const ToolRun expected = zvtool(named);
+        ASSERT_EQ(expected.status, 0);
+        for (const ToolRun& run : {zvtoolReading(args, bytes), zvtoolReading(args, {}, path)}) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out, expected.out);
+        }
+    }
+    // The descriptions of a pipe are kept from its bytes.
+    const QString exported = folder.filePath("from-file.txt");
+    const QString piped = folder.filePath("from-pipe.txt");
+    ASSERT_EQ(zvtool({"export", path, exported}).status, 0);
+    const ToolRun run = zvtoolReading({"export", "-", piped}, bytes);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(zvtest::fileBytes(piped), zvtest::fileBytes(exported));
+}
+
+// What standard input may be: a stream is bounded by its count (a million titles) and by what it
+// holds; what is no catalogue is refused at its first bytes, however long it would go on.
+TEST_F(ZvtoolCatalogue, AStreamThroughADashIsBounded) {
+    const std::string header = std::string("RW2\0", 4);
+    const std::string record = std::string(4, '\1') + '\2' + std::string(36, '\0');
+    struct Row {
+        const char* what;
+        QString before;
+        QString arguments;
+        int status;
+        std::string err;
+    };
+    const auto printed = [](const std::string& bytes) {
+        QString octal;
+        for (const char c : bytes)
+            octal += QStringLiteral("\\%1").arg(unsigned(static_cast<unsigned char>(c)), 3, 8, QChar(u'0'));
+        return QStringLiteral("printf '") + octal + QStringLiteral("'");
+    };
+    const Row rows[] = {
+        {"an endless stream that is no catalogue", "yes", "info -", 2,
+         "zvtool: info: standard input: File is not a zelvador database file\n"},
+        {"endless zeros", "cat /dev/zero", "info -", 2,
+         "zvtool: info: standard input: File is not a zelvador database file\n"},
+        {"nothing", "true", "info -", 2,
+         "zvtool: info: standard input: File is not a zelvador database file\n"},
+        {"a count of more than a million, then endless records",
+         "(" + printed(header + int32(1'000'001)) + "; while :; do " + printed(record) + "; done)", "info -",
+         2,
+         "zvtool: info: standard input: File too large: the header counts 1000001 titles, more than the "
+         "1000000 a stream is read for\n"},
+        {"a count of two, then one record", printed(header + int32(2) + record), "info -", 2,
+         "zvtool: info: standard input: File is damaged: record 2 ends early at byte 49\n"},
+        {"a million titles, then more bytes than they take",
+         "(" + printed(header + int32(1'000'000)) + "; cat /dev/zero)", "info -", 0, ""},
+        {"a pipe by another name", "yes", "info /dev/stdin", 2,
+         "zvtool: info: /dev/stdin is not a regular file\n"},
+        {"a catalogue to save", "true", "import menu.exe -", 2,
+         "zvtool: import: CATALOGUE cannot be standard input, as it is saved; name a file (./- for a file "
+         "named -)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ToolRun run = zvtoolAfter(row.before, row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
+    }
 }
 
 TEST_F(ZvtoolCatalogue, ExportWritesTheWindowsBytesAndNeverTheCatalogue) {

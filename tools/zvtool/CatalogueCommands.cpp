@@ -27,7 +27,8 @@ namespace {
 
 constexpr const char* kInfoUsage = "usage: zvtool info CATALOGUE\n"
                                    "Prints the file version, the number of titles and of CD labels,\n"
-                                   "then the CD labels in label order.\n";
+                                   "then the CD labels in label order.\n"
+                                   "CATALOGUE - reads it from standard input.\n";
 constexpr const char* kListUsage =
     "usage: zvtool list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
     "                  [--name TEXT] [--description TEXT]\n"
@@ -36,17 +37,18 @@ constexpr const char* kListUsage =
     "  --category C        only titles of category C; may be given more than once\n"
     "  --name TEXT         only titles whose name contains TEXT, case ignored, as search finds them\n"
     "  --description TEXT  only titles whose description contains TEXT, as search finds them\n"
-    "Each option given narrows the list further.\n";
+    "Each option given narrows the list further. CATALOGUE - reads it from standard input.\n";
 constexpr const char* kExportUsage =
     "usage: zvtool export [--format text|csv] CATALOGUE OUTPUT\n"
-    "Writes the catalogue as the window's Export command does; OUTPUT - is standard output.\n"
+    "Writes the catalogue as the window's Export command does; CATALOGUE - is standard input,\n"
+    "OUTPUT - is standard output.\n"
     "CATALOGUE itself is not changed.\n"
     "  --format text  the text export (the default)\n"
     "  --format csv   CSV for spreadsheets: UTF-8, a header row, one row per title\n";
 constexpr const char* kSearchUsage =
     "usage: zvtool search CATALOGUE --name TEXT | --description TEXT\n"
     "Prints the names of the titles whose name (or description) contains TEXT, case ignored.\n"
-    "Exit status 1 when no title matches.\n";
+    "Exit status 1 when no title matches. CATALOGUE - reads it from standard input.\n";
 
 const QString kStandardOutput = QStringLiteral("-");
 
@@ -156,7 +158,8 @@ int commandExport(const QStringList& argList) {
         format = exportFormat(value);
     const QString& output = args.operands[1];
     // Written atomically, the export would replace the catalogue it was made from.
-    if (output != kStandardOutput && zv::IsSameFile(args.operands[0], output))
+    if (output != kStandardOutput && !isStandardInput(args.operands[0]) &&
+        zv::IsSameFile(args.operands[0], output))
         throw Failure{u"export: "_s + output + u" is the catalogue "_s + args.operands[0] +
                       u"; choose another output file. Nothing written"_s};
     zv::ZVDatabase& database = loadCatalogue(u"export"_s, args.operands[0]);

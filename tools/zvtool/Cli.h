@@ -48,9 +48,15 @@ void writeErr(const QString& line);
 // Flushes standard output: empty when everything written so far arrived, else the reason.
 QString standardOutputFailure();
 
+// Whether a catalogue operand stands for standard input ('-').
+inline bool isStandardInput(const QString& operand) {
+    return operand == QLatin1String("-");
+}
+
 // The one catalogue of this run, empty until loaded; freed when the process ends.
 zv::ZVDatabase& runCatalogue();
-// Reads the catalogue file at path into runCatalogue(); Failure "<command>: ..." when it cannot.
+// Reads the catalogue file at path (standard input for '-') into runCatalogue(); Failure
+// "<command>: ..." when it cannot, also when path is no regular file.
 // Says first on standard error when a save of that file did not finish (warnOfLeftBackup).
 // readIdentity, when given, receives the identity of the file as it was read.
 zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,

@@ -3,9 +3,11 @@
 #include "catalogue/Database.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveBackup.h"
 
 #include <QFile>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,21 +23,44 @@ void warnOfLeftBackup(const QString& command, const QString& path) {
         writeErr(u"zvtool: "_s + command + u": "_s + zv::leftBackupMessage(*left));
 }
 
-zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
-                              std::optional<zv::FileIdentity>* readIdentity) {
-    warnOfLeftBackup(command, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure{command + u": cannot open "_s + path + u": "_s + file.errorString()};
-    if (readIdentity)
-        *readIdentity = zv::FileIdentityOf(file);
+namespace {
+
+zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName) {
     zv::ZVDatabase& database = runCatalogue();
     try {
         database.LoadFromFile(file);
     } catch (const zv::ZVError& error) {
-        throw Failure{command + u": "_s + path + u": "_s + error.text()};
+        throw Failure{command + u": "_s + shownName + u": "_s + error.text()};
     }
     return database;
+}
+
+} // namespace
+
+zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
+                              std::optional<zv::FileIdentity>* readIdentity) {
+    QFile file;
+    // Only when asked for by '-': the reader bounds what a stream may hold.
+    if (isStandardInput(path)) {
+        file.setFileName(QStringLiteral("standard input"));
+        if (!file.open(STDIN_FILENO, QIODevice::ReadOnly))
+            throw Failure{command + u": cannot read standard input: "_s + file.errorString()};
+        return loadFrom(file, command, QStringLiteral("standard input"));
+    }
+    warnOfLeftBackup(command, path);
+    // Never waited on: a FIFO or a device is refused before it is opened.
+    QString reason;
+    switch (zv::OpenRegularFile(file, path, &reason)) {
+    case zv::RegularFile::Refusal::None:
+        break;
+    case zv::RegularFile::Refusal::NotRegular:
+        throw Failure{command + u": "_s + path + u" is not a regular file"_s};
+    case zv::RegularFile::Refusal::CannotOpen:
+        throw Failure{command + u": cannot open "_s + path + u": "_s + reason};
+    }
+    if (readIdentity)
+        *readIdentity = zv::FileIdentityOf(file);
+    return loadFrom(file, command, path);
 }
 
 } // namespace zvtool

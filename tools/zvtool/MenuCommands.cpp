@@ -157,6 +157,10 @@ int commandEntries(const QStringList& argList) {
         return kExitOk;
     expectOperandsFrom(u"entries"_s, args, 1, u"MENU|IMAGE|FOLDER..."_s);
     int status = kExitOk;
+    // The catalogue is saved where it was read from: a stream cannot be.
+    if (isStandardInput(args.operands.last()))
+        throw Failure{QStringLiteral("import: CATALOGUE cannot be standard input, as it is saved; "
+                                     "name a file (./- for a file named -)")};
     const QStringList sources = zv::ExpandSourceFolders(args.operands);
     for (const QString& source : sources) {
         if (sources.size() > 1)
@@ -194,6 +198,10 @@ int commandImport(const QStringList& argList) {
     const int fixedAnswer = args.has(u"--replace"_s) ? zv::kAnswerYesToAll
                             : args.has(u"--keep"_s)  ? zv::kAnswerNoToAll
                                                      : 0;
+    // The catalogue is saved where it was read from: a stream cannot be.
+    if (isStandardInput(args.operands.last()))
+        throw Failure{QStringLiteral("import: CATALOGUE cannot be standard input, as it is saved; "
+                                     "name a file (./- for a file named -)")};
     const QStringList sources = zv::ExpandSourceFolders(args.operands.mid(0, args.operands.size() - 1));
     const QString& cataloguePath = args.operands.last();
     const bool several = sources.size() > 1;
