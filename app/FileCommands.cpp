@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
@@ -71,6 +73,45 @@ QMessageBox::StandardButton askReplaceChangedFile(QWidget* parent, const QString
     return zv::showMessageBox(parent, question);
 }
 
+// "FILE is being saved by another program": Retry or Cancel, Cancel as well for Esc and the close
+// box.
+bool askRetryBusyFile(QWidget* parent, const QString& path) {
+    zv::MessageBoxRequest question{
+        QDir::toNativeSeparators(path) +
+            QStringLiteral(" is being saved by another program.\nRetry once it has "
+                           "finished; Cancel keeps the changes here unsaved."),
+        QStringLiteral("Zelvador Database"), QMessageBox::Warning, QMessageBox::Retry | QMessageBox::Cancel};
+    question.defaultButton = QMessageBox::Retry;
+    question.escapeButton = QMessageBox::Cancel;
+    return zv::showMessageBox(parent, question) == QMessageBox::Retry;
+}
+
+void showSaveFailure(QWidget* parent, const QString& path, const zv::WriteFailure& failure) {
+    const QString what = failure.opened ? QStringLiteral("Unable to write database file")
+                                        : QStringLiteral("Unable to open database destination file");
+    zv::showMessageBox(parent, {what + u'\n' + path + u'\n' + failure.reason, QStringLiteral("File Error"),
+                                QMessageBox::Warning, QMessageBox::Ok});
+}
+
+// The writer's lock of path for one save, asked for again while the user chooses Retry; none
+// when the user cancels or it cannot be taken (told). The window keeps painting while it waits.
+std::optional<zv::WriterLock> lockForSave(QWidget* parent, const zv::CatalogueDocument& document,
+                                          const QString& path) {
+    for (;;) {
+        try {
+            const zv::BusyCursor busy;
+            return document.lockForSave(
+                path, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        } catch (const zv::WriterLockBusy&) {
+            if (!askRetryBusyFile(parent, path))
+                return std::nullopt;
+        } catch (const zv::ZVError& error) {
+            showSaveFailure(parent, path, {false, error.text()});
+            return std::nullopt;
+        }
+    }
+}
+
 QString chosenFile(const QFileDialog& dialog) {
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
@@ -123,28 +164,44 @@ bool TForm1::SaveCatalogueAs(const QString& proposed) {
 }
 
 bool TForm1::WriteCatalogue(const QString& path) {
-    // Another program's change to the file would be lost under this write.
-    if (openDocument->isDocumentFile(path) && openDocument->fileChangedOnDisk()) {
-        const QMessageBox::StandardButton answer = askReplaceChangedFile(this, path);
-        if (answer == QMessageBox::Save)
-            return SaveCatalogueAs(path);
-        if (answer != QMessageBox::Yes)
+    // The file another program's change made, once the user chose to replace it.
+    std::optional<zv::FileIdentity> replaceAgreed;
+    bool refusedMeanwhile = false;
+    for (;;) {
+        // Held from the check below to the end of the commit: no other writer comes between.
+        std::optional<zv::WriterLock> lock = lockForSave(this, *openDocument, path);
+        if (!lock)
             return false;
+        // Another program's change to the file would be lost under this write.
+        const bool changed =
+            refusedMeanwhile || (openDocument->isDocumentFile(path) && openDocument->fileChangedOnDisk());
+        if (changed && zv::FileIdentityOf(path) != replaceAgreed) {
+            const QMessageBox::StandardButton answer = askReplaceChangedFile(this, path);
+            if (answer == QMessageBox::Save) {
+                lock.reset();
+                return SaveCatalogueAs(path);
+            }
+            if (answer != QMessageBox::Yes)
+                return false;
+            replaceAgreed = zv::FileIdentityOf(path);
+        }
+        std::optional<zv::WriteFailure> failure;
+        {
+            const zv::BusyCursor busy;
+            failure = openDocument->save(path, &*lock);
+        }
+        // Changed between the check and the commit: asked again, about the file there now.
+        if (failure && failure->changedMeanwhile) {
+            refusedMeanwhile = true;
+            continue;
+        }
+        if (failure) {
+            showSaveFailure(this, path, *failure);
+            return false;
+        }
+        rememberFile(path);
+        return true;
     }
-    std::optional<zv::WriteFailure> failure;
-    {
-        const zv::BusyCursor busy;
-        failure = openDocument->save(path);
-    }
-    if (failure) {
-        const QString what = failure->opened ? QStringLiteral("Unable to write database file")
-                                             : QStringLiteral("Unable to open database destination file");
-        zv::showMessageBox(this, {what + u'\n' + path + u'\n' + failure->reason, QStringLiteral("File Error"),
-                                  QMessageBox::Warning, QMessageBox::Ok});
-        return false;
-    }
-    rememberFile(path);
-    return true;
 }
 
 bool TForm1::ChangesMayGo() {

@@ -17,6 +17,8 @@ namespace {
 std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
     try {
         write();
+    } catch (const DestinationChanged& error) {
+        return WriteFailure{false, error.text(), true};
     } catch (const FileWriteError& error) {
         return WriteFailure{error.opened(), error.text()};
     } catch (const ZVError& error) {
@@ -95,14 +97,19 @@ void CatalogueDocument::replace(std::unique_ptr<ZVDatabase> replacement) {
     emit replaced();
 }
 
-std::optional<WriteFailure> CatalogueDocument::save(const QString& path) {
+WriterLock CatalogueDocument::lockForSave(const QString& path,
+                                          const std::function<void()>& whileWaiting) const {
+    return WriterLock::Take(path, kWriterLockWait, whileWaiting);
+}
+
+std::optional<WriteFailure> CatalogueDocument::save(const QString& path, const WriterLock* lock) {
     if (path != name) {
         name = path;
         // Until the write succeeds, what the new name holds is not the catalogue on show.
         cameWhole = !QFileInfo::exists(path);
         identity = FileIdentityOf(path);
     }
-    auto failure = writeFile([&] { saveCatalogueFile(*database, path); });
+    auto failure = writeFile([&] { saveCatalogueFile(*database, path, lock); });
     if (!failure) {
         cameWhole = true;
         identity = FileIdentityOf(path);

@@ -4,6 +4,7 @@
 #include "catalogue/WriteToPath.h"
 #include "menuimport/MenuImport.h"
 #include "platform/FileIdentity.h"
+#include "platform/WriterLock.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,9 @@ namespace zv {
 struct WriteFailure {
     bool opened = false;
     QString reason;
+    // Another program changed the file between the check the save is based on and its commit;
+    // nothing was written.
+    bool changedMeanwhile = false;
 };
 
 // What opening a file came to; the catalogue then holds what could be read.
@@ -61,8 +65,13 @@ public:
     OpenResult open(const QString& path);
     // Another catalogue on show as opening a file shows it, without the file.
     void replace(std::unique_ptr<ZVDatabase> replacement);
-    // Writes the catalogue to path, which becomes fileName (also when the write fails).
-    std::optional<WriteFailure> save(const QString& path);
+    // The writer's lock of path for one save, held from its "changed by another program" check
+    // to its commit; whileWaiting runs between tries while another program holds it. Throws
+    // WriterLockBusy when that program keeps it, ZVError when it cannot be taken.
+    WriterLock lockForSave(const QString& path, const std::function<void()>& whileWaiting = {}) const;
+    // Writes the catalogue to path, which becomes fileName (also when the write fails); lock is
+    // lockForSave's, or none to take one for the write alone.
+    std::optional<WriteFailure> save(const QString& path, const WriterLock* lock = nullptr);
     // Writes the export to path; the file of the catalogue itself is refused.
     std::optional<WriteFailure> exportTo(const QString& path, ExportFormat format) const;
     // Why the export may not go to path (empty when it may): the catalogue's own file.

@@ -171,6 +171,30 @@ TEST(CatalogueDocument, KnowsWhenAnotherProgramChangedItsFile) {
     EXPECT_TRUE(document.fileChangedOnDisk());
 }
 
+// Between the check a save is based on (under its lock) and its commit, another program that
+// takes no lock renames its file over: the commit refuses and leaves that file as it is.
+TEST(CatalogueDocument, ASaveRefusesToCommitOverAFileReplacedAfterItsCheck) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cat.zdb"));
+    writeCatalogue(*makeCatalogue(titles({"a"})), path);
+    zv::CatalogueDocument document;
+    document.open(path);
+    const zv::WriterLock lock = document.lockForSave(path);
+    replaceByAnotherProgram(path, {"other"});
+    const QByteArray theirs = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const std::optional<zv::WriteFailure> failure = document.save(path, &lock);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->changedMeanwhile);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"cat.zdb"});
+    EXPECT_TRUE(document.fileChangedOnDisk());
+}
+
 TEST(TitleListModel, KeepsTheModelContractThroughEveryChangeOfRows) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cat.zdb"));

@@ -3,6 +3,7 @@
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
+#include "platform/WriterLock.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -16,9 +17,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using namespace zvtest;
 
@@ -756,4 +760,91 @@ TEST(Exit, CancelOverAChangedFileKeepsTheProgramAndTheChanges) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isModified());
     EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)), std::vector<std::string>{"Other program"});
+}
+
+namespace {
+
+QString busyText(const QString& path) {
+    return path +
+           QStringLiteral(" is being saved by another program.\nRetry once it has finished; Cancel keeps "
+                          "the changes here unsaved.");
+}
+
+// Answers each box with the next of the answers (Cancel beyond them), first running what goes
+// with it; records every box.
+class ScriptedBoxes {
+public:
+    using Step = std::pair<std::function<void()>, QMessageBox::StandardButton>;
+    explicit ScriptedBoxes(std::vector<Step> steps) : steps(std::move(steps)) {
+        previous = zv::setMessageBoxHandler([this](const zv::MessageBoxRequest& request) {
+            shown.push_back(request);
+            if (shown.size() > this->steps.size())
+                return QMessageBox::Cancel;
+            Step& step = this->steps[shown.size() - 1];
+            if (step.first)
+                step.first();
+            return step.second;
+        });
+    }
+    ~ScriptedBoxes() { zv::setMessageBoxHandler(previous); }
+    ScriptedBoxes(const ScriptedBoxes&) = delete;
+    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+
+    std::vector<zv::MessageBoxRequest> shown;
+
+private:
+    std::vector<Step> steps;
+    zv::MessageBoxHandler previous;
+};
+
+} // namespace
+
+// Another program holds the file's writer lock: the save waits its bounded time, then offers
+// Retry and Cancel; Cancel writes nothing and keeps the changes, Retry saves once it is free.
+TEST(Save, AFileAnotherProgramIsSavingOffersRetryAndCancel) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QString& path = changed.opened->path;
+    const QByteArray before = fileBytes(path);
+    std::optional<zv::WriterLock> other = zv::WriterLock::Take(path);
+    {
+        ScriptedBoxes boxes({{{}, QMessageBox::Cancel}});
+        form.Save1Click();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const zv::MessageBoxRequest& box = boxes.shown[0];
+        EXPECT_EQ(box.text, busyText(path));
+        EXPECT_EQ(box.caption, QStringLiteral("Zelvador Database"));
+        EXPECT_EQ(box.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        EXPECT_EQ(box.defaultButton, QMessageBox::Retry);
+        EXPECT_EQ(box.escapeButton, QMessageBox::Cancel);
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_TRUE(form.isModified());
+    }
+    ScriptedBoxes boxes({{[&] { other.reset(); }, QMessageBox::Retry}});
+    form.Save1Click();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(recordNames(*readCatalogue(path)), (std::vector<std::string>{"Imported", "Kept"}));
+    EXPECT_FALSE(form.isModified());
+}
+
+// The other program saved while the window waited: the file is asked about before it is replaced.
+TEST(Save, AFileSavedByAnotherProgramWhileWaitingIsAskedAbout) {
+    ChangedWindow changed = changedWindow();
+    TForm1& form = *changed.opened->form;
+    const QString& path = changed.opened->path;
+    std::optional<zv::WriterLock> other = zv::WriterLock::Take(path);
+    ScriptedBoxes boxes({{[&] {
+                              changeByAnotherProgram(path);
+                              other.reset();
+                          },
+                          QMessageBox::Retry},
+                         {{}, QMessageBox::Cancel}});
+    form.Save1Click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, busyText(path));
+    EXPECT_EQ(boxes.shown[1].text,
+              path + QStringLiteral(" was changed by another program since it was opened. "
+                                    "Replace it with the catalogue shown here?"));
+    EXPECT_EQ(recordNames(*readCatalogue(path)), std::vector<std::string>{"Other program"});
+    EXPECT_TRUE(form.isModified());
 }
