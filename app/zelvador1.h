@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileDialog.h"
-#include "catalogue/Database.h"
+#include "catalogue/Text.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -24,6 +24,7 @@ class TOKBottomDlg;
 
 namespace zv {
 class CatalogueDocument;
+class ZVDatabase;
 class TitleListModel;
 enum class SearchField;
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Category.h"
 #include "catalogue/Text.h"
 
 #include <array>
@@ -35,9 +36,6 @@ inline void prefetch(const void* address) {
         __builtin_prefetch(address);
 #endif
 }
-
-// Category codes of a title.
-enum : std::uint8_t { kCategoryApplication = 1, kCategoryGame = 2, kCategoryVarious = 3 };
 
 // One title of a CD. A record of a catalogue read from a file keeps its short texts (name,
 // subject, publisher, OS) in its catalogue's memory and only the place of its long texts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Database.h"
+#include "catalogue/Text.h"
 #include "platform/ByteView.h"
 
 #include <QString>
@@ -17,6 +17,7 @@ class QIODevice;
 namespace zv {
 
 class HeldFile;
+class TextSource;
 
 // The most bytes a catalogue may hold, a file or a stream: above twice a catalogue of a million
 // titles, and a bound on what a stream that never ends makes us keep.

@@ -1,5 +1,6 @@
 #include "TitleMatch.h"
 
+#include "catalogue/Database.h"
 #include "platform/ByteScan.h"
 #include "platform/CodePage.h"
 #include "text/Rtf.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Database.h"
+#include "catalogue/Text.h"
 
 #include <QString>
 #include <array>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace zv {
+
+class ZVDatabase;
 
 enum class SearchField { Name, Description };
 

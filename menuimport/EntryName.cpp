@@ -1,6 +1,6 @@
 #include "EntryName.h"
 
-#include "catalogue/Database.h"
+#include "catalogue/Category.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Database.h"
+#include "catalogue/Text.h"
 
 #include <QString>
 #include <string_view>

@@ -1,5 +1,6 @@
 // Files dropped on the window, as a file manager drops them.
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 

@@ -1,5 +1,6 @@
 #include "app/zelvador1.h"
 #include "catalogue/CsvExport.h"
+#include "catalogue/Database.h"
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"

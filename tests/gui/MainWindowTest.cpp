@@ -1,5 +1,6 @@
 #include "app/ZelvadorApplication.h"
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
 #include "platform/SaveBackup.h"

@@ -1,4 +1,5 @@
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "dialogs/Unit2.h"
 #include "gui/support/WindowFixture.h"
 

@@ -1,6 +1,7 @@
 // Which catalogue the window opens at start, the catalogues it remembers, and its title.
 #include "app/WindowSettings.h"
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "dialogs/confirm.h"
 #include "gui/support/WindowFixture.h"
 

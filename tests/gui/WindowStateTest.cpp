@@ -1,5 +1,6 @@
 // What the window remembers from one run to the next, and what it tells beside the list.
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "gui/support/WindowFixture.h"
 
 #include <QAccessible>

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "catalogue/Database.h"
+
 #include <MenuWriter.h>
 #include <QAbstractButton>
 #include <QAbstractItemModel>

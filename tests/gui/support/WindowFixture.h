@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/zelvador1.h"
-#include "catalogue/Database.h"
+#include "catalogue/Category.h"
 #include "widgets/MessageBox.h"
 
 #include <QString>
@@ -20,6 +20,10 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace zv {
+class ZVDatabase;
+} // namespace zv
 
 namespace zvtest {
 
