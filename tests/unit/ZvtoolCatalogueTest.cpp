@@ -54,6 +54,15 @@ protected:
             record->SetName(row.name);
             if (row.description)
                 record->SetDescription(row.description);
+            // One title with every field, which only the JSON and TSV show.
+            if (database.GetCount() == 0) {
+                record->SetSubject("Adventure");
+                record->SetSizeMb(12);
+                record->SetPublisher("Deep \"Caves\"");
+                record->SetOs("DOS");
+                record->SetMemory(640);
+                record->SetDisc(2);
+            }
             const std::string label = record->CdLabel();
             database.AppendRecord(std::move(record));
             database.AddCdLabel(label);
@@ -174,6 +183,85 @@ TEST_F(ZvtoolCatalogue, InfoListAndSearch) {
     }
 }
 
+// What a script reads: each document read back by Python's json module, compared as its compact
+// form; the same fields in the same order for list and search, texts decoded, absent ones null.
+TEST_F(ZvtoolCatalogue, JsonOfInfoListAndSearch) {
+    const std::string zork =
+        R"({"cd":10,"category":2,"category_name":"game","name":"Zork","subject":"Adventure","size_mb":12,)"
+        R"("publisher":"Deep \"Caves\"","os":"DOS","memory":640,"disc":2})";
+    const auto bare = [](int cd, int category, const char* word, const char* name) {
+        return R"({"cd":)" + std::to_string(cd) + R"(,"category":)" + std::to_string(category) +
+               R"(,"category_name":")" + word + R"(","name":")" + name +
+               R"(","subject":null,"size_mb":0,"publisher":null,"os":null,"memory":0,"disc":1})";
+    };
+    const std::string cafe = bare(9, 1, "application", "Caf\\u00e9 Paint");
+    const std::string abc = bare(100, 3, "various", "abc");
+    const std::string mystery = bare(10, 7, "unknown", "Mystery");
+    const std::string etoile = bare(9, 2, "game", "\\u00c9toile");
+    struct Row {
+        const char* what;
+        QStringList args;
+        int status;
+        std::string json;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"info",
+         {"info", "--format", "json", path},
+         0,
+         R"({"version":2,"records":5,"labels":["Zelvador 09","Zelvador 10","Zelvador 100"]})",
+         ""},
+        {"list: every title in record order",
+         {"list", path, "--format=json"},
+         0,
+         "[" + zork + "," + cafe + "," + abc + "," + mystery + "," + etoile + "]",
+         ""},
+        {"list narrowed by its options",
+         {"list", path, "--format", "JSON", "--cd", "9"},
+         0,
+         "[" + cafe + "," + etoile + "]",
+         ""},
+        {"list of no title", {"list", path, "--cd", "12", "--format", "json"}, 0, "[]", ""},
+        {"the last --format counts",
+         {"list", path, "--format", "tsv", "--format", "json", "--cd", "100"},
+         0,
+         "[" + abc + "]",
+         ""},
+        {"search names",
+         {"search", path, "--name", "CAF\u00c9", "--format", "json"},
+         0,
+         "[" + cafe + "]",
+         ""},
+        {"search descriptions",
+         {"search", path, "--format", "json", "--description", "demo"},
+         0,
+         "[" + zork + "," + abc + "]",
+         ""},
+        {"search without hits: an empty array, status and message as without",
+         {"search", path, "--name", "demo", "--format", "json"},
+         1,
+         "[]",
+         "Search string not found.\n"},
+    };
+    for (const Row& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, row.status) << row.what;
+        EXPECT_EQ(zvtest::readBackJson(run.out), row.json) << row.what << "\n" << run.out;
+        EXPECT_EQ(run.err, row.err) << row.what;
+        EXPECT_EQ(run.out.back(), '\n') << row.what;
+    }
+}
+
+TEST_F(ZvtoolCatalogue, TsvOfListHasAHeaderRowAndTheCdAsItsNumber) {
+    const ToolRun run = zvtool({"list", path, "--format", "tsv", "--category", "game"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "cd\tcategory\tcategory_name\tname\tsubject\tsize_mb\tpublisher\tos\tmemory\tdisc\n"
+                       "10\t2\tgame\tZork\tAdventure\t12\tDeep \"Caves\"\tDOS\t640\t2\n"
+                       "9\t2\tgame\t\u00c9toile\t\t0\t\t\t0\t1\n");
+    EXPECT_EQ(zvtool({"list", path, "--format", "tsv", "--cd", "12"}).out,
+              "cd\tcategory\tcategory_name\tname\tsubject\tsize_mb\tpublisher\tos\tmemory\tdisc\n");
+}
+
 // One title is one line: no name can break a line or drive the terminal. C1 controls are found
 // on the decoded text (windows-1252 decodes 0x81 and 0x9D as such).
 TEST(Zvtool, ControlCharactersOfNamesArePrintedAsEscapes) {
@@ -216,6 +304,19 @@ TEST(Zvtool, ControlCharactersOfNamesArePrintedAsEscapes) {
     const ToolRun found = zvtool({"search", path, "--description", "findme"});
     EXPECT_EQ(found.status, 0) << found.err;
     EXPECT_EQ(found.out, names);
+
+    // JSON keeps each name whole, every control character escaped: no raw one reaches the output.
+    const ToolRun json = zvtool({"list", path, "--format", "json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(zvtest::readBackJson(json.out, "[t['name'] for t in d]"),
+              R"(["Two\nlines","a\tb","over\rwrite","\u001b]0;title\u0007x","rub\u007fout","c1\u0081\u009d",)"
+              R"("caf\u00e9 \u20ac"])");
+    for (std::size_t i = 0; i < json.out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json.out[i]);
+        const bool c1 =
+            c == 0xC2 && i + 1 < json.out.size() && static_cast<unsigned char>(json.out[i + 1]) < 0xA0;
+        EXPECT_FALSE((c < 0x20 && c != '\n') || c == 0x7F || c1) << "raw control at byte " << i;
+    }
 }
 
 TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
@@ -262,6 +363,15 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         {"a missing file",
          {"search", path + ".missing", "--name", "a"},
          "zvtool: search: cannot open " + file + ".missing: No such file or directory\n"},
+        {"list in an unknown format",
+         {"list", path, "--format", "csv"},
+         "zvtool: list: unknown format 'csv' (text, tsv or json)\n"},
+        {"TSV is for list only",
+         {"info", "--format=tsv", path},
+         "zvtool: info: unknown format 'tsv' (text or json)\n"},
+        {"search with a format but no field",
+         {"search", path, "--format", "json"},
+         "zvtool: search: give one of --name TEXT or --description TEXT (see zvtool search --help)\n"},
         {"export in an unknown format",
          {"export", "--format", "xls", path, folder.filePath("out.xls")},
          "zvtool: export: unknown format 'xls' (text or csv)\n"},

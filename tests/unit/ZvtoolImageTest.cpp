@@ -226,6 +226,15 @@ TEST_F(ZvtoolImages, EntriesOfSeveralSourcesAndOfAnImageWithSeveralMenus) {
                            secondOut);
     EXPECT_EQ(run.err, "zvtool: entries: " + none.toStdString() + ": No menu executable found in " +
                            none.toStdString() + "\n");
+
+    // In JSON each entry names its source, and its menu where the image holds several.
+    run = zvtool({"entries", "--format", "json", bare, twoMenus});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        zvtest::readBackJson(run.out, "[(e['source'].split('/')[-1], e['menu'], e['name']) for e in d]"),
+        R"([["menu95.exe",null,"ZV001A"],["menu95.exe",null,"ZV001G"],["menu95.exe",null,"ZV002V"],)"
+        R"(["two.iso","A.EXE","ZV001A"],["two.iso","A.EXE","ZV001G"],["two.iso","A.EXE","ZV002V"],)"
+        R"(["two.iso","B.EXE","ZV005G"]])");
 }
 
 // A folder is what its menus and images give one after another in name order: no sub-folder, no

@@ -119,6 +119,119 @@ TEST_F(ZvtoolMenu, EntriesListsHostileEntriesWithTheirReason) {
     }
 }
 
+std::int32_t titlesIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    zv::ZVDatabase database;
+    database.LoadFromFile(file);
+    return database.GetCount();
+}
+
+// Each document read back by Python's json module; what cannot be read is null, the messages and
+// the status are those of the lines.
+TEST_F(ZvtoolMenu, JsonOfEntries) {
+    const QString sample = kSampleMenu;
+    const QByteArray good = titlesPayload({"A"});
+    const QString bad =
+        file("bad.exe",
+             BuildMenuExe({TitleDataType({MenuEntryNode("ZVx01A", good), MenuEntryNode("ZV002G", good)})}));
+    const QString outside = file("outside.exe", DataOutsideMenu());
+    const QString none = file("none.exe", BuildMenuExe({}));
+    const auto entry = [](const QString& source, const std::string& rest) {
+        return R"({"source":")" + source.toStdString() + R"(","menu":null,)" + rest + "}";
+    };
+    const std::string sampleEntries =
+        entry(sample, R"("name":"ZV010G","cd":10,"category":2,"category_name":"game","stored_size":349,)"
+                      R"("compression":"zlib","payload_size":498,"lines":27)") +
+        "," +
+        entry(sample, R"("name":"ZV010A","cd":10,"category":1,"category_name":"application",)"
+                      R"("stored_size":297,"compression":"plain","payload_size":297,"lines":17)") +
+        "," +
+        entry(sample, R"("name":"ZV014V","cd":14,"category":3,"category_name":"various","stored_size":281,)"
+                      R"("compression":"zlib","payload_size":385,"lines":22)") +
+        "," +
+        entry(sample, R"("name":"ZV015G","cd":15,"category":2,"category_name":"game","stored_size":236,)"
+                      R"("compression":"zlib","payload_size":289,"lines":17)");
+    const struct {
+        const char* label;
+        QStringList sources;
+        int status;
+        std::string json;
+    } rows[] = {
+        {"every entry of a menu", {sample}, 0, "[" + sampleEntries + "]"},
+        {"a name that does not decode",
+         {bad},
+         2,
+         "[" +
+             entry(bad, R"("name":"ZVx01A","cd":null,"category":null,"category_name":null,"stored_size":33,)"
+                        R"("compression":"plain","payload_size":33,"lines":4)") +
+             "," +
+             entry(bad, R"("name":"ZV002G","cd":2,"category":2,"category_name":"game","stored_size":33,)"
+                        R"("compression":"plain","payload_size":33,"lines":4)") +
+             "]"},
+        {"data outside the file",
+         {outside},
+         2,
+         "[" +
+             entry(outside,
+                   R"("name":"ZV001G","cd":1,"category":2,"category_name":"game","stored_size":null,)"
+                   R"("compression":null,"payload_size":null,"lines":null)") +
+             "," +
+             entry(outside, R"("name":"ZV001A","cd":1,"category":1,"category_name":"application",)"
+                            R"("stored_size":14,"compression":"plain","payload_size":14,"lines":2)") +
+             "," +
+             entry(outside, R"("name":"ZV002V","cd":2,"category":3,"category_name":"various",)"
+                            R"("stored_size":null,"compression":null,"payload_size":null,"lines":null)") +
+             "]"},
+        {"no title data", {none}, 0, "[]"},
+        {"several sources in one array, one unreadable",
+         {none, dir.filePath("missing.exe"), sample},
+         2,
+         "[" + sampleEntries + "]"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = zvtool(QStringList{"entries", "--format", "json"} + row.sources);
+        EXPECT_EQ(run.status, row.status) << row.label << run.err;
+        EXPECT_EQ(zvtest::readBackJson(run.out), row.json) << row.label << "\n" << run.out;
+        EXPECT_EQ(run.err, zvtool(QStringList{"entries"} + row.sources).err) << row.label;
+    }
+}
+
+TEST_F(ZvtoolMenu, JsonOfTheImportReport) {
+    const QString catalogue = dir.filePath("json.zdb");
+    const auto report = [&](const char* action) {
+        std::string json = "[";
+        for (const char* name : {"ZV010G", "ZV010A", "ZV014V", "ZV015G"})
+            json += std::string(json.size() > 1 ? "," : "") + R"({"source":")" + kSampleMenu.toStdString() +
+                    R"(","menu":null,"name":")" + name + R"(","action":")" + action + R"("})";
+        return json + "]";
+    };
+    const struct {
+        const char* label;
+        QString source;
+        QStringList options;
+        int status;
+        std::string json;
+    } rows[] = {
+        {"a new catalogue", kSampleMenu, {}, 0, report("imported")},
+        {"titles kept", kSampleMenu, {"--keep"}, 0, report("passed over")},
+        {"titles replaced", kSampleMenu, {"--replace"}, 0, report("replaced")},
+        {"no source read", dir.filePath("missing.exe"), {"--replace"}, 2, "[]"},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run =
+            zvtool(QStringList{"import", "--format=json", row.source, catalogue} + row.options);
+        EXPECT_EQ(run.status, row.status) << row.label << run.err;
+        EXPECT_EQ(zvtest::readBackJson(run.out), row.json) << row.label << "\n" << run.out;
+    }
+    EXPECT_EQ(titlesIn(catalogue), 6);
+    // Stopped before anything is saved: the document is left unclosed, so that a reader fails too.
+    const ToolRun stopped = zvtool({"import", "--format", "json", kSampleMenu, catalogue});
+    EXPECT_EQ(stopped.status, 2);
+    EXPECT_EQ(zvtest::readBackJson(stopped.out).rfind("not JSON", 0), 0u) << stopped.out;
+}
+
 TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
     const struct {
         const char* label;
@@ -128,6 +241,9 @@ TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
         {"no menu", {"entries"}, "expected MENU|IMAGE|FOLDER..."},
         {"unknown option", {"entries", "--bogus", kSampleMenu}, "unknown option '--bogus'"},
         {"unknown short option", {"entries", "-x", kSampleMenu}, "unknown option '-x'"},
+        {"unknown format",
+         {"entries", "--format", "tsv", kSampleMenu},
+         "unknown format 'tsv' (text or json)"},
     };
     for (const auto& row : rows) {
         const ToolRun run = zvtool(row.args);
@@ -136,15 +252,6 @@ TEST_F(ZvtoolMenu, EntriesRefusesBadUsage) {
         EXPECT_TRUE(run.err.rfind("zvtool: entries: ", 0) == 0) << row.label << ": " << run.err;
         EXPECT_TRUE(run.err.find(row.says) != std::string::npos) << row.label << ": " << run.err;
     }
-}
-
-std::int32_t titlesIn(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    zv::ZVDatabase database;
-    database.LoadFromFile(file);
-    return database.GetCount();
 }
 
 TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {

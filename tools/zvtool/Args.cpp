@@ -53,6 +53,22 @@ Args parseArgs(const QString& command, const QStringList& args, const QStringLis
     return parsed;
 }
 
+OutputFormat outputFormat(const QString& command, const Args& args, bool tsv) {
+    OutputFormat format = OutputFormat::Text;
+    for (const QString& value : args.values(u"--format"_s)) {
+        if (value.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+            format = OutputFormat::Text;
+        else if (value.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+            format = OutputFormat::Json;
+        else if (tsv && value.compare(QLatin1String("tsv"), Qt::CaseInsensitive) == 0)
+            format = OutputFormat::Tsv;
+        else
+            throw Failure{command + u": unknown format '"_s + value +
+                          (tsv ? u"' (text, tsv or json)"_s : u"' (text or json)"_s)};
+    }
+    return format;
+}
+
 bool printedHelp(const Args& args, const char* usage) {
     if (args.help)
         std::fputs(usage, stdout);

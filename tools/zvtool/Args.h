@@ -23,6 +23,12 @@ struct Args {
 Args parseArgs(const QString& command, const QStringList& args, const QStringList& withValue,
                const QStringList& flags = {});
 
+// What a command writes on standard output: its lines (the default), TAB-separated values with
+// a header row, or one JSON document.
+enum class OutputFormat { Text, Tsv, Json };
+// The last --format of args: text or json, and tsv where tsv is true; Failure for another value.
+OutputFormat outputFormat(const QString& command, const Args& args, bool tsv = false);
+
 // Prints usage to standard output and gives true when the command was asked for its help.
 bool printedHelp(const Args& args, const char* usage);
 

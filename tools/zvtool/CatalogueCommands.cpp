@@ -1,6 +1,8 @@
 #include "Args.h"
 #include "Cli.h"
 #include "Commands.h"
+#include "JsonOut.h"
+#include "TitleFields.h"
 
 #include "catalogue/Database.h"
 #include "catalogue/TitleFilter.h"
@@ -25,19 +27,24 @@ namespace zvtool {
 
 namespace {
 
-constexpr const char* kInfoUsage = "usage: zvtool info CATALOGUE\n"
-                                   "Prints the file version, the number of titles and of CD labels,\n"
-                                   "then the CD labels in label order.\n"
-                                   "CATALOGUE - reads it from standard input.\n";
+constexpr const char* kInfoUsage =
+    "usage: zvtool info CATALOGUE [--format text|json]\n"
+    "Prints the file version, the number of titles and of CD labels,\n"
+    "then the CD labels in label order.\n"
+    "CATALOGUE - reads it from standard input.\n"
+    "  --format json  one JSON object: version, records and the array of labels\n";
 constexpr const char* kListUsage =
     "usage: zvtool list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
-    "                  [--name TEXT] [--description TEXT]\n"
+    "                  [--name TEXT] [--description TEXT] [--format text|tsv|json]\n"
     "Prints one line per title in catalogue order: CD label, TAB, category, TAB, name.\n"
     "  --cd N              only the titles of CD N (0: all CDs)\n"
     "  --category C        only titles of category C; may be given more than once\n"
     "  --name TEXT         only titles whose name contains TEXT, case ignored, as search finds them\n"
     "  --description TEXT  only titles whose description contains TEXT, as search finds them\n"
-    "Each option given narrows the list further. CATALOGUE - reads it from standard input.\n";
+    "Each option given narrows the list further. CATALOGUE - reads it from standard input.\n"
+    "  --format tsv        a header row, then per title: cd, category, category_name, name,\n"
+    "                      subject, size_mb, publisher, os, memory, disc (TAB-separated)\n"
+    "  --format json       one JSON array of the titles, with the same fields\n";
 constexpr const char* kExportUsage =
     "usage: zvtool export [--format text|csv] CATALOGUE OUTPUT\n"
     "Writes the catalogue as the window's Export command does; CATALOGUE - is standard input,\n"
@@ -46,9 +53,10 @@ constexpr const char* kExportUsage =
     "  --format text  the text export (the default)\n"
     "  --format csv   CSV for spreadsheets: UTF-8, a header row, one row per title\n";
 constexpr const char* kSearchUsage =
-    "usage: zvtool search CATALOGUE --name TEXT | --description TEXT\n"
+    "usage: zvtool search CATALOGUE --name TEXT | --description TEXT [--format text|json]\n"
     "Prints the names of the titles whose name (or description) contains TEXT, case ignored.\n"
-    "Exit status 1 when no title matches. CATALOGUE - reads it from standard input.\n";
+    "Exit status 1 when no title matches. CATALOGUE - reads it from standard input.\n"
+    "  --format json  one JSON array of the titles found, with the fields of list --format json\n";
 
 const QString kStandardOutput = QStringLiteral("-");
 
@@ -95,15 +103,46 @@ std::vector<std::int32_t> searchedRows(const zv::ZVDatabase& database, const std
     return needle ? zv::SearchRows(database, rows, field, *needle) : std::vector<std::int32_t>();
 }
 
+// The titles of rows as a JSON array or as TSV with its header row.
+void writeTitles(const zv::ZVDatabase& database, const std::vector<std::int32_t>& rows, OutputFormat format) {
+    if (format == OutputFormat::Json) {
+        JsonOut json;
+        json.beginArray();
+        for (const std::int32_t i : rows)
+            writeTitle(json, database.GetItem(i));
+        json.endArray().finish();
+        return;
+    }
+    ShownLine line;
+    line.ours(titleTsvHeader()).write();
+    for (const std::int32_t i : rows)
+        writeTitleTsv(line, database.GetItem(i));
+}
+
 } // namespace
 
 int commandInfo(const QStringList& argList) {
-    const Args args = parseArgs(u"info"_s, argList, {});
+    const Args args = parseArgs(u"info"_s, argList, {u"--format"_s});
     if (printedHelp(args, kInfoUsage))
         return kExitOk;
     expectOperands(u"info"_s, args, 1, u"CATALOGUE"_s);
+    const OutputFormat format = outputFormat(u"info"_s, args);
     zv::ZVDatabase& database = loadCatalogue(u"info"_s, args.operands[0]);
     const auto& labels = database.GetCdLabels();
+    if (format == OutputFormat::Json) {
+        JsonOut json;
+        json.beginObject()
+            .key("version")
+            .number(database.GetVersion())
+            .key("records")
+            .number(database.GetCount())
+            .key("labels")
+            .beginArray();
+        for (const std::string& label : labels)
+            json.text(zv::TextView(label));
+        json.endArray().endObject().finish();
+        return kExitOk;
+    }
     writeOut("version: " + std::to_string(database.GetVersion()) + "\n");
     writeOut("records: " + std::to_string(database.GetCount()) + "\n");
     writeOut("labels: " + std::to_string(labels.size()) + "\n");
@@ -114,11 +153,12 @@ int commandInfo(const QStringList& argList) {
 }
 
 int commandList(const QStringList& argList) {
-    const Args args =
-        parseArgs(u"list"_s, argList, {u"--cd"_s, u"--category"_s, u"--name"_s, u"--description"_s});
+    const Args args = parseArgs(u"list"_s, argList,
+                                {u"--cd"_s, u"--category"_s, u"--name"_s, u"--description"_s, u"--format"_s});
     if (printedHelp(args, kListUsage))
         return kExitOk;
     expectOperands(u"list"_s, args, 1, u"CATALOGUE"_s);
+    const OutputFormat format = outputFormat(u"list"_s, args, true);
     zv::TitleFilter filter;
     for (const QString& value : args.values(u"--cd"_s))
         filter.cdNumber = cdOption(value);
@@ -135,6 +175,10 @@ int commandList(const QStringList& argList) {
         rows = searchedRows(database, rows, zv::SearchField::Name, text);
     for (const QString& text : args.values(u"--description"_s))
         rows = searchedRows(database, rows, zv::SearchField::Description, text);
+    if (format != OutputFormat::Text) {
+        writeTitles(database, rows, format);
+        return kExitOk;
+    }
     ShownLine line;
     for (const std::int32_t i : rows) {
         const zv::ZVData& record = database.GetItem(i);
@@ -183,25 +227,32 @@ int commandExport(const QStringList& argList) {
 }
 
 int commandSearch(const QStringList& argList) {
-    const Args args = parseArgs(u"search"_s, argList, {u"--name"_s, u"--description"_s});
+    const Args args = parseArgs(u"search"_s, argList, {u"--name"_s, u"--description"_s, u"--format"_s});
     if (printedHelp(args, kSearchUsage))
         return kExitOk;
     expectOperands(u"search"_s, args, 1, u"CATALOGUE"_s);
+    const OutputFormat format = outputFormat(u"search"_s, args);
     const bool byName = args.has(u"--name"_s);
-    if (args.options.size() != 1)
+    const auto fields = args.options.size() - args.options.count(u"--format"_s);
+    if (fields != 1)
         throw Failure{QStringLiteral("search: give one of --name TEXT or --description TEXT "
                                      "(see zvtool search --help)")};
-    const QString text = args.options.begin()->second;
+    const QString text = args.values(byName ? u"--name"_s : u"--description"_s).constFirst();
     zv::ZVDatabase& database = loadCatalogue(u"search"_s, args.operands[0]);
     std::vector<std::int32_t> rows(std::size_t(database.GetCount()));
     std::iota(rows.begin(), rows.end(), 0);
     const auto field = byName ? zv::SearchField::Name : zv::SearchField::Description;
     const auto hits = searchedRows(database, rows, field, text);
+    // A script reads an empty array; the status and the message say the same as without.
+    if (format == OutputFormat::Json)
+        writeTitles(database, hits, format);
     if (hits.empty()) {
         writeErr(byName ? QStringLiteral("Search string not found.")
                         : QStringLiteral("Searchstring not found."));
         return kExitNoHits;
     }
+    if (format == OutputFormat::Json)
+        return kExitOk;
     ShownLine line;
     for (const std::int32_t index : hits)
         line.text(nameOf(database.GetItem(index))).write();

@@ -1,6 +1,8 @@
 #include "Args.h"
 #include "Cli.h"
 #include "Commands.h"
+#include "JsonOut.h"
+#include "TitleFields.h"
 
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
@@ -18,7 +20,9 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -36,7 +40,7 @@ namespace zvtool {
 namespace {
 
 constexpr const char* kEntriesUsage =
-    "usage: zvtool entries MENU|IMAGE|FOLDER...\n"
+    "usage: zvtool entries MENU|IMAGE|FOLDER... [--format text|json]\n"
     "Lists the title entries of CD menu executables or CD images (ISO 9660, BIN/CUE, NRG, or a\n"
     "drive such as /dev/cdrom), one per line:\n"
     "name, CD, category code, stored size, zlib|plain, payload size, lines.\n"
@@ -44,14 +48,17 @@ constexpr const char* kEntriesUsage =
     "With several sources a line '# SOURCE' comes before each; an image whose root holds\n"
     "several menus gives '# IMAGE: NAME.EXE' before each menu's entries.\n"
     "A folder stands for every menu executable and CD image in it (not in its sub-folders),\n"
-    "in name order.\n";
+    "in name order.\n"
+    "  --format json  one JSON array of the entries, each with its source and menu; null for\n"
+    "                 what cannot be read\n";
 constexpr const char* kImportUsage =
-    "usage: zvtool import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep]\n"
+    "usage: zvtool import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep] [--format text|json]\n"
     "Imports the titles of CD menu executables or CD images into CATALOGUE (created when\n"
     "missing), as one import in the order given, saved once at the end. A folder stands for\n"
     "every menu executable and CD image in it (not in its sub-folders), in name order.\n"
     "  --replace  replace titles the catalogue already holds (Yes to All)\n"
     "  --keep     keep titles the catalogue already holds (No to All)\n"
+    "  --format json  the report as one JSON array: source, menu, name, action per entry\n"
     "Without either, asks on the terminal for each CD and category already held.\n"
     "Exit status:\n"
     "  0  every source was read (and the catalogue saved when anything changed)\n"
@@ -120,50 +127,109 @@ zv::WriterLock lockCatalogue(const QString& path) {
 
 } // namespace
 
-// The entries of one menu executable in memory; throws ReaderError when it has no ".rsrc" section.
-void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status) {
+// What entries tells of one entry of a menu; none for what cannot be read.
+struct EntryRow {
+    QString name;
+    std::optional<zv::EntryKey> key;
+    std::optional<std::uint32_t> storedSize;
+    std::optional<bool> compressed;
+    std::optional<std::uint64_t> payloadSize;
+    std::optional<std::uint64_t> lines;
+};
+
+// The entries of one menu executable in memory, each handed to row; throws ReaderError when it
+// has no ".rsrc" section.
+void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status,
+                 const std::function<void(const EntryRow&)>& row) {
     zv::MenuReader reader(menu, showMessage);
     reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
-        const QString name = zv::ShownEntryName(entry.name);
-        std::string line;
+        EntryRow shown;
+        shown.name = zv::ShownEntryName(entry.name);
         try {
-            const zv::EntryKey key = zv::DecodeEntryName(entry.name);
-            line += std::to_string(key.cdNumber) + '\t' + std::to_string(key.category) + '\t';
+            shown.key = zv::DecodeEntryName(entry.name);
         } catch (const zv::EConvertError& error) {
-            showMessage(name + u": "_s + error.text(), {});
-            line += "-\t-\t";
+            showMessage(shown.name + u": "_s + error.text(), {});
             status = kExitFailure;
         }
         const auto stored = reader.Stored(entry);
         const auto payload = reader.MenuPayload(entry);
         if (!stored) {
-            showMessage(name + u": its data lies outside the file"_s, {});
-            line += "-\t-\t-\t-";
+            showMessage(shown.name + u": its data lies outside the file"_s, {});
             status = kExitFailure;
         } else if (payload) {
-            line += field(payload->storedSize) + '\t' + (payload->compressed ? "zlib" : "plain") + '\t' +
-                    field(payload->bytes.size()) + '\t' + field(zv::LinesFromPayload(payload->bytes).count());
+            shown.storedSize = payload->storedSize;
+            shown.compressed = payload->compressed;
+            shown.payloadSize = payload->bytes.size();
+            shown.lines = zv::LinesFromPayload(payload->bytes).count();
         } else {
-            line += std::string("-\t") + (stored->compressed ? "zlib" : "plain") + "\t-\t-";
+            shown.compressed = stored->compressed;
             status = kExitFailure;
         }
-        ShownLine().text(name).ours("\t").ours(line).write();
+        row(shown);
     });
 }
 
+std::string_view compressionWord(bool compressed) {
+    return compressed ? "zlib" : "plain";
+}
+
+// The row as a line: a '-' for each field that cannot be read.
+void writeEntryLine(const EntryRow& row) {
+    const auto known = [](const auto& value) { return value ? field(*value) : std::string("-"); };
+    ShownLine line;
+    line.text(row.name).ours("\t");
+    line.ours(row.key ? std::to_string(row.key->cdNumber) + '\t' + std::to_string(row.key->category)
+                      : std::string("-\t-"));
+    line.ours("\t").ours(known(row.storedSize)).ours("\t");
+    line.ours(row.compressed ? compressionWord(*row.compressed) : "-").ours("\t");
+    line.ours(known(row.payloadSize)).ours("\t").ours(known(row.lines)).write();
+}
+
+// The row as a JSON object, with where it comes from; null for each field that cannot be read.
+void writeEntryJson(JsonOut& json, const QString& source, const QString& menu, const EntryRow& row) {
+    const auto known = [&](const auto& value) -> JsonOut& {
+        return value ? json.number(std::int64_t(*value)) : json.null();
+    };
+    json.beginObject().key("source").text(source).key("menu").textOrNull(menu).key("name").text(row.name);
+    json.key("cd");
+    known(row.key ? std::optional<std::int32_t>(row.key->cdNumber) : std::nullopt);
+    json.key("category");
+    known(row.key ? std::optional<std::uint8_t>(row.key->category) : std::nullopt);
+    json.key("category_name");
+    if (row.key)
+        json.ours(categoryWord(row.key->category));
+    else
+        json.null();
+    json.key("stored_size");
+    known(row.storedSize);
+    json.key("compression");
+    if (row.compressed)
+        json.ours(compressionWord(*row.compressed));
+    else
+        json.null();
+    json.key("payload_size");
+    known(row.payloadSize);
+    json.key("lines");
+    known(row.lines).endObject();
+}
+
 int commandEntries(const QStringList& argList) {
-    const Args args = parseArgs(u"entries"_s, argList, {});
+    const Args args = parseArgs(u"entries"_s, argList, {u"--format"_s});
     if (printedHelp(args, kEntriesUsage))
         return kExitOk;
     expectOperandsFrom(u"entries"_s, args, 1, u"MENU|IMAGE|FOLDER..."_s);
+    const bool json = outputFormat(u"entries"_s, args) == OutputFormat::Json;
     int status = kExitOk;
     // The catalogue is saved where it was read from: a stream cannot be.
     if (isStandardInput(args.operands.last()))
         throw Failure{QStringLiteral("import: CATALOGUE cannot be standard input, as it is saved; "
                                      "name a file (./- for a file named -)")};
     const QStringList sources = zv::ExpandSourceFolders(args.operands);
+    JsonOut document;
+    if (json)
+        document.beginArray();
     for (const QString& source : sources) {
-        if (sources.size() > 1)
+        if (sources.size() > 1 && !json)
             ShownLine().ours("# ").text(source).write();
         const auto showMessage = readerMessages(u"entries"_s, source);
         const auto tell = [&](const zv::ReaderError& failure) {
@@ -172,11 +238,17 @@ int commandEntries(const QStringList& argList) {
         };
         try {
             zv::VisitSourceMenus(source, [&](const zv::SourceMenu& menu) {
-                if (menu.oneOfSeveral)
+                if (menu.oneOfSeveral && !json)
                     ShownLine().ours("# IMAGE: ").text(menu.nameInImage).write();
+                const QString menuName = menu.oneOfSeveral ? menu.nameInImage : QString();
                 // A menu of an image without resources leaves the image's other menus to list.
                 try {
-                    listEntries(menu.bytes, showMessage, status);
+                    listEntries(menu.bytes, showMessage, status, [&](const EntryRow& row) {
+                        if (json)
+                            writeEntryJson(document, source, menuName, row);
+                        else
+                            writeEntryLine(row);
+                    });
                 } catch (const zv::ReaderError& failure) {
                     tell(failure);
                 }
@@ -185,14 +257,17 @@ int commandEntries(const QStringList& argList) {
             tell(failure);
         }
     }
+    if (json)
+        document.endArray().finish();
     return status;
 }
 
 int commandImport(const QStringList& argList) {
-    const Args args = parseArgs(u"import"_s, argList, {}, {u"--replace"_s, u"--keep"_s});
+    const Args args = parseArgs(u"import"_s, argList, {u"--format"_s}, {u"--replace"_s, u"--keep"_s});
     if (printedHelp(args, kImportUsage))
         return kExitOk;
     expectOperandsFrom(u"import"_s, args, 2, u"MENU|IMAGE|FOLDER... CATALOGUE"_s);
+    const bool json = outputFormat(u"import"_s, args) == OutputFormat::Json;
     if (args.has(u"--replace"_s) && args.has(u"--keep"_s))
         throw Failure{QStringLiteral("import: --replace and --keep exclude each other")};
     const int fixedAnswer = args.has(u"--replace"_s) ? zv::kAnswerYesToAll
@@ -218,14 +293,21 @@ int commandImport(const QStringList& argList) {
     const bool terminal = zvIsTerminal(0) != 0;
     int visited = 0;
     QString current;
+    QString currentMenu;
+    JsonOut report;
+    if (json)
+        report.beginArray();
     zv::ImportCallbacks callbacks;
     callbacks.sourceStarted = [&](const QString& source) {
         current = source;
-        if (several)
+        currentMenu.clear();
+        if (several && !json)
             ShownLine().ours("# ").text(source).write();
     };
     callbacks.menuStarted = [&](const QString& menuName) {
-        ShownLine().ours("# IMAGE: ").text(menuName).write();
+        currentMenu = menuName;
+        if (!json)
+            ShownLine().ours("# IMAGE: ").text(menuName).write();
     };
     callbacks.showMessage = [&](const QString& text, const QString& caption) {
         readerMessages(u"import"_s, current)(text, caption);
@@ -241,7 +323,12 @@ int commandImport(const QStringList& argList) {
     };
     callbacks.entryHandled = [&](const QString& name, zv::EntryAction action) {
         ++visited;
-        ShownLine().text(name).ours("\t").ours(actionText(action)).write();
+        if (!json) {
+            ShownLine().text(name).ours("\t").ours(actionText(action)).write();
+            return;
+        }
+        report.beginObject().key("source").text(current).key("menu").textOrNull(currentMenu);
+        report.key("name").text(name).key("action").ours(actionText(action)).endObject();
     };
 
     zv::MenuImport session(database, callbacks);
@@ -256,6 +343,8 @@ int commandImport(const QStringList& argList) {
         throw Failure{u"import: "_s + zv::codepage::escapeControls(current) + u": "_s + error.text() +
                       u"; nothing saved"_s};
     }
+    if (json)
+        report.endArray().finish();
     if (outcome.read == 0) {
         if (several)
             writeErr(QStringLiteral("zvtool: import: no source could be read; nothing saved"));

@@ -44,17 +44,18 @@ QString standardOutputFailure() {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zvtool COMMAND [ARGS]\n"
-                               "       zvtool --help | --version\n"
-                               "commands:\n"
-                               "  info CATALOGUE\n"
-                               "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
-                               "       [--name TEXT] [--description TEXT]\n"
-                               "  export [--format text|csv] CATALOGUE OUTPUT\n"
-                               "  search CATALOGUE --name TEXT | --description TEXT\n"
-                               "  entries MENU|IMAGE|FOLDER...\n"
-                               "  import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep]\n"
-                               "Run 'zvtool COMMAND --help' for a command's own help.\n";
+constexpr const char* kUsage =
+    "usage: zvtool COMMAND [ARGS]\n"
+    "       zvtool --help | --version\n"
+    "commands:\n"
+    "  info CATALOGUE [--format text|json]\n"
+    "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
+    "       [--name TEXT] [--description TEXT] [--format text|tsv|json]\n"
+    "  export [--format text|csv] CATALOGUE OUTPUT\n"
+    "  search CATALOGUE --name TEXT | --description TEXT [--format text|json]\n"
+    "  entries MENU|IMAGE|FOLDER... [--format text|json]\n"
+    "  import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep] [--format text|json]\n"
+    "Run 'zvtool COMMAND --help' for a command's own help.\n";
 
 } // namespace
 

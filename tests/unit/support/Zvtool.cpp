@@ -20,4 +20,25 @@ ToolRun zvtool(const QStringList& args, const QProcessEnvironment& environment, 
     return run;
 }
 
+std::string readBackJson(const std::string& json, const char* expression) {
+    static const char* const kReadBack =
+        "import json, sys\n"
+        "try:\n"
+        "    d = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+        "except ValueError as error:\n"
+        "    print('not JSON:', error)\n"
+        "    sys.exit(0)\n"
+        "print(json.dumps(eval(sys.argv[1]), separators=(',', ':')), end='')\n";
+    QProcess python;
+    python.start(QStringLiteral(ZV_PYTHON3),
+                 {QStringLiteral("-c"), QString::fromLatin1(kReadBack), QString::fromLatin1(expression)});
+    python.write(json.data(), qint64(json.size()));
+    python.closeWriteChannel();
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0)
+        return "not JSON: python3 did not run: " + python.errorString().toStdString() +
+               python.readAllStandardError().toStdString();
+    return python.readAllStandardOutput().toStdString();
+}
+
 } // namespace zvtest

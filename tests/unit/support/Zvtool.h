@@ -20,4 +20,10 @@ ToolRun zvtool(const QStringList& args,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                int waitMs = 60000);
 
+// Reads json as one document with Python's json module (strict: UTF-8, no raw control
+// character in a string, nothing after the document) and gives the value of the Python
+// expression (of the document d) back as compact JSON in ASCII, keys in their order; or a text
+// beginning "not JSON" with the reason.
+std::string readBackJson(const std::string& json, const char* expression = "d");
+
 } // namespace zvtest
