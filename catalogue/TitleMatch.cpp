@@ -28,15 +28,33 @@ bool bytesLoweringTo(unsigned char lowered, const std::array<unsigned char, 256>
     return found > 0;
 }
 
+// The folding of decoded texts, for code pages of more than one byte a character.
+QString folded(const QString& text) {
+    return QLocale().toLower(text);
+}
+
 } // namespace
+
+void AppendFolded(std::string& out, std::string_view text) {
+    if (!codepage::isSingleByte()) {
+        const QByteArray utf8 = folded(codepage::decode(text)).toUtf8();
+        out.append(utf8.constData(), std::size_t(utf8.size()));
+        return;
+    }
+    const auto& lower = codepage::lowerTable();
+    const std::size_t from = out.size();
+    out.append(text);
+    for (std::size_t i = from; i < out.size(); ++i)
+        out[i] = char(lower[static_cast<unsigned char>(out[i])]);
+}
 
 TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleByte()) {
     if (!singleByte) {
-        needleText = QLocale().toLower(codepage::decode(needle));
+        needleText = folded(codepage::decode(needle));
         return;
     }
     lower = &codepage::lowerTable();
-    needleBytes = codepage::toLower(needle);
+    AppendFolded(needleBytes, needle);
     const std::size_t length = needleBytes.size();
     if (length == 0)
         return;
@@ -62,12 +80,12 @@ bool TitleMatch::matches(std::string_view field) const {
         return matchesSingleByte(field);
     if (needleText.isEmpty())
         return false;
-    return QLocale().toLower(codepage::decode(field)).contains(needleText);
+    return folded(codepage::decode(field)).contains(needleText);
 }
 
 bool TitleMatch::matchesShown(QStringView text) const {
     if (!singleByte)
-        return !needleText.isEmpty() && QLocale().toLower(text.toString()).contains(needleText);
+        return !needleText.isEmpty() && folded(text.toString()).contains(needleText);
     // The needle holds only characters of the code page, so a character the code page lacks
     // ends every occurrence: the runs between such characters are searched one by one.
     const std::int16_t* bytes = codepage::byteTable();

@@ -49,6 +49,11 @@ private:
     bool vectorScan = false;
 };
 
+// Appends text as the title match compares texts, case folded: for a single-byte code page each
+// byte through the code page's lower-case table, else the decoded text lower-cased by the locale,
+// in UTF-8. Two texts that fold alike are the same text to the search.
+void AppendFolded(std::string& out, std::string_view text);
+
 // The record indexes of those rows (record indexes) whose field matches, in row order.
 std::vector<std::int32_t> SearchRows(const ZVDatabase& database, std::span<const std::int32_t> rows,
                                      SearchField field, std::string_view needle);

@@ -35,6 +35,24 @@ TEST(TitleMatchDoubleByte, MatchesWholeCharactersOnly) {
         EXPECT_EQ(zv::TitleMatch(row.needle).matches(std::string_view(row.field)), row.matches) << row.what;
 }
 
+// Names are the same name to the duplicates when they fold alike: by whole characters.
+TEST(TitleMatchDoubleByte, FoldsWholeCharacters) {
+    if (zv::codepage::isSingleByte())
+        GTEST_SKIP() << "Qt has no Shift_JIS decoder here";
+    const auto folded = [](std::string_view text) {
+        std::string key;
+        zv::AppendFolded(key, text);
+        return key;
+    };
+    EXPECT_EQ(folded("\x82\x60"
+                     "Bc"),
+              folded("\x82\x81"
+                     "bC"))
+        << "full-width and ASCII capitals";
+    EXPECT_NE(folded("\x83\x41"), folded("\x83\x61")) << "a trail byte is no letter";
+    EXPECT_EQ(folded("\x83\x41"), "\u30a2") << "the key is the folded text in UTF-8";
+}
+
 TEST(TitleMatchDoubleByte, RtfDescriptionsAreMatchedByTheirCharacters) {
     if (zv::codepage::isSingleByte())
         GTEST_SKIP() << "Qt has no Shift_JIS decoder here";

@@ -18,7 +18,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -262,6 +264,74 @@ TEST_F(ZvtoolCatalogue, TsvOfListHasAHeaderRowAndTheCdAsItsNumber) {
               "cd\tcategory\tcategory_name\tname\tsubject\tsize_mb\tpublisher\tos\tmemory\tdisc\n");
 }
 
+// A catalogue of titles (CD, category, name) saved at path.
+void saveTitles(const QString& path,
+                const std::vector<std::tuple<std::int32_t, std::uint8_t, std::string>>& titles) {
+    zv::ZVDatabase database;
+    for (const auto& [cd, category, name] : titles) {
+        auto record = std::make_unique<zv::ZVData>();
+        record->SetCdNumber(cd);
+        record->SetCategory(category);
+        record->SetName(name);
+        database.AppendRecord(std::move(record));
+    }
+    zv::saveCatalogueFile(database, path);
+}
+
+// The collection at a glance; the JSON read back by Python's json module.
+TEST_F(ZvtoolCatalogue, CdsAndDuplicatesAsLinesAndAsJson) {
+    const QString empty = folder.filePath("empty.zdb");
+    saveTitles(empty, {});
+    const QString twice = folder.filePath("twice.zdb");
+    saveTitles(twice, {{12, 1, "Disk Doctor"},
+                       {3, 2, "DISK DOCTOR"},
+                       {1, 1, "Caf\xe9"},
+                       {5, 1, "tab\tHERE"},
+                       {2, 1, "CAF\xc9"},
+                       {4, 3, "Tab\there"},
+                       {5, 1, "Solo"},
+                       {5, 2, "solo"},
+                       {6, 0, "Single"}});
+    struct Row {
+        const char* what;
+        QStringList args;
+        std::string out;
+        std::string json;
+    };
+    const Row rows[] = {
+        {"cds: per category, then the gaps",
+         {"cds", path},
+         "9\t1\t1\t0\t0\t2\n10\t0\t1\t0\t1\t2\n100\t0\t0\t1\t0\t1\n# missing: 11-99\n",
+         R"({"cds":[{"cd":9,"application":1,"game":1,"various":0,"other":0,"total":2},)"
+         R"({"cd":10,"application":0,"game":1,"various":0,"other":1,"total":2},)"
+         R"({"cd":100,"application":0,"game":0,"various":1,"other":0,"total":1}],)"
+         R"("missing":[{"first":11,"last":99}]})"},
+        {"cds: ranges and single numbers",
+         {"cds", twice},
+         "1\t1\t0\t0\t0\t1\n2\t1\t0\t0\t0\t1\n3\t0\t1\t0\t0\t1\n4\t0\t0\t1\t0\t1\n5\t2\t1\t0\t0\t3\n"
+         "6\t0\t0\t0\t1\t1\n12\t1\t0\t0\t0\t1\n# missing: 7-11\n",
+         ""},
+        {"cds: nothing held", {"cds", empty}, "# missing: none\n", R"({"cds":[],"missing":[]})"},
+        {"duplicates: case ignored as search ignores it, names as first met, in name order",
+         {"duplicates", twice},
+         "Caf\u00e9\t1,2\nDisk Doctor\t3,12\ntab\\x09HERE\t4,5\n",
+         R"([{"name":"Caf\u00e9","cds":[1,2]},{"name":"Disk Doctor","cds":[3,12]},{"name":"tab\tHERE","cds":[4,5]}])"},
+        {"duplicates: none", {"duplicates", path}, "", "[]"},
+        {"duplicates: nothing held", {"duplicates", empty}, "", "[]"},
+    };
+    for (const Row& row : rows) {
+        const ToolRun run = zvtool(row.args);
+        EXPECT_EQ(run.status, 0) << row.what;
+        EXPECT_EQ(run.out, row.out) << row.what;
+        EXPECT_EQ(run.err, "") << row.what;
+        if (row.json.empty())
+            continue;
+        const ToolRun json = zvtool(row.args + QStringList{"--format", "json"});
+        EXPECT_EQ(json.status, 0) << row.what;
+        EXPECT_EQ(zvtest::readBackJson(json.out), row.json) << row.what << "\n" << json.out;
+    }
+}
+
 // One title is one line: no name can break a line or drive the terminal. C1 controls are found
 // on the decoded text (windows-1252 decodes 0x81 and 0x9D as such).
 TEST(Zvtool, ControlCharactersOfNamesArePrintedAsEscapes) {
@@ -372,6 +442,21 @@ TEST_F(ZvtoolCatalogue, RefusesBadUsageAndBadFilesWithStatusTwo) {
         {"search with a format but no field",
          {"search", path, "--format", "json"},
          "zvtool: search: give one of --name TEXT or --description TEXT (see zvtool search --help)\n"},
+        {"cds of a text file",
+         {"cds", fixture("text-file.zdb")},
+         "zvtool: cds: " + text + ": File is not a zelvador database file\n"},
+        {"duplicates of a damaged file, in JSON",
+         {"duplicates", "--format", "json", fixture("truncated-record.zdb")},
+         "zvtool: duplicates: " + cut + ": File is damaged: record 2 ends early at byte 100\n"},
+        {"cds of a missing file",
+         {"cds", path + ".missing"},
+         "zvtool: cds: cannot open " + file + ".missing: No such file or directory\n"},
+        {"duplicates of two catalogues",
+         {"duplicates", path, path},
+         "zvtool: duplicates: expected CATALOGUE (see zvtool duplicates --help)\n"},
+        {"cds in TSV",
+         {"cds", path, "--format", "tsv"},
+         "zvtool: cds: unknown format 'tsv' (text or json)\n"},
         {"export in an unknown format",
          {"export", "--format", "xls", path, folder.filePath("out.xls")},
          "zvtool: export: unknown format 'xls' (text or csv)\n"},

@@ -11,5 +11,7 @@ int commandExport(const QStringList& args);
 int commandSearch(const QStringList& args);
 int commandEntries(const QStringList& args);
 int commandImport(const QStringList& args);
+int commandCds(const QStringList& args);
+int commandDuplicates(const QStringList& args);
 
 } // namespace zvtool

@@ -55,6 +55,8 @@ constexpr const char* kUsage =
     "  search CATALOGUE --name TEXT | --description TEXT [--format text|json]\n"
     "  entries MENU|IMAGE|FOLDER... [--format text|json]\n"
     "  import MENU|IMAGE|FOLDER... CATALOGUE [--replace|--keep] [--format text|json]\n"
+    "  cds CATALOGUE [--format text|json]\n"
+    "  duplicates CATALOGUE [--format text|json]\n"
     "Run 'zvtool COMMAND --help' for a command's own help.\n";
 
 } // namespace
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
         {u"info"_s, zvtool::commandInfo},       {u"list"_s, zvtool::commandList},
         {u"export"_s, zvtool::commandExport},   {u"search"_s, zvtool::commandSearch},
         {u"entries"_s, zvtool::commandEntries}, {u"import"_s, zvtool::commandImport},
+        {u"cds"_s, zvtool::commandCds},         {u"duplicates"_s, zvtool::commandDuplicates},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);

@@ -1,0 +1,131 @@
+#include "Args.h"
+#include "Cli.h"
+#include "Commands.h"
+#include "JsonOut.h"
+
+#include "catalogue/CdOverview.h"
+#include "catalogue/Database.h"
+#include "catalogue/DuplicateNames.h"
+
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zvtool {
+
+namespace {
+
+constexpr const char* kCdsUsage =
+    "usage: zvtool cds CATALOGUE [--format text|json]\n"
+    "Prints one line per CD the catalogue holds titles of, in number order: the CD number, the\n"
+    "numbers of its applications, games, various titles and titles of any other category, and\n"
+    "their total, TAB-separated. Then '# missing: ' and the numbers absent between the lowest and\n"
+    "the highest CD held, as ranges joined by ', ' (4-6, 8-9, 11), or 'none'.\n"
+    "  --format json  one JSON object: cds (cd, application, game, various, other, total)\n"
+    "                 and missing (first, last)\n";
+constexpr const char* kDuplicatesUsage =
+    "usage: zvtool duplicates CATALOGUE [--format text|json]\n"
+    "Prints one line per name found on more than one CD, case ignored as search compares names:\n"
+    "the name as first met in the catalogue, TAB, the CD numbers it is on, in number order,\n"
+    "joined by ','. The lines are in the order of the names as the catalogue sorts them.\n"
+    "  --format json  one JSON array: name and cds of each\n";
+
+const char* const kCategoryKeys[] = {"application", "game", "various", "other"};
+
+std::string rangeText(const zv::CdRange& range) {
+    const std::string first = std::to_string(range.first);
+    return range.first == range.last ? first : first + '-' + std::to_string(range.last);
+}
+
+void writeCdLines(const zv::CdOverview& overview) {
+    ShownLine line;
+    for (const zv::CdTitles& cd : overview.held) {
+        line.ours(std::to_string(cd.cdNumber));
+        for (const std::int64_t count : cd.byCategory)
+            line.ours("\t").ours(std::to_string(count));
+        line.ours("\t").ours(std::to_string(cd.total)).write();
+    }
+    std::string missing;
+    for (const zv::CdRange& range : overview.missing)
+        missing += (missing.empty() ? "" : ", ") + rangeText(range);
+    line.ours("# missing: ").ours(missing.empty() ? "none" : missing).write();
+}
+
+void writeCdJson(const zv::CdOverview& overview) {
+    JsonOut json;
+    json.beginObject().key("cds").beginArray();
+    for (const zv::CdTitles& cd : overview.held) {
+        json.beginObject().key("cd").number(cd.cdNumber);
+        for (std::size_t i = 0; i < cd.byCategory.size(); ++i)
+            json.key(kCategoryKeys[i]).number(cd.byCategory[i]);
+        json.key("total").number(cd.total).endObject();
+    }
+    json.endArray().key("missing").beginArray();
+    for (const zv::CdRange& range : overview.missing)
+        json.beginObject().key("first").number(range.first).key("last").number(range.last).endObject();
+    json.endArray().endObject().finish();
+}
+
+std::string_view nameAt(const zv::ZVDatabase& database, std::int32_t position) {
+    return database.GetItem(position).GetName().value_or(std::string_view());
+}
+
+void writeDuplicateLines(const zv::ZVDatabase& database, const std::vector<zv::DuplicateName>& duplicates) {
+    ShownLine line;
+    for (const zv::DuplicateName& duplicate : duplicates) {
+        line.text(nameAt(database, duplicate.position)).ours("\t");
+        for (std::size_t i = 0; i < duplicate.places.size(); ++i)
+            line.ours(i == 0 ? "" : ",").ours(std::to_string(duplicate.places[i].cdNumber));
+        line.write();
+    }
+}
+
+void writeDuplicateJson(const zv::ZVDatabase& database, const std::vector<zv::DuplicateName>& duplicates) {
+    JsonOut json;
+    json.beginArray();
+    for (const zv::DuplicateName& duplicate : duplicates) {
+        json.beginObject()
+            .key("name")
+            .text(database.GetItem(duplicate.position).GetName())
+            .key("cds")
+            .beginArray();
+        for (const zv::NamePlace& place : duplicate.places)
+            json.number(place.cdNumber);
+        json.endArray().endObject();
+    }
+    json.endArray().finish();
+}
+
+} // namespace
+
+int commandCds(const QStringList& argList) {
+    const Args args = parseArgs(u"cds"_s, argList, {u"--format"_s});
+    if (printedHelp(args, kCdsUsage))
+        return kExitOk;
+    expectOperands(u"cds"_s, args, 1, u"CATALOGUE"_s);
+    const OutputFormat format = outputFormat(u"cds"_s, args);
+    const zv::CdOverview overview = zv::OverviewOfCds(loadCatalogue(u"cds"_s, args.operands[0]));
+    if (format == OutputFormat::Json)
+        writeCdJson(overview);
+    else
+        writeCdLines(overview);
+    return kExitOk;
+}
+
+int commandDuplicates(const QStringList& argList) {
+    const Args args = parseArgs(u"duplicates"_s, argList, {u"--format"_s});
+    if (printedHelp(args, kDuplicatesUsage))
+        return kExitOk;
+    expectOperands(u"duplicates"_s, args, 1, u"CATALOGUE"_s);
+    const OutputFormat format = outputFormat(u"duplicates"_s, args);
+    const zv::ZVDatabase& database = loadCatalogue(u"duplicates"_s, args.operands[0]);
+    const std::vector<zv::DuplicateName> duplicates = zv::FindDuplicateNames(database);
+    if (format == OutputFormat::Json)
+        writeDuplicateJson(database, duplicates);
+    else
+        writeDuplicateLines(database, duplicates);
+    return kExitOk;
+}
+
+} // namespace zvtool
