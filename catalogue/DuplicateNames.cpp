@@ -13,14 +13,9 @@ namespace zv {
 
 namespace {
 
-// A folded name met, with its first title.
-struct FoldedName {
-    std::size_t keyOffset;
-    std::size_t keyLength;
-    std::size_t hash;
-    std::int32_t position;
-    std::int32_t cdNumber;
-};
+std::string_view nameOf(const ZVData& record) {
+    return record.GetName().value_or(std::string_view());
+}
 
 // A title of a name on another CD than the name's first title.
 struct OtherPlace {
@@ -28,51 +23,57 @@ struct OtherPlace {
     NamePlace place;
 };
 
-// The folded names of the titles, each once, in one block of text: an open-addressing table
-// sized for every title at once, so that a million names cost no allocation each.
+// The folded names of the titles, each once: an open-addressing table sized for every title at
+// once, so that a million names cost no allocation each. A name is kept as its first title (whose
+// name is folded again to compare it) and part of its key's hash, which is compared first.
 class FoldedNames {
 public:
-    explicit FoldedNames(std::size_t titles) {
+    // A name met, by its first title.
+    struct Name {
+        std::uint32_t tag = 0;
+        std::int32_t position = -1;
+        std::int32_t cdNumber = 0;
+    };
+
+    explicit FoldedNames(const ZVDatabase& database) : database(database) {
+        const auto titles = std::size_t(database.GetCount());
         std::size_t size = 16;
         while (size < titles * 2)
             size *= 2;
-        buckets.assign(size, kEmpty);
-        names.reserve(titles);
+        names.resize(size);
+        mask = size - 1;
     }
 
-    // The index of text's folded name; added, with its first title, when it is new.
-    std::size_t find(std::string_view text, std::int32_t position, std::int32_t cdNumber) {
-        const std::size_t offset = keys.size();
-        AppendFolded(keys, text);
-        const std::string_view key(keys.data() + offset, keys.size() - offset);
-        const std::size_t hash = std::hash<std::string_view>{}(key);
-        const std::size_t mask = buckets.size() - 1;
+    // Fetches where the look-up of a key of that hash begins into the cache.
+    void prefetchFor(std::uint64_t hash) const { prefetch(&names[hash & mask]); }
+
+    // The index of the folded name key of the title at position; added when it is new.
+    std::size_t find(std::string_view key, std::uint64_t hash, std::int32_t position, std::int32_t cdNumber) {
+        const auto tag = std::uint32_t(hash >> 32);
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            if (buckets[slot] == kEmpty) {
-                buckets[slot] = names.size();
-                names.push_back({offset, key.size(), hash, position, cdNumber});
-                return buckets[slot];
+            Name& name = names[slot];
+            if (name.position < 0) {
+                name = {tag, position, cdNumber};
+                return slot;
             }
-            const FoldedName& name = names[buckets[slot]];
-            if (name.hash == hash && keyOf(name) == key) {
-                keys.resize(offset);
-                return buckets[slot];
-            }
+            if (name.tag == tag && isKeyOf(key, name))
+                return slot;
         }
     }
 
-    const FoldedName& operator[](std::size_t name) const { return names[name]; }
+    const Name& operator[](std::size_t name) const { return names[name]; }
 
 private:
-    static constexpr std::size_t kEmpty = SIZE_MAX;
-
-    std::string_view keyOf(const FoldedName& name) const {
-        return std::string_view(keys.data() + name.keyOffset, name.keyLength);
+    bool isKeyOf(std::string_view key, const Name& name) {
+        folded.clear();
+        AppendFolded(folded, nameOf(database.GetItem(name.position)));
+        return folded == key;
     }
 
-    std::string keys;
-    std::vector<FoldedName> names;
-    std::vector<std::size_t> buckets;
+    const ZVDatabase& database;
+    std::vector<Name> names;
+    std::size_t mask = 0;
+    std::string folded;
 };
 
 // The places of the names of others, which is sorted by name, then CD, then position: each
@@ -82,7 +83,7 @@ std::vector<DuplicateName> gathered(const FoldedNames& folded, const std::vector
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::size_t name = others[i].name;
         if (i == 0 || others[i - 1].name != name) {
-            const FoldedName& first = folded[name];
+            const FoldedNames::Name& first = folded[name];
             duplicates.push_back({first.position, {{first.cdNumber, first.position}}});
         } else if (others[i - 1].place.cdNumber == others[i].place.cdNumber) {
             continue;
@@ -94,17 +95,45 @@ std::vector<DuplicateName> gathered(const FoldedNames& folded, const std::vector
 
 } // namespace
 
+// Names are folded and hashed a batch ahead of their look-ups, whose buckets are fetched meanwhile:
+// the table of a large catalogue is far larger than the processor's caches.
+constexpr std::int64_t kBatch = 16;
+
 std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
-    FoldedNames folded(std::size_t(database.GetCount()));
+    const std::int64_t count = database.GetCount();
+    FoldedNames folded(database);
     std::vector<OtherPlace> others;
-    for (std::int32_t i = 0; i < database.GetCount(); ++i) {
-        const ZVData& record = database.GetItem(i);
-        const std::string_view name = record.GetName().value_or(std::string_view());
-        if (name.empty())
-            continue;
-        const std::size_t index = folded.find(name, i, record.GetCdNumber());
-        if (folded[index].cdNumber != record.GetCdNumber())
-            others.push_back({index, {record.GetCdNumber(), i}});
+    struct Pending {
+        std::size_t keyOffset;
+        std::size_t keyLength;
+        std::uint64_t hash;
+        std::int32_t position;
+    };
+    std::vector<Pending> batch;
+    std::string batchKeys;
+    for (std::int64_t start = 0; start < count; start += kBatch) {
+        batch.clear();
+        batchKeys.clear();
+        for (auto i = std::int32_t(start); i < std::min(count, start + kBatch); ++i) {
+            const std::string_view name = nameOf(database.GetItem(i));
+            if (name.empty())
+                continue;
+            const std::size_t offset = batchKeys.size();
+            AppendFolded(batchKeys, name);
+            const std::size_t length = batchKeys.size() - offset;
+            const std::uint64_t hash =
+                std::hash<std::string_view>{}(std::string_view(batchKeys).substr(offset));
+            folded.prefetchFor(hash);
+            batch.push_back({offset, length, hash, i});
+        }
+        for (const Pending& pending : batch) {
+            const std::int32_t cd = database.GetItem(pending.position).GetCdNumber();
+            const std::string_view key =
+                std::string_view(batchKeys).substr(pending.keyOffset, pending.keyLength);
+            const std::size_t index = folded.find(key, pending.hash, pending.position, cd);
+            if (folded[index].cdNumber != cd)
+                others.push_back({index, {cd, pending.position}});
+        }
     }
     std::sort(others.begin(), others.end(), [](const OtherPlace& a, const OtherPlace& b) {
         return std::tie(a.name, a.place.cdNumber, a.place.position) <

@@ -43,9 +43,9 @@ void AppendFolded(std::string& out, std::string_view text) {
     }
     const auto& lower = codepage::lowerTable();
     const std::size_t from = out.size();
-    out.append(text);
-    for (std::size_t i = from; i < out.size(); ++i)
-        out[i] = char(lower[static_cast<unsigned char>(out[i])]);
+    out.resize(from + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[from + i] = char(lower[static_cast<unsigned char>(text[i])]);
 }
 
 TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleByte()) {
