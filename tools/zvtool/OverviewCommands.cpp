@@ -22,6 +22,7 @@ constexpr const char* kCdsUsage =
     "numbers of its applications, games, various titles and titles of any other category, and\n"
     "their total, TAB-separated. Then '# missing: ' and the numbers absent between the lowest and\n"
     "the highest CD held, as ranges joined by ', ' (4-6, 8-9, 11), or 'none'.\n"
+    "CATALOGUE - reads it from standard input.\n"
     "  --format json  one JSON object: cds (cd, application, game, various, other, total)\n"
     "                 and missing (first, last)\n";
 constexpr const char* kDuplicatesUsage =
@@ -29,6 +30,7 @@ constexpr const char* kDuplicatesUsage =
     "Prints one line per name found on more than one CD, case ignored as search compares names:\n"
     "the name as first met in the catalogue, TAB, the CD numbers it is on, in number order,\n"
     "joined by ','. The lines are in the order of the names as the catalogue sorts them.\n"
+    "CATALOGUE - reads it from standard input.\n"
     "  --format json  one JSON array: name and cds of each\n";
 
 const char* const kCategoryKeys[] = {"application", "game", "various", "other"};
