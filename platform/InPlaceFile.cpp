@@ -68,9 +68,8 @@ void setInPlaceFileMaker(InPlaceFileMaker made) {
     maker() = std::move(made);
 }
 
-std::unique_ptr<InPlaceFile> makeInPlaceFile(QFileDevice& target) {
-    std::unique_ptr<InPlaceFile> system = systemInPlaceFile(target);
-    return maker() ? maker()(std::move(system)) : std::move(system);
+std::unique_ptr<InPlaceFile> throughMaker(std::unique_ptr<InPlaceFile> own) {
+    return maker() ? maker()(std::move(own)) : std::move(own);
 }
 
 } // namespace zv

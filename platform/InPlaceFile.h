@@ -25,12 +25,12 @@ public:
 // The steps as the system does them, on target (open for writing).
 std::unique_ptr<InPlaceFile> systemInPlaceFile(QFileDevice& target);
 
-// What every in-place write does its steps through, given the system's: tests wrap it in one
-// whose steps fail. An empty maker (the default) leaves the system's as it is.
-using InPlaceFileMaker = std::function<std::unique_ptr<InPlaceFile>(std::unique_ptr<InPlaceFile> system)>;
+// What every in-place write does its steps through, given its own file: tests wrap that in one
+// whose steps fail. An empty maker (the default) leaves it as it is.
+using InPlaceFileMaker = std::function<std::unique_ptr<InPlaceFile>(std::unique_ptr<InPlaceFile> own)>;
 void setInPlaceFileMaker(InPlaceFileMaker maker);
 
-// The file of target for the in-place road: the system's, through the maker when one is set.
-std::unique_ptr<InPlaceFile> makeInPlaceFile(QFileDevice& target);
+// The file the in-place road does its steps through: own, through the maker when one is set.
+std::unique_ptr<InPlaceFile> throughMaker(std::unique_ptr<InPlaceFile> own);
 
 } // namespace zv

@@ -22,49 +22,30 @@ public:
     WrittenByOther() : ZVError(QStringLiteral("another program wrote the file meanwhile")) {}
 };
 
-// The file being overwritten, each step done through the in-place file and seen by its identity
-// after it: a step finds the file as our last step left it, or another program has written it.
-class Overwrite {
+// The system's steps on the file, each followed by a look at the file's identity: what our own
+// last step left, even when it failed.
+class TrackedFile : public InPlaceFile {
 public:
-    Overwrite(QFile& target, const FileIdentity& start)
-        : target(target), file(makeInPlaceFile(target)), own(start) {}
+    TrackedFile(QFile& target, FileIdentity& own)
+        : target(target), system(systemInPlaceFile(target)), own(own) {}
 
-    void reserve(qint64 size) {
-        step([&] { file->reserve(size); });
+    void reserve(qint64 size) override {
+        tracked([&] { system->reserve(size); });
     }
-    void truncate(qint64 size) {
-        step([&] { file->truncate(size); });
+    qint64 write(qint64 offset, const char* bytes, qint64 size) override {
+        qint64 written = 0;
+        tracked([&] { written = system->write(offset, bytes, size); });
+        return written;
     }
-    void sync() {
-        step([&] { file->sync(); });
+    void truncate(qint64 size) override {
+        tracked([&] { system->truncate(size); });
     }
-    // Every byte of from (open for reading) over the start of the file, which is cut to that size.
-    void copyFrom(QFileDevice& from) {
-        if (!from.seek(0))
-            throw ZVError(from.errorString());
-        std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
-        qint64 offset = 0;
-        for (;;) {
-            const qint64 got = from.read(chunk.data(), kCopyChunk);
-            if (got < 0)
-                throw ZVError(from.errorString());
-            if (got == 0)
-                break;
-            for (qint64 done = 0; done < got;) {
-                step([&] { done += file->write(offset + done, chunk.data() + done, got - done); });
-            }
-            offset += got;
-        }
-        if (target.size() != offset)
-            truncate(offset);
+    void sync() override {
+        tracked([&] { system->sync(); });
     }
-    // Whether the file is as our last step left it.
-    bool ours() const { return FileIdentityOf(target) == own; }
 
 private:
-    template <typename Step> void step(const Step& run) {
-        if (!ours())
-            throw WrittenByOther();
+    template <typename Step> void tracked(const Step& run) {
         try {
             run();
         } catch (...) {
@@ -79,8 +60,62 @@ private:
     }
 
     QFile& target;
-    std::unique_ptr<InPlaceFile> file;
+    std::unique_ptr<InPlaceFile> system;
+    FileIdentity& own;
+};
+
+// The file being overwritten: each step finds the file as our own last step left it, or another
+// program has written it and the step is not done.
+class Overwrite {
+public:
+    Overwrite(QFile& target, const FileIdentity& start)
+        : target(target), own(start), file(throughMaker(std::make_unique<TrackedFile>(target, own))) {}
+
+    void reserve(qint64 size) {
+        checkOurs();
+        file->reserve(size);
+    }
+    void truncate(qint64 size) {
+        checkOurs();
+        file->truncate(size);
+    }
+    void sync() {
+        checkOurs();
+        file->sync();
+    }
+    // Every byte of from (open for reading) over the start of the file, which is cut to that size.
+    void copyFrom(QFileDevice& from) {
+        if (!from.seek(0))
+            throw ZVError(from.errorString());
+        std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
+        qint64 offset = 0;
+        for (;;) {
+            const qint64 got = from.read(chunk.data(), kCopyChunk);
+            if (got < 0)
+                throw ZVError(from.errorString());
+            if (got == 0)
+                break;
+            for (qint64 done = 0; done < got;) {
+                checkOurs();
+                done += file->write(offset + done, chunk.data() + done, got - done);
+            }
+            offset += got;
+        }
+        if (target.size() != offset)
+            truncate(offset);
+    }
+    // Whether the file is as our last step left it.
+    bool ours() const { return FileIdentityOf(target) == own; }
+
+private:
+    void checkOurs() const {
+        if (!ours())
+            throw WrittenByOther();
+    }
+
+    QFile& target;
     FileIdentity own;
+    std::unique_ptr<InPlaceFile> file;
 };
 
 // Puts the old bytes back over the partly written file, only while we hold the lock and the file

@@ -6,9 +6,11 @@
 #include "catalogue/WriteToPath.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/InPlaceFile.h"
 #include "platform/SaveBackup.h"
 #include "unit/LockedFolder.h"
 #include "unit/support/ChildProcess.h"
+#include "unit/support/FailingInPlaceFile.h"
 #include "unit/support/Files.h"
 
 #include <QDir>
@@ -289,3 +291,90 @@ TEST(InPlaceWrite, AKilledSaveLeavesTheOldBytesInABackupThatTheNextStartNames) {
 }
 
 } // namespace
+
+namespace {
+
+struct FaultCase {
+    const char* name;
+    const char* faults; // ZV_TEST_IN_PLACE_FAULTS
+    bool putBack;
+};
+
+ToolEnd runFaultyImport(const LockedFolder& locked, const char* faults) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZV_TEST_IN_PLACE_FAULTS", faults);
+    QProcess process;
+    startProgram(process, locked, {ZV_FAULTY_ZVTOOL, "import", kMenu, locked.path, "--replace"}, std::nullopt,
+                 environment);
+    return endOf(process);
+}
+
+} // namespace
+
+// A step of the overwrite fails: the old bytes are put back, or, when putting them back fails
+// too, the backup that holds them stays and is named.
+TEST(InPlaceWrite, ZvtoolTellsWhetherTheOldContentsWerePutBack) {
+    const FaultCase cases[] = {
+        {"a write fails", "write:1", true},
+        {"the sync fails", "sync:1", true},
+        {"a write fails, then the write putting it back", "write:1,2", false},
+        {"the sync fails, then the cut putting it back", "sync:1 truncate:1", false},
+        {"the sync fails, then the sync of what was put back", "sync:1,2", false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LockedFolder locked(*catalogueOf(20, 1000));
+        const QByteArray old = zvtest::fileBytes(locked.path);
+        const ToolEnd end = runFaultyImport(locked, c.faults);
+        EXPECT_EQ(end.status, 2);
+        const std::string start =
+            "zvtool: import: cannot save " + locked.path.toStdString() + ": Input/output error\n";
+        if (c.putBack) {
+            EXPECT_EQ(end.err, start + "Its old contents were put back.\n");
+            EXPECT_EQ(zvtest::fileBytes(locked.path), old);
+            EXPECT_EQ(locked.cacheFiles(), QStringList{});
+        } else {
+            const QString backup = locked.backupOf();
+            ASSERT_FALSE(backup.isEmpty());
+            EXPECT_EQ(end.err,
+                      start +
+                          "Its old contents could not be put back (Input/output error); they are kept in " +
+                          backup.toStdString() + ".\n");
+            EXPECT_EQ(zvtest::fileBytes(backup), old);
+        }
+        EXPECT_EQ(locked.folderFiles(), QStringList{"zelvador.zdb"});
+    }
+    // Without faults the same program saves.
+    const LockedFolder locked(*catalogueOf(20, 1000));
+    const QByteArray old = zvtest::fileBytes(locked.path);
+    EXPECT_EQ(runFaultyImport(locked, "").status, 0);
+    EXPECT_GT(zvtest::fileBytes(locked.path).size(), old.size());
+}
+
+// Another program (which takes no lock) writes the file while the save overwrites it, and then
+// the save fails: the bytes there are no longer ours to put back; the backup stays and is named.
+TEST(InPlaceWrite, AFileAnotherProgramWroteMeanwhileIsNotPutBack) {
+    const LockedFolder locked(*catalogueOf(20, 1000));
+    const QByteArray old = zvtest::fileBytes(locked.path);
+    const QByteArray theirs(5000, 't');
+    const zvtest::ChildResult child = runWithCache(locked, [&] {
+        zvtest::failInPlaceSteps({{"write", {1}}}, [&] {
+            QFile other(locked.path);
+            if (other.open(QIODevice::WriteOnly))
+                other.write(theirs);
+        });
+        const std::string outcome =
+            errorOf([&] { zv::writeFileAtomically(locked.path, writeBytes("ours")); });
+        zv::setInPlaceFileMaker({});
+        return outcome;
+    });
+    const QString backup = locked.backupOf();
+    ASSERT_FALSE(backup.isEmpty()) << child.exitStatus << child.output;
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.output,
+              "opened: Input/output error\nIts old contents could not be put back (another program "
+              "wrote the file meanwhile); they are kept in " +
+                  backup.toStdString() + ".");
+    EXPECT_EQ(zvtest::fileBytes(locked.path), theirs);
+    EXPECT_EQ(zvtest::fileBytes(backup), old);
+}

@@ -6,14 +6,19 @@
 #include "unit/LockedFolder.h"
 
 #include "catalogue/Database.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/WriterLock.h"
 
 #include <QFile>
 #include <QProcess>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +139,75 @@ TEST(OneWriter, AnImportRefusesWhileAnotherProgramKeepsTheLock) {
     EXPECT_EQ(end.err, "zvtool: import: " + locked.path.toStdString() +
                            " is being saved by another program; nothing saved\n");
     EXPECT_EQ(menutest::readFile(locked.path), before);
+}
+
+// What another program, which takes no lock, does to the file while a save writes.
+struct Meanwhile {
+    const char* name;
+    zvtest::Road road;
+    void (*change)(const QString& path);
+};
+
+void renameOver(const QString& path) {
+    const QString other = path + ".other";
+    menutest::writeFile(other, "their catalogue");
+    std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData());
+}
+
+// The same size, and the modification time put back as cp -p leaves it.
+void rewriteWithTimeSetBack(const QString& path) {
+    struct stat before {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+    QByteArray bytes = menutest::readFile(path);
+    bytes[bytes.size() - 1] = 'x';
+    menutest::writeFile(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+void cutShort(const QString& path) {
+    ::truncate(QFile::encodeName(path).constData(), 100);
+}
+
+void removeFile(const QString& path) {
+    QFile::remove(path);
+}
+
+// The commit looks at the file again: whatever the other program left is left as it is.
+TEST(OneWriter, ASaveDoesNotCommitOverAFileChangedWhileItWrote) {
+    const Meanwhile changes[] = {
+        {"renamed over", zvtest::Road::Replacing, renameOver},
+        {"rewritten with its time set back", zvtest::Road::Replacing, rewriteWithTimeSetBack},
+        {"removed", zvtest::Road::Replacing, removeFile},
+        {"rewritten in place with its time set back", zvtest::Road::InPlace, rewriteWithTimeSetBack},
+        {"cut short in place", zvtest::Road::InPlace, cutShort},
+    };
+    for (const Meanwhile& change : changes) {
+        SCOPED_TRACE(change.name);
+        const LockedFolder locked(*startingCatalogue(), change.road);
+        const ChildResult child = runWithCache(locked, [&] {
+            try {
+                zv::writeFileAtomically(locked.path, [&](QIODevice& device) {
+                    change.change(locked.path);
+                    device.write("our catalogue");
+                });
+            } catch (const zv::DestinationChanged& refused) {
+                return "refused: " + refused.text().toStdString() +
+                       "; left: " + menutest::readFile(locked.path).right(15).toStdString();
+            } catch (const zv::ZVError& error) {
+                return "failed: " + error.text().toStdString();
+            }
+            return std::string("committed");
+        });
+        EXPECT_EQ(child.exitStatus, 0);
+        const QByteArray left = menutest::readFile(locked.path);
+        EXPECT_EQ(child.output,
+                  "refused: another program changed it meanwhile; left: " + left.right(15).toStdString());
+        EXPECT_FALSE(left.contains("our catalogue"));
+        EXPECT_EQ(locked.folderFiles(),
+                  QFile::exists(locked.path) ? QStringList{"zelvador.zdb"} : QStringList{});
+        EXPECT_EQ(locked.cacheFiles(), QStringList{});
+    }
 }
 
 } // namespace
