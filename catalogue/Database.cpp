@@ -224,6 +224,23 @@ void ZVDatabase::AppendRecord(ZVData&& record) {
     records.push_back(std::move(record));
 }
 
+void ZVDatabase::TakeRecordsOf(ZVDatabase& other) {
+    other.DeleteMarkedEntries();
+    // Records that refer to the other's file or memory take their own copies before it empties.
+    const bool refersToOther = other.textSource || other.shortTexts;
+    records.reserve(records.size() + other.records.size());
+    for (ZVData& record : other.records) {
+        if (refersToOther)
+            record.ownAllTexts();
+        AppendRecord(std::move(record));
+    }
+    AddCdLabels(other.cdLabels);
+    other.records.clear();
+    other.heldCounts.clear();
+    other.cdLabels.clear();
+    other.knownLabels.clear();
+}
+
 namespace {
 
 bool labelLess(const std::string& a, const std::string& b) {

@@ -203,6 +203,9 @@ public:
     // Takes the record over; the caller adds the label it wants with AddCdLabel.
     void AppendRecord(std::unique_ptr<ZVData> record);
     void AppendRecord(ZVData&& record);
+    // Moves the records of other to the end of this catalogue in their order (its marked ones
+    // dropped first) and adds its CD labels; other is left empty.
+    void TakeRecordsOf(ZVDatabase& other);
     // Keeps the list sorted under the case-insensitive comparison; an equal label is ignored.
     void AddCdLabel(const std::string& label);
     // The same for many labels at once, as if added one by one in their order, but sorted once:

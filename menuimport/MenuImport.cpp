@@ -37,6 +37,12 @@ QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSour
 MenuImport::MenuImport(ZVDatabase& database, ImportCallbacks callbacks, ImportLimits limits)
     : database(database), callbacks(std::move(callbacks)), limits(limits) {}
 
+MenuImport::~MenuImport() = default;
+
+std::int32_t MenuImport::stagedTitles() const {
+    return staged ? staged->GetCount() : 0;
+}
+
 bool MenuImport::run(const QString& path) {
     return run(QStringList{path}).read == 1;
 }
@@ -65,7 +71,9 @@ bool MenuImport::runMenu(ByteView menu) {
 
 bool MenuImport::session(const std::function<bool()>& readAll) {
     answer = kNotAsked;
-    compactedAt = database.GetCount();
+    staged = std::make_unique<ZVDatabase>();
+    replacedHeld.clear();
+    compactedAt = 0;
     bool read = false;
     try {
         read = readAll();
@@ -74,7 +82,7 @@ bool MenuImport::session(const std::function<bool()>& readAll) {
         finish();
         throw;
     }
-    if (read)
+    if (read || changed)
         finish();
     return read;
 }
@@ -132,7 +140,7 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         return;
     }
     const EntryKey key = DecodeEntryName(entry.name);
-    const bool held = database.HasEntries(key.cdNumber, key.category);
+    const bool held = holds(key.cdNumber, key.category);
     if (held && (answer == kNotAsked || answer == kAnswerYes || answer == kAnswerNo))
         answer = ask(UpdateQuestion(key.cdNumber, key.category));
     const bool replace = held && replaces(answer);
@@ -154,29 +162,43 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
                 .arg(ShownEntryName(entry.name)));
     textRoom -= payload->bytes.size();
     changed = true;
-    // Removed in passes over the catalogue: a menu of many entries must not scan it once for each.
-    if (replace) {
-        database.MarkEntriesDeleted(key.cdNumber, key.category);
-        compactReplaced();
-    }
+    if (replace)
+        replaceHeld(key.cdNumber, key.category);
     status(QStringLiteral("Zelvador ") + codepage::decode(CdNumberText(entry.name)));
-    const std::int32_t before = database.GetCount();
+    const std::int32_t before = staged->GetCount();
     const bool fitted =
-        ParseMenuData(database, LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
-    titleRoom -= std::size_t(database.GetCount() - before);
+        ParseMenuData(*staged, LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
+    titleRoom -= std::size_t(staged->GetCount() - before);
     if (!fitted)
         throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
                           .arg(limits.titles));
     handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
 }
 
-// Replaced titles are dropped once the catalogue has doubled since the last pass, so memory holds
-// what is kept, not every title an import replaced, and the passes cost no more than the titles.
+// Whether the catalogue, as the import has made it so far, holds titles of this CD and category.
+bool MenuImport::holds(std::int32_t cdNumber, std::uint8_t category) const {
+    if (staged->HasEntries(cdNumber, category))
+        return true;
+    return database.HasEntries(cdNumber, category) && !replacedHeld.contains({cdNumber, category});
+}
+
+// The held titles go at the merge; staged ones of an earlier entry go now, in passes over the
+// staging catalogue: a menu of many entries must not scan it once for each.
+void MenuImport::replaceHeld(std::int32_t cdNumber, std::uint8_t category) {
+    if (database.HasEntries(cdNumber, category))
+        replacedHeld.emplace(cdNumber, category);
+    staged->MarkEntriesDeleted(cdNumber, category);
+    compactReplaced();
+}
+
+// Replaced titles are dropped once the staging catalogue has doubled since the last pass, so
+// memory holds what is kept, not every title an import replaced, and the passes cost no more
+// than the titles.
 void MenuImport::compactReplaced() {
-    if (std::size_t(database.GetCount()) < 2 * compactedAt + kCompactionFloor)
+    if (std::size_t(staged->GetCount()) < 2 * compactedAt + kCompactionFloor)
         return;
-    database.DeleteMarkedEntries();
-    compactedAt = std::size_t(database.GetCount());
+    staged->DeleteMarkedEntries();
+    compactedAt = std::size_t(staged->GetCount());
 }
 
 int MenuImport::ask(const QString& question) const {
@@ -197,11 +219,23 @@ void MenuImport::handled(const MenuEntry& entry, EntryAction action) const {
 
 void MenuImport::finish() {
     status(QStringLiteral("Sorting list..."));
-    database.DeleteMarkedEntries();
+    if (callbacks.aboutToChange)
+        callbacks.aboutToChange();
+    merge();
     database.SortByName();
     if (callbacks.rebuildViews)
         callbacks.rebuildViews();
     status(QStringLiteral("Ready."));
+}
+
+// The replaced titles dropped and the staged ones appended after the others, in the order they
+// would have had if they had gone into the catalogue one by one.
+void MenuImport::merge() {
+    for (const auto& [cdNumber, category] : replacedHeld)
+        database.MarkEntriesDeleted(cdNumber, category);
+    replacedHeld.clear();
+    database.DeleteMarkedEntries();
+    database.TakeRecordsOf(*staged);
 }
 
 QString UpdateQuestion(std::int32_t cdNumber, std::uint8_t category) {

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
+#include <utility>
 
 namespace zv {
 
@@ -24,6 +27,9 @@ struct ImportCallbacks {
     std::function<int(const QString& question)> askUpdate;
     // "Importing resources...", "Zelvador 035", "Sorting list...", "Ready."
     std::function<void(const QString& status)> showStatus;
+    // Just before the staged titles go into the catalogue (after "Sorting list..."): until then the
+    // catalogue is as it was before the import.
+    std::function<void()> aboutToChange;
     // After SortByName, before "Ready.": the window rebuilds its row index and CD selector.
     std::function<void()> rebuildViews;
     // Optional: told about every entry that was imported, replaced or passed over, by its name
@@ -62,10 +68,16 @@ struct ImportOutcome {
     QStringList unreadable;
 };
 
-// One import of menu executables (files or inside CD images) into a catalogue.
+// One import of menu executables (files or inside CD images) into a catalogue. The titles wait in
+// a staging catalogue and the catalogue itself changes in one step at the end, so a view of it
+// never sees records move while the import asks its questions. The questions are asked of the
+// catalogue and the staged titles together, as if the titles went in one by one.
 class MenuImport {
 public:
     MenuImport(ZVDatabase& database, ImportCallbacks callbacks, ImportLimits limits = {});
+    ~MenuImport();
+    MenuImport(const MenuImport&) = delete;
+    MenuImport& operator=(const MenuImport&) = delete;
 
     // The whole import of one source, a menu executable or a CD image. False when it cannot
     // be read or has no ".rsrc" section (the message was shown, nothing changed). An entry
@@ -86,6 +98,8 @@ public:
 
     // True once an entry's titles were removed or an entry was imported.
     bool changedCatalogue() const { return changed; }
+    // The titles waiting to go into the catalogue, replaced ones until a pass drops them.
+    std::int32_t stagedTitles() const;
 
 private:
     // One import: readAll reads what it was given and says whether anything was read; the
@@ -96,19 +110,25 @@ private:
     bool walkMenu(ByteView menu);
     void tell(const ReaderError& failure) const;
     void compactReplaced();
+    bool holds(std::int32_t cdNumber, std::uint8_t category) const;
+    void replaceHeld(std::int32_t cdNumber, std::uint8_t category);
     void step(MenuReader& reader, const MenuEntry& entry);
     int ask(const QString& question) const;
     void status(const QString& text) const;
     void handled(const MenuEntry& entry, EntryAction action) const;
     void finish();
+    void merge();
 
     ZVDatabase& database;
+    // The titles read so far, and the CDs and categories of the catalogue they replace.
+    std::unique_ptr<ZVDatabase> staged;
+    std::set<std::pair<std::int32_t, std::uint8_t>> replacedHeld;
     ImportCallbacks callbacks;
     ImportLimits limits;
     // What the source being read may still add.
     std::size_t titleRoom = 0;
     std::size_t textRoom = 0;
-    // The catalogue's size after replaced titles were last dropped.
+    // The staging catalogue's size after replaced titles were last dropped.
     std::size_t compactedAt = 0;
     // Below this many titles a pass is not worth its scan.
     static constexpr std::size_t kCompactionFloor = 4096;

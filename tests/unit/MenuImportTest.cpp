@@ -58,6 +58,8 @@ protected:
         };
         callbacks.askUpdate = [this](const QString& question) {
             log.push_back("ask " + question.toStdString());
+            if (atQuestion)
+                atQuestion();
             const int answer = answers.empty() ? zv::kAnswerNo : answers.front();
             if (!answers.empty())
                 answers.erase(answers.begin());
@@ -66,6 +68,7 @@ protected:
         callbacks.showStatus = [this](const QString& status) {
             log.push_back("status " + status.toStdString());
         };
+        callbacks.aboutToChange = [this] { log.push_back("merge"); };
         callbacks.rebuildViews = [this] { log.push_back("rebuild"); };
         callbacks.entryHandled = [this](const QString& name, zv::EntryAction action) {
             log.push_back(name.toStdString() + " " + actionName(action));
@@ -76,6 +79,7 @@ protected:
             log.push_back("menu " + menuName.toStdString());
         };
         zv::MenuImport import(database, callbacks, limits);
+        running = &import;
         try {
             const auto done = run(import);
             changed = import.changedCatalogue();
@@ -90,7 +94,7 @@ protected:
     Log decisions() const {
         Log kept;
         for (const std::string& line : log)
-            if (line.rfind("status", 0) != 0 && line != "rebuild")
+            if (line.rfind("status", 0) != 0 && line != "merge" && line != "rebuild")
                 kept.push_back(line.rfind("ask ", 0) == 0 ? "ask" : line);
         return kept;
     }
@@ -116,9 +120,11 @@ protected:
     bool changed = false;
     zv::ImportLimits limits;
     std::function<void()> callbacksSeeCount;
+    const zv::MenuImport* running = nullptr;
+    std::function<void()> atQuestion;
 };
 
-const Log kFinish = {"status Sorting list...", "rebuild", "status Ready."};
+const Log kFinish = {"status Sorting list...", "merge", "rebuild", "status Ready."};
 
 Log concat(Log a, const Log& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -415,11 +421,70 @@ TEST_F(ImportFixture, ReplacedTitlesAreDroppedAsTheyAccumulate) {
     const QString path = menuFile(BuildMenuExe({TitleDataType(std::move(entries))}));
     answers = {zv::kAnswerYesToAll};
     std::int32_t most = 0;
-    callbacksSeeCount = [&] { most = std::max(most, database.GetCount()); };
+    callbacksSeeCount = [&] { most = std::max(most, running->stagedTitles()); };
     ASSERT_TRUE(import(path));
     EXPECT_EQ(database.GetCount(), 1000);
-    // Without the passes the catalogue would reach 30000 titles.
+    // Without the passes the staged titles would reach 30000.
     EXPECT_LE(most, 2 * 1000 + 4096 + 1000);
+}
+
+// The catalogue keeps its records where they are until the import ends, whatever the questions
+// and the passes that drop replaced titles do meanwhile; then it changes in one step.
+TEST_F(ImportFixture, TheCatalogueStaysAsItWasUntilTheImportEnds) {
+    hold(1, zv::kCategoryApplication, "old1");
+    hold(50, zv::kCategoryApplication, "old50");
+    QList<QByteArray> many;
+    for (int i = 0; i < 700; ++i)
+        many << QByteArray::number(i);
+    std::vector<ResourceNode> entries;
+    for (int cd = 2; cd <= 9; ++cd) {
+        QList<QByteArray> names;
+        for (const QByteArray& i : many)
+            names << "cd" + QByteArray::number(cd) + "-" + i;
+        entries.push_back(
+            MenuEntryNode(QStringLiteral("ZV%1A").arg(cd, 3, 10, QLatin1Char('0')), titlesPayload(names)));
+    }
+    entries.push_back(MenuEntryNode("ZV001A", titlesPayload({"new1"})));
+    entries.push_back(MenuEntryNode("ZV050A", titlesPayload({"new50"})));
+    const QString path = menuFile(BuildMenuExe({TitleDataType(std::move(entries))}));
+    answers = {zv::kAnswerYes, zv::kAnswerYes};
+    std::vector<std::vector<std::string>> atQuestions;
+    atQuestion = [&] { atQuestions.push_back(names()); };
+    ASSERT_TRUE(import(path));
+    ASSERT_EQ(atQuestions.size(), 2U);
+    for (const auto& seen : atQuestions)
+        EXPECT_EQ(seen, (std::vector<std::string>{"old1", "old50"}));
+    EXPECT_EQ(database.GetCount(), 8 * 700 + 2);
+    const std::vector<std::string> after = names();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "old1"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "old50"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "new1"), 1);
+    EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+}
+
+TEST_F(ImportFixture, AnImportEndedEarlyLeavesTheCatalogueAndWhatWasStagedUpToThen) {
+    hold(1, zv::kCategoryApplication, "old1");
+    hold(2, zv::kCategoryApplication, "old2");
+    const QString path = menuFile(BuildMenuExe({TitleDataType({
+        MenuEntryNode("ZV001A", titlesPayload({"new1"})),
+        MenuEntryNode("ZV003A", titlesPayload({"c3"})),
+        MenuEntryNode("ZV002A", titlesPayload({"new2"})),
+    })}));
+    answers = {zv::kAnswerYes};
+    struct Cancelled {};
+    int handled = 0;
+    std::vector<std::string> whileRunning;
+    callbacksSeeCount = [&] {
+        whileRunning = names();
+        if (++handled == 2)
+            throw Cancelled{};
+    };
+    EXPECT_THROW(import(path), Cancelled);
+    EXPECT_EQ(whileRunning, (std::vector<std::string>{"old1", "old2"}));
+    // Sorted, CD 1 replaced, CD 3 added, CD 2 as it was.
+    EXPECT_EQ(names(), (std::vector<std::string>{"c3", "new1", "old2"}));
+    EXPECT_EQ(log.back(), "status Ready.");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "rebuild"), 1);
 }
 
 TEST_F(ImportFixture, AnImportedEntryChangesTheCatalogueEvenWithoutTitles) {
