@@ -1,13 +1,12 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
 #include "DescriptionView.h"
-#include "TitleListModel.h"
-#include "catalogue/TitleFilter.h"
+#include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/TitleListModel.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/StrToInt.h"
 #include "widgets/DisplayText.h"
 #include "zelvador1.h"
 
@@ -17,56 +16,34 @@
 #include <QLabel>
 #include <QListView>
 #include <QTextEdit>
-#include <algorithm>
-#include <utility>
 
 namespace {
 
-constexpr const char* kAllEntry = "All";
-constexpr std::size_t kCdWordLength = 8; // "Zelvador"
-
 const QString kBlank = QStringLiteral(" ");
-
-// The text of a CD entry after the word "Zelvador" and its blank.
-std::string_view cdNumberText(std::string_view entry) {
-    if (entry.size() <= kCdWordLength)
-        return {};
-    std::string_view rest = entry.substr(kCdWordLength);
-    if (rest.front() == ' ')
-        rest.remove_prefix(1);
-    return rest;
-}
 
 } // namespace
 
 void TForm1::FillCdSelector() {
-    // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
-    const std::vector<std::string>& labels = catalogue().GetCdLabels();
-    std::vector<std::string> entries(labels.begin(), labels.end());
-    const std::string all(kAllEntry);
-    const auto at =
-        std::lower_bound(entries.begin(), entries.end(), all, [](const std::string& a, const std::string& b) {
-            return zv::codepage::compareCaseInsensitive(a, b) < 0;
-        });
-    entries.insert(at, all);
-
     zvselect->clear();
-    for (const std::string& entry : entries)
+    for (const std::string& entry : browsing->selectorEntries())
         zvselect->addItem(zv::codepage::decode(entry), QByteArray::fromStdString(entry));
     zvselect->setCurrentIndex(0);
-    cdFilter = 0;
-    FillTitleList();
 }
 
 void TForm1::FillTitleList() {
-    zv::TitleFilter filter;
-    filter.cdNumber = cdFilter;
-    filter.games = CheckGame->isChecked();
-    filter.applications = CheckAppl->isChecked();
-    filter.various = CheckVar->isChecked();
-    zv::FilterTitles(catalogue(), filter, spareRows);
-    spareRows = titleModel->setRows(std::move(spareRows));
-    SelectFirstRow();
+    browsing->rebuild();
+}
+
+// The check boxes show the browsing state; the user's clicks go to it.
+void TForm1::showFilterState() {
+    const bool searchResult = browsing->isSearchResult();
+    CheckGame->setChecked(browsing->showsCategory(zv::kCategoryGame));
+    CheckAppl->setChecked(browsing->showsCategory(zv::kCategoryApplication));
+    CheckVar->setChecked(browsing->showsCategory(zv::kCategoryVarious));
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+        box->setEnabled(!searchResult);
+    CheckSearch->setChecked(searchResult);
+    CheckSearch->setEnabled(searchResult);
 }
 
 void TForm1::SelectFirstRow() {
@@ -130,19 +107,7 @@ void TForm1::ShowSelectedTitle() {
 void TForm1::zvselectChange(int entry) {
     if (entry < 0)
         return;
-    const std::string chosen = zvselect->itemData(entry).toByteArray().toStdString();
-    const std::string current =
-        cdFilter == 0 ? std::string(kAllEntry) : "Zelvador " + std::to_string(cdFilter);
-    if (chosen == current)
-        return;
-    // A conversion error leaves the filter, the boxes and the list as they were.
-    const std::int32_t chosenCd = chosen == kAllEntry ? 0 : zv::StrToInt(cdNumberText(chosen));
-    cdFilter = chosenCd;
-    CheckSearch->setEnabled(false);
-    CheckSearch->setChecked(false);
-    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
-        box->setEnabled(true);
-    FillTitleList();
+    browsing->chooseEntry(zvselect->itemData(entry).toByteArray().toStdString());
 }
 
 void TForm1::ZVDataListClick() {
@@ -150,7 +115,7 @@ void TForm1::ZVDataListClick() {
 }
 
 void TForm1::CheckClick() {
-    FillTitleList();
+    browsing->showCategories(CheckGame->isChecked(), CheckAppl->isChecked(), CheckVar->isChecked());
 }
 
 void TForm1::Script1Click() {

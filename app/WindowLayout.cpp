@@ -2,9 +2,9 @@
 // follow the window's size.
 #include "FileDialog.h"
 #include "SplitHandle.h"
-#include "TitleListModel.h"
 #include "TitleListView.h"
 #include "WindowSettings.h"
+#include "core/TitleListModel.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"
@@ -146,7 +146,7 @@ void TForm1::createLayout() {
     zvselect->setEditable(false);
     zvselect->setAccessibleName(QStringLiteral("CD"));
 
-    titleModel = new zv::TitleListModel(*openDocument, this);
+    titleModel = new zv::TitleListModel(*openDocument, *browsing, this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
     ZVDataList->setGeometry(kListRect);

@@ -1,10 +1,11 @@
 #include "zelvador1.h"
 
 #include "LeftBackupNotice.h"
-#include "TitleListModel.h"
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
+#include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/TitleListModel.h"
 #include "dialogs/about.h"
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
@@ -37,7 +38,9 @@ const QString kDefaultFile = QStringLiteral("zelvador.zdb");
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)),
+      browsing(new zv::BrowsingState(*openDocument, this)) {
     createLayout();
     setAcceptDrops(true);
     connectHandlers();
@@ -61,8 +64,9 @@ void TForm1::connectHandlers() {
     const auto bind = [this](void (TForm1::*handler)()) {
         return [this, handler] { zv::runGuarded([&] { (this->*handler)(); }); };
     };
-    // Another catalogue, or its records moved: the selector, the list and the details anew.
-    connect(openDocument, &zv::CatalogueDocument::replaced, this, [this] { FillCdSelector(); });
+    // Another catalogue, or its records moved: the state has listed it for "All"; the selector anew.
+    connect(browsing, &zv::BrowsingState::catalogueReplaced, this, &TForm1::FillCdSelector);
+    connect(browsing, &zv::BrowsingState::filterChanged, this, &TForm1::showFilterState);
     connect(openDocument, &zv::CatalogueDocument::changed, this, &TForm1::showFileInTitle);
     connect(OpenRecent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
     connect(zvselect, &QComboBox::activated, this,
@@ -74,8 +78,11 @@ void TForm1::connectHandlers() {
     for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
         connect(box, &QCheckBox::clicked, this, bind(&TForm1::CheckClick));
     connect(CheckSearch, &QCheckBox::clicked, this, bind(&TForm1::CheckSearchClick));
-    // Every rebuild of the list is a reset of its model.
-    connect(titleModel, &QAbstractItemModel::modelReset, this, &TForm1::showTitleCount);
+    // Every rebuild of the list is a reset of its model: row 0 selected, its details shown.
+    connect(titleModel, &zv::TitleListModel::rowsReset, this, [this] {
+        zv::runGuarded([this] { SelectFirstRow(); });
+        showTitleCount();
+    });
 
     connect(Open1, &QAction::triggered, this, bind(&TForm1::Open1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::Open1Click));
@@ -122,9 +129,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::FormCreate() {
-    searchText.clear();
     findDialog = nullptr;
-    cdFilter = 0;
 }
 
 void TForm1::FormShow() {
@@ -197,6 +202,10 @@ const zv::ZVDatabase& TForm1::catalogue() const {
 
 const QString& TForm1::currentFileName() const {
     return openDocument->fileName();
+}
+
+std::int32_t TForm1::currentCdFilter() const {
+    return browsing->cdFilter();
 }
 
 bool TForm1::isModified() const {

@@ -23,6 +23,7 @@ class QToolButton;
 class TOKBottomDlg;
 
 namespace zv {
+class BrowsingState;
 class CatalogueDocument;
 class ZVDatabase;
 class TitleListModel;
@@ -140,7 +141,7 @@ public:
     zv::CatalogueDocument& document() const { return *openDocument; }
     const zv::ZVDatabase& catalogue() const;
     const QString& currentFileName() const;
-    std::int32_t currentCdFilter() const { return cdFilter; }
+    std::int32_t currentCdFilter() const;
     bool isModified() const;
     // The record index of the selected row, or -1 with no rows.
     std::int32_t selectedRecord() const;
@@ -181,6 +182,7 @@ private:
     void showDescription(const zv::TextView& description);
     void setDetail(QLabel* label, const QString& text);
     void clearDetails();
+    void showFilterState();
     int selectedRow() const;
     void setStatusText(const QString& text, bool paintNow);
 
@@ -203,10 +205,8 @@ private:
     void NarrowList(zv::SearchField field, const QString& text, const QString& notFound);
 
     zv::CatalogueDocument* openDocument = nullptr;
-    std::int32_t cdFilter = 0;
-    // The rows the list showed before its last rebuild, kept for their memory.
-    std::vector<std::int32_t> spareRows;
-    QString searchText;
+    // What the list shows: the CD, the categories, the search result and its text.
+    zv::BrowsingState* browsing = nullptr;
     TOKBottomDlg* findDialog = nullptr;
 
     zv::TitleListModel* titleModel = nullptr;

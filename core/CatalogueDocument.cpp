@@ -54,6 +54,7 @@ bool CatalogueDocument::isDocumentFile(const QString& path) const {
 }
 
 OpenResult CatalogueDocument::open(const QString& path) {
+    emit aboutToReplace();
     name = path;
     modified = false;
     database = std::make_unique<ZVDatabase>();
@@ -93,6 +94,7 @@ OpenResult CatalogueDocument::open(const QString& path) {
 }
 
 void CatalogueDocument::replace(std::unique_ptr<ZVDatabase> replacement) {
+    emit aboutToReplace();
     database = std::move(replacement);
     emit replaced();
 }
@@ -133,6 +135,12 @@ std::optional<WriteFailure> CatalogueDocument::exportTo(const QString& path, Exp
 }
 
 ImportOutcome CatalogueDocument::import(const QStringList& paths, ImportCallbacks callbacks) {
+    std::function<void()> aboutToChange = std::move(callbacks.aboutToChange);
+    callbacks.aboutToChange = [this, aboutToChange] {
+        emit aboutToReplace();
+        if (aboutToChange)
+            aboutToChange();
+    };
     std::function<void()> rebuildViews = std::move(callbacks.rebuildViews);
     callbacks.rebuildViews = [this, rebuildViews] {
         emit replaced();

@@ -34,7 +34,8 @@ struct OpenResult {
 
 // The open catalogue and its file: the catalogue on show, the file it is read from and saved to,
 // whether it has unsaved changes, and the file's identity as last read or written. Every read and
-// write of the file goes through here; the window and the title list observe it.
+// write of the file, and every change of the catalogue, goes through here; the window and the
+// browsing state observe it.
 class CatalogueDocument : public QObject {
     Q_OBJECT
 
@@ -76,11 +77,14 @@ public:
     std::optional<WriteFailure> exportTo(const QString& path, ExportFormat format) const;
     // Why the export may not go to path (empty when it may): the catalogue's own file.
     QString exportRefusal(const QString& path) const;
-    // Imports the sources into the catalogue; replaced() comes once its records were sorted
-    // (before callbacks.rebuildViews), also when the import throws.
+    // Imports the sources into the catalogue, which changes only at the end, between
+    // aboutToReplace() and replaced() (before callbacks.rebuildViews), also when the import throws.
     ImportOutcome import(const QStringList& paths, ImportCallbacks callbacks);
 
 signals:
+    // The catalogue on show is about to be replaced, or its records to move: nothing may read
+    // records by their old positions from here until replaced().
+    void aboutToReplace();
     // The catalogue on show is another one, or its records moved: rows must be rebuilt.
     void replaced();
     // The file name or the unsaved state changed.

@@ -67,16 +67,15 @@ TEST(CdSelector, ChoosingAnEntryListsItsCd) {
     }
 }
 
-void enterSearchResult(TForm1& form) {
-    form.CheckSearch->setEnabled(true);
-    form.CheckSearch->setChecked(true);
-    for (QCheckBox* box : {form.CheckGame, form.CheckAppl, form.CheckVar})
-        box->setEnabled(false);
-}
-
 bool inSearchResult(const TForm1& form) {
     return form.CheckSearch->isChecked() && form.CheckSearch->isEnabled() && !form.CheckGame->isEnabled() &&
            !form.CheckAppl->isEnabled() && !form.CheckVar->isEnabled();
+}
+
+// A search for a text the listed titles hold: the list is a search result.
+void enterSearchResult(TForm1& form, const QString& text) {
+    form.SearchTitles(text);
+    ASSERT_TRUE(inSearchResult(form));
 }
 
 struct Rechoice {
@@ -99,12 +98,14 @@ TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
     for (const Rechoice& rechoice : cases) {
         SCOPED_TRACE(rechoice.name);
         auto opened = openWindow({{.cd = 5, .category = zv::kCategoryGame, .name = "Five"},
-                                  {.cd = 12, .category = zv::kCategoryVarious, .name = "Twelve"}},
+                                  {.cd = 5, .name = "Five tool"},
+                                  {.cd = 12, .category = zv::kCategoryVarious, .name = "Twelve"},
+                                  {.cd = 12, .name = "Twelve tool"}},
                                  &labels);
         TForm1& form = *opened->form;
         chooseCd(form, rechoice.first);
-        form.CheckGame->setChecked(false);
-        enterSearchResult(form);
+        click(form.CheckGame);
+        enterSearchResult(form, QStringLiteral("tool"));
         chooseCd(form, rechoice.again);
         EXPECT_EQ(inSearchResult(form), !rechoice.endsSearchResult);
         if (rechoice.endsSearchResult) {
@@ -128,7 +129,7 @@ TEST(CdSelector, ANegativeCdLabelShowsTheConversionErrorAndChangesNothing) {
     auto opened = openWindow({{.cd = -5, .name = "Minus"}, {.cd = 3, .name = "Three"}});
     TForm1& form = *opened->form;
     chooseCd(form, QStringLiteral("Zelvador 03"));
-    enterSearchResult(form);
+    enterSearchResult(form, QStringLiteral("Three"));
 
     MessageBoxRecorder boxes;
     chooseCd(form, QStringLiteral("Zelvador 0-5"));
@@ -195,9 +196,9 @@ TEST(CategoryFilter, ATickCountsWhileTheBoxIsDisabled) {
     auto opened = openWindow({{.category = zv::kCategoryGame, .name = "Game"},
                               {.category = zv::kCategoryVarious, .name = "Misc"}});
     TForm1& form = *opened->form;
-    form.CheckGame->setChecked(false);
-    form.CheckVar->setChecked(true);
-    enterSearchResult(form);
+    click(form.CheckGame);
+    click(form.CheckVar);
+    enterSearchResult(form, QStringLiteral("Misc"));
     form.FillTitleList();
     EXPECT_EQ(listedNames(form), QStringList{"Misc"});
 }

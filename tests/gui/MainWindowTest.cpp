@@ -552,10 +552,9 @@ TEST(OpenDatabase, LeavesTheFilterBoxesAsTheyWere) {
     auto opened = openWindow({{.cd = 1, .category = zv::kCategoryGame, .name = "Game"},
                               {.cd = 1, .category = zv::kCategoryApplication, .name = "Tool"}});
     TForm1& form = *opened->form;
-    form.CheckSearch->setEnabled(true);
-    form.CheckSearch->setChecked(true);
-    form.CheckGame->setEnabled(false);
-    form.CheckGame->setChecked(false);
+    click(form.CheckGame);
+    form.SearchTitles(QStringLiteral("Tool"));
+    ASSERT_TRUE(form.CheckSearch->isChecked());
     form.OpenDatabase(opened->path);
     EXPECT_TRUE(form.CheckSearch->isChecked());
     EXPECT_TRUE(form.CheckSearch->isEnabled());

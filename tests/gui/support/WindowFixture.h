@@ -2,6 +2,7 @@
 
 #include "app/zelvador1.h"
 #include "catalogue/Category.h"
+#include "core/support/CoreFixture.h"
 #include "widgets/MessageBox.h"
 
 #include <QString>
@@ -15,15 +16,6 @@
 #include <vector>
 
 #include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-namespace zv {
-class ZVDatabase;
-} // namespace zv
 
 namespace zvtest {
 
@@ -41,38 +33,6 @@ private:
     std::vector<zv::MessageBoxRequest> shown;
     zv::MessageBoxHandler previous;
 };
-
-// Switches the working directory for one test and back.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString& path);
-    ~WorkingDirectory();
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    QString previous;
-};
-
-// One title for a test catalogue; absent texts stay absent.
-struct Title {
-    std::int32_t cd = 1;
-    std::uint8_t category = zv::kCategoryApplication;
-    std::optional<std::string> name{};
-    std::optional<std::string> subject{};
-    std::int32_t sizeMb = 0;
-    std::optional<std::string> publisher{};
-    std::optional<std::string> description{};
-    std::optional<std::string> script{};
-    std::int32_t disc = 1;
-};
-
-// A catalogue of those titles; each title's CdLabel is added unless labels are given.
-std::unique_ptr<zv::ZVDatabase> makeCatalogue(const std::vector<Title>& titles,
-                                              const std::vector<std::string>* labels = nullptr);
-
-// Writes the catalogue as a catalogue file at path.
-void writeCatalogue(const zv::ZVDatabase& database, const QString& path);
 
 // A window that has opened a catalogue file made of the titles, in a temporary folder; with
 // labels given, a window showing that catalogue without a file.
@@ -113,16 +73,5 @@ void pressButton(QWidget* dialog, const QString& caption);
 void chooseFile(QWidget* dialog, const QString& path);
 // The same for several files of one folder, in a dialog that takes several.
 void chooseFiles(QWidget* dialog, const QStringList& paths);
-
-// Writes a menu executable whose ZVDATA entries hold titles of these names, in this order.
-struct MenuEntry {
-    QString name; // e.g. "ZV012G"
-    std::vector<std::string> titles;
-};
-QString writeMenu(const QTemporaryDir& folder, const std::vector<MenuEntry>& entries,
-                  const QString& fileName = QStringLiteral("menu95.exe"));
-
-// The names of the catalogue's records, in record order.
-std::vector<std::string> recordNames(const zv::ZVDatabase& database);
 
 } // namespace zvtest

@@ -1,16 +1,12 @@
 #include "core/CatalogueDocument.h"
-#include "app/TitleListModel.h"
-#include "app/zelvador1.h"
-#include "dialogs/UpdateDlg.h"
-#include "gui/support/WindowFixture.h"
+#include "core/BrowsingState.h"
+#include "core/TitleListModel.h"
+#include "core/support/CoreFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QListView>
 #include <QSignalSpy>
-#include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <new>
@@ -198,70 +194,25 @@ TEST(CatalogueDocument, ASaveRefusesToCommitOverAFileReplacedAfterItsCheck) {
 TEST(TitleListModel, KeepsTheModelContractThroughEveryChangeOfRows) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cat.zdb"));
-    writeCatalogue(*makeCatalogue(titles({"a", "b", "c"})), path);
+    writeCatalogue(*makeCatalogue({{.cd = 1, .name = "a"}, {.cd = 2, .name = "b"}, {.cd = 2, .name = "bc"}}),
+                   path);
     zv::CatalogueDocument document;
-    zv::TitleListModel model(document);
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &zv::TitleListModel::rowsReset);
     document.open(path);
-    model.setRows({0, 1, 2});
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), QStringLiteral("b"));
-    model.setRows({2});
+    state.chooseEntry("Zelvador 02");
+    EXPECT_EQ(model.rowCount(), 2);
+    ASSERT_TRUE(state.narrow(zv::SearchField::Name, QStringLiteral("c")));
     EXPECT_EQ(model.recordAt(0), 2);
     EXPECT_EQ(model.recordAt(1), -1);
-    // Another catalogue takes the rows of the old one away.
-    document.replace(makeCatalogue(titles({"x"})));
-    EXPECT_EQ(model.rowCount(), 0);
-    // A row past the catalogue shows nothing.
-    model.setRows({0, 5});
-    EXPECT_FALSE(model.data(model.index(1), Qt::DisplayRole).isValid());
-}
-
-TEST(TitleListModel, KeepsTheContractInTheWindowThroughOpenImportAndSearch) {
-    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
-    TForm1& form = *opened->form;
-    QAbstractItemModelTester tester(form.ZVDataList->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV003A", {"new3"}}});
-    withModalDialogs([&] { form.ImportFromMenu(menu); },
-                     {[](QWidget* dialog) { pressButton(dialog, QStringLiteral("Yes")); }});
-    EXPECT_EQ(listedNames(form), (QStringList{"new1", "new3", "old2"}));
-    form.SearchTitles(QStringLiteral("new"));
-    EXPECT_EQ(listedNames(form), (QStringList{"new1", "new3"}));
-    MessageBoxRecorder boxes;
-    form.OpenDatabase(opened->path);
-    EXPECT_EQ(listedNames(form), (QStringList{"old1", "old2"}));
-}
-
-TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
-    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
-    TForm1& form = *opened->form;
-    QTest::keyClick(form.ZVDataList, Qt::Key_Down);
-    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}});
-    const QString empty = opened->folder.filePath(QStringLiteral("empty.exe"));
-    QFile(empty).open(QIODevice::WriteOnly);
-    QStringList duringQuestion;
-    QStringList duringBox;
-    QString detailsDuringBox;
-    const zv::MessageBoxHandler previous = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
-        // The box of the source that cannot be read, not the list of such sources at the end.
-        if (!duringBox.isEmpty())
-            return QMessageBox::Ok;
-        duringBox = listedNames(form);
-        detailsDuringBox = form.TxtCD->text();
-        return QMessageBox::Ok;
-    });
-    withModalDialogs(
-        [&] {
-            form.ImportFromMenus({empty, menu});
-        },
-        {[&](QWidget* dialog) {
-            duringQuestion = listedNames(form);
-            pressButton(dialog, QStringLiteral("Yes"));
-        }});
-    zv::setMessageBoxHandler(previous);
-    EXPECT_EQ(duringBox, (QStringList{"old1", "old2"}));
-    EXPECT_EQ(detailsDuringBox, QStringLiteral("Zelvador 02"));
-    EXPECT_EQ(duringQuestion, (QStringList{"old1", "old2"}));
-    EXPECT_EQ(listedNames(form), (QStringList{"new1", "old2"}));
+    // Another catalogue takes the rows of the old one away before it goes.
+    document.replace(makeCatalogue({{.cd = 1, .name = "x"}}));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), QStringLiteral("x"));
+    // Open, choice, search; the replacement's clearing and listing.
+    EXPECT_EQ(resets.count(), 6);
 }

@@ -1,0 +1,137 @@
+#include "BrowsingState.h"
+
+#include "CatalogueDocument.h"
+
+#include "catalogue/TitleFilter.h"
+#include "platform/CodePage.h"
+#include "platform/StrToInt.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kAllEntry = "All";
+constexpr std::size_t kCdWordLength = 8; // "Zelvador"
+
+// The text of a CD entry after the word "Zelvador" and its blank.
+std::string_view cdNumberText(std::string_view entry) {
+    if (entry.size() <= kCdWordLength)
+        return {};
+    std::string_view rest = entry.substr(kCdWordLength);
+    if (rest.front() == ' ')
+        rest.remove_prefix(1);
+    return rest;
+}
+
+} // namespace
+
+BrowsingState::BrowsingState(const CatalogueDocument& document, QObject* parent)
+    : QObject(parent), document(document) {
+    // The rows name records of the catalogue that goes: none until the new one is listed.
+    connect(&document, &CatalogueDocument::aboutToReplace, this, [this] { setRows({}); });
+    connect(&document, &CatalogueDocument::replaced, this, &BrowsingState::showReplacedCatalogue);
+}
+
+bool BrowsingState::showsCategory(std::uint8_t category) const {
+    switch (category) {
+    case kCategoryGame:
+        return games;
+    case kCategoryApplication:
+        return applications;
+    case kCategoryVarious:
+        return various;
+    default:
+        return true;
+    }
+}
+
+std::int32_t BrowsingState::recordAt(int row) const {
+    if (row < 0 || std::size_t(row) >= shownRows.size())
+        return -1;
+    const std::int32_t record = shownRows[std::size_t(row)];
+    return record >= 0 && record < document.catalogue().GetCount() ? record : -1;
+}
+
+std::vector<std::string> BrowsingState::selectorEntries() const {
+    // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
+    const std::vector<std::string>& labels = document.catalogue().GetCdLabels();
+    std::vector<std::string> entries(labels.begin(), labels.end());
+    const std::string all(kAllEntry);
+    const auto at =
+        std::lower_bound(entries.begin(), entries.end(), all, [](const std::string& a, const std::string& b) {
+            return codepage::compareCaseInsensitive(a, b) < 0;
+        });
+    entries.insert(at, all);
+    return entries;
+}
+
+void BrowsingState::chooseEntry(const std::string& entry) {
+    const std::string current = cd == 0 ? std::string(kAllEntry) : "Zelvador " + std::to_string(cd);
+    if (entry == current)
+        return;
+    // A conversion error leaves the filter, the boxes and the list as they were.
+    cd = entry == kAllEntry ? 0 : StrToInt(cdNumberText(entry));
+    searchResult = false;
+    rebuild();
+    emit filterChanged();
+}
+
+void BrowsingState::showCategories(bool gamesShown, bool applicationsShown, bool variousShown) {
+    games = gamesShown;
+    applications = applicationsShown;
+    various = variousShown;
+    rebuild();
+    emit filterChanged();
+}
+
+void BrowsingState::endSearchResult() {
+    searchResult = false;
+    rebuild();
+    emit filterChanged();
+}
+
+bool BrowsingState::narrow(SearchField field, const QString& text) {
+    // A letter the code page lacks is in no title; encoded, it would be a '?' that matches one.
+    const std::optional<std::string> needle = codepage::encodeExactly(text);
+    if (!needle)
+        return false;
+    std::vector<std::int32_t> hits = SearchRows(document.catalogue(), shownRows, field, *needle);
+    if (hits.empty())
+        return false;
+    setRows(std::move(hits));
+    searchResult = true;
+    emit filterChanged();
+    return true;
+}
+
+void BrowsingState::rebuild() {
+    TitleFilter filter;
+    filter.cdNumber = cd;
+    filter.games = games;
+    filter.applications = applications;
+    filter.various = various;
+    std::vector<std::int32_t> rows = std::move(spareRows);
+    FilterTitles(document.catalogue(), filter, rows);
+    setRows(std::move(rows));
+}
+
+void BrowsingState::setRows(std::vector<std::int32_t> rows) {
+    emit rowsAboutToChange();
+    shownRows.swap(rows);
+    spareRows = std::move(rows);
+    emit rowsChanged();
+}
+
+// A search result stays one, but the rows are the new catalogue's for "All" and the boxes' ticks.
+void BrowsingState::showReplacedCatalogue() {
+    cd = 0;
+    rebuild();
+    emit filterChanged();
+    emit catalogueReplaced();
+}
+
+} // namespace zv
