@@ -6,6 +6,7 @@
 #include "ReadRanges.h"
 
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "platform/Utf8Text.h"
 
 #include <QFileInfo>
@@ -43,42 +44,14 @@ constexpr std::uint8_t kFlagMultiExtent = 0x80;
 const QString kMenuName = QStringLiteral("MENU95.EXE");
 const QString kExeSuffix = QStringLiteral(".EXE");
 
-ImageKind kindOf(const QString& path) {
-    // Nothing is waited on: a FIFO, a character device or a folder is no image (and, as a menu,
-    // is refused by the menu reader).
-    const RegularFile::Opened opened = RegularFile::Open(path, RegularFile::Accept::RegularOrBlockDevice);
-    if (!opened.file)
-        return ImageKind::None;
-    if (opened.file->isBlockDevice())
-        return ImageKind::Drive;
-    std::vector<std::uint8_t> headBytes(std::size_t(std::min(kHeadSize, opened.file->size())));
-    if (!opened.file->readAt(0, headBytes.data(), headBytes.size()))
-        return ImageKind::None;
-    const ByteView head(headBytes.data(), headBytes.size());
-    if (head.holds(0, "MZ"))
-        return ImageKind::None;
-    if (head.holds(kIsoStandardIdOffset, kStandardId))
-        return ImageKind::Iso;
-    if (head.holds(0, kRawSync)) {
-        if (head.holds(kRawDescriptor + kRawMode1DataOffset + 1, kStandardId))
-            return ImageKind::RawMode1;
-        if (head.holds(kRawDescriptor + kRawMode2DataOffset + 1, kStandardId))
-            return ImageKind::RawMode2;
-    }
-    // A sheet is text, told by its name.
-    if (QFileInfo(path).suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0)
-        return ImageKind::CueSheet;
-    // After the volume descriptor: an NRG whose 2048-byte sectors begin at its first byte reads
-    // best as the ISO 9660 image it holds.
-    switch (ReadNrgFooter(*opened.file).footer) {
-    case NrgFooter::Sound:
-        return ImageKind::Nrg;
-    case NrgFooter::Damaged:
-        return ImageKind::Unreadable;
-    case NrgFooter::None:
-        break;
-    }
-    return ImageKind::None;
+ReaderError imageFailure(const QString& text) {
+    return ReaderError(text, QStringLiteral("File Error"));
+}
+
+// ": Input/output error" after a read that the system refused; nothing after one that asked for
+// bytes the image does not hold.
+QString reasonOf(int error) {
+    return error == 0 ? QString() : QStringLiteral(": ") + systemReason(error);
 }
 
 // A file of the root directory, where its single extent lies.
@@ -136,98 +109,204 @@ std::vector<RootFile> filesOf(ByteView directory) {
     return files;
 }
 
-std::optional<std::vector<std::uint8_t>> readExtent(const ImageSectors& sectors, std::uint64_t lsn,
-                                                    std::uint64_t size) {
+// Whether the image holds every sector of the extent, before any memory is taken for it.
+bool insideImage(const ImageSectors& sectors, std::uint64_t lsn, std::uint64_t size) {
     const std::uint64_t count = (size + kSectorSize - 1) / kSectorSize;
-    // An extent the image cannot hold costs no memory.
-    if (lsn > sectors.sectorCount() || count > sectors.sectorCount() - lsn)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(std::size_t(count * kSectorSize));
-    if (count > 0 && !sectors.read(lsn, count, bytes.data()))
-        return std::nullopt;
-    bytes.resize(std::size_t(size));
-    return bytes;
+    return lsn <= sectors.sectorCount() && count <= sectors.sectorCount() - lsn;
 }
 
-std::optional<std::vector<RootFile>> rootFiles(const ImageSectors& sectors) {
-    const auto descriptor = readExtent(sectors, kVolumeDescriptorSector, kSectorSize);
-    if (!descriptor)
-        return std::nullopt;
-    const ByteView volume(descriptor->data(), descriptor->size());
+// An extent's bytes, or why not: error is the system's error number, 0 when the extent does
+// not lie inside the image.
+struct ExtentRead {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    int error = 0;
+};
+
+ExtentRead readExtent(const ImageSectors& sectors, std::uint64_t lsn, std::uint64_t size) {
+    if (!insideImage(sectors, lsn, size))
+        return {};
+    const std::uint64_t count = (size + kSectorSize - 1) / kSectorSize;
+    std::vector<std::uint8_t> bytes(std::size_t(count * kSectorSize));
+    if (count > 0 && !sectors.read(lsn, count, bytes.data()))
+        return {std::nullopt, sectors.readError()};
+    bytes.resize(std::size_t(size));
+    return {std::move(bytes), 0};
+}
+
+std::vector<RootFile> rootFiles(const ImageSectors& sectors, const QString& shownPath) {
+    const QString failure =
+        QStringLiteral("Unable to read the root directory of the CD image %1").arg(shownPath);
+    const ExtentRead descriptor = readExtent(sectors, kVolumeDescriptorSector, kSectorSize);
+    if (!descriptor.bytes)
+        throw imageFailure(failure + reasonOf(descriptor.error));
+    const ByteView volume(descriptor.bytes->data(), descriptor.bytes->size());
     const auto extent = volume.u32le(kRootRecordOffset + kRecordExtentOffset);
     const auto size = volume.u32le(kRootRecordOffset + kRecordSizeOffset);
     if (volume.u8(0) != kPrimaryVolumeDescriptor || !volume.holds(1, kStandardId) ||
         volume.u16le(kLogicalBlockSizeOffset) != kSectorSize || !extent || !size || *size == 0 ||
         *size > kRootDirectoryLimit)
-        return std::nullopt;
-    const auto directory = readExtent(sectors, *extent, *size);
-    if (!directory)
-        return std::nullopt;
-    return filesOf(ByteView(directory->data(), directory->size()));
+        throw imageFailure(failure);
+    const ExtentRead directory = readExtent(sectors, *extent, *size);
+    if (!directory.bytes)
+        throw imageFailure(failure + reasonOf(directory.error));
+    return filesOf(ByteView(directory.bytes->data(), directory.bytes->size()));
 }
 
-ReaderError imageFailure(const QString& text) {
-    return ReaderError(text, QStringLiteral("File Error"));
+// Executables passed over for one reason, told in one message: a root of thousands of hostile
+// records must not bring thousands of boxes.
+class PassedOver {
+public:
+    void add(const QString& name, int error = 0) {
+        if (count++ == 0) {
+            first = name;
+            firstError = error;
+        }
+    }
+    bool any() const { return count > 0; }
+    bool several() const { return count > 1; }
+    // "A.EXE", "A.EXE and 1 other executable", "A.EXE and 3 other executables".
+    QString names() const {
+        const QString name = codepage::escapeControls(first);
+        if (!several())
+            return name;
+        return QStringLiteral("%1 and %2 other executable%3")
+            .arg(name, QString::number(count - 1), count > 2 ? QStringLiteral("s") : QString());
+    }
+    int error() const { return firstError; }
+
+private:
+    QString first;
+    int firstError = 0;
+    int count = 0;
+};
+
+void tell(const MessageFunction& showMessage, const QString& text) {
+    if (showMessage)
+        showMessage(text, QStringLiteral("File Error"));
 }
 
 // The root's executables other than menu95.exe that hold title data, in name order. Each is read
 // once to look. An extent that overlaps one read before is passed over, as an entry sharing an
 // earlier entry's payload is: a small image must not hand one menu to thousands of names.
-std::vector<RootFile> menusAmong(const ImageSectors& sectors, std::vector<RootFile> files) {
+std::vector<RootFile> menusAmong(const ImageSectors& sectors, std::vector<RootFile> files,
+                                 const QString& shownPath, const MessageFunction& showMessage) {
     std::stable_sort(files.begin(), files.end(), [](const RootFile& a, const RootFile& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     std::vector<RootFile> menus;
     ReadRanges read;
     std::uint64_t budget = kImageReadLimit;
+    PassedOver pastTheEnd;
+    PassedOver unreadable;
     for (const RootFile& file : files) {
         if (!file.name.endsWith(kExeSuffix, Qt::CaseInsensitive) || file.size > kMenuFileLimit ||
-            file.size > budget || read.readBefore(std::uint64_t(file.lsn) * kSectorSize, file.size))
+            file.size > budget)
+            continue;
+        // Claimed bytes the image does not hold are no read: they must not shadow a menu after them.
+        if (!insideImage(sectors, file.lsn, file.size)) {
+            pastTheEnd.add(file.name);
+            continue;
+        }
+        if (read.readBefore(std::uint64_t(file.lsn) * kSectorSize, file.size))
             continue;
         budget -= file.size;
-        const auto bytes = readExtent(sectors, file.lsn, file.size);
-        if (bytes && HoldsTitleData(ByteView(bytes->data(), bytes->size())))
+        const ExtentRead bytes = readExtent(sectors, file.lsn, file.size);
+        if (!bytes.bytes)
+            unreadable.add(file.name, bytes.error);
+        else if (HoldsTitleData(ByteView(bytes.bytes->data(), bytes.bytes->size())))
             menus.push_back(file);
     }
+    if (pastTheEnd.any())
+        tell(showMessage, QStringLiteral("%1 in the CD image %2 %3 past the image's end; passed over")
+                              .arg(pastTheEnd.names(), shownPath,
+                                   pastTheEnd.several() ? QStringLiteral("lie") : QStringLiteral("lies")));
+    if (unreadable.any())
+        tell(showMessage, QStringLiteral("Unable to read %1 from the CD image %2%3; passed over")
+                              .arg(unreadable.names(), shownPath, reasonOf(unreadable.error())));
     return menus;
 }
 
 } // namespace
 
-bool IsCdImage(const QString& path) {
-    return kindOf(path) != ImageKind::None;
+ImageKind ImageKindOf(const RegularFile& file, const QString& path) {
+    if (file.isBlockDevice())
+        return ImageKind::Drive;
+    std::vector<std::uint8_t> headBytes(std::size_t(std::min(kHeadSize, file.size())));
+    if (!file.readAt(0, headBytes.data(), headBytes.size())) {
+        if (file.readError() != 0)
+            throw imageFailure(QStringLiteral("Unable to read file") + reasonOf(file.readError()));
+        return ImageKind::None;
+    }
+    const ByteView head(headBytes.data(), headBytes.size());
+    if (head.holds(0, "MZ"))
+        return ImageKind::None;
+    if (head.holds(kIsoStandardIdOffset, kStandardId))
+        return ImageKind::Iso;
+    if (head.holds(0, kRawSync)) {
+        if (head.holds(kRawDescriptor + kRawMode1DataOffset + 1, kStandardId))
+            return ImageKind::RawMode1;
+        if (head.holds(kRawDescriptor + kRawMode2DataOffset + 1, kStandardId))
+            return ImageKind::RawMode2;
+    }
+    // A sheet is text, told by its name.
+    if (QFileInfo(path).suffix().compare(QStringLiteral("cue"), Qt::CaseInsensitive) == 0)
+        return ImageKind::CueSheet;
+    // After the volume descriptor: an NRG whose 2048-byte sectors begin at its first byte reads
+    // best as the ISO 9660 image it holds.
+    switch (ReadNrgFooter(file).footer) {
+    case NrgFooter::Sound:
+        return ImageKind::Nrg;
+    case NrgFooter::Damaged:
+        return ImageKind::Unreadable;
+    case NrgFooter::None:
+        break;
+    }
+    return ImageKind::None;
 }
 
-void VisitImageMenus(const QString& path, const SourceMenuFunction& menu) {
-    const auto sectors = OpenImageSectors(path, kindOf(path));
-    const auto files = rootFiles(*sectors);
-    if (!files)
-        throw imageFailure(QStringLiteral("Unable to read the root directory of the CD image %1")
-                               .arg(codepage::escapeControls(path)));
-    const auto named = std::find_if(files->begin(), files->end(), [](const RootFile& file) {
-        return file.name.compare(kMenuName, Qt::CaseInsensitive) == 0;
+bool IsCdImage(const QString& path) {
+    // Nothing is waited on: a FIFO, a character device or a folder is no image (and, as a menu,
+    // is refused by the menu reader).
+    const RegularFile::Opened opened = RegularFile::Open(path, RegularFile::Accept::RegularOrBlockDevice);
+    try {
+        return opened.file && ImageKindOf(*opened.file, path) != ImageKind::None;
+    } catch (const ReaderError&) {
+        return false;
+    }
+}
+
+void VisitImageMenus(std::unique_ptr<ReadableFile> file, ImageKind kind, const QString& path,
+                     const SourceMenuFunction& menu, const MessageFunction& showMessage) {
+    const QString shownPath = codepage::escapeControls(path);
+    const auto sectors = OpenImageSectors(std::move(file), kind, path);
+    const std::vector<RootFile> files = rootFiles(*sectors, shownPath);
+    const auto named = std::find_if(files.begin(), files.end(), [](const RootFile& found) {
+        return found.name.compare(kMenuName, Qt::CaseInsensitive) == 0;
     });
-    const std::vector<RootFile> menus =
-        named != files->end() ? std::vector<RootFile>{*named} : menusAmong(*sectors, *files);
+    const std::vector<RootFile> menus = named != files.end()
+                                            ? std::vector<RootFile>{*named}
+                                            : menusAmong(*sectors, files, shownPath, showMessage);
     if (menus.empty())
-        throw imageFailure(
-            QStringLiteral("No menu executable found in %1").arg(codepage::escapeControls(path)));
+        throw imageFailure(QStringLiteral("No menu executable found in %1").arg(shownPath));
     if (menus.size() == 1 && menus[0].size > kMenuFileLimit)
         throw imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
-                               .arg(codepage::escapeControls(menus[0].name), codepage::escapeControls(path))
+                               .arg(codepage::escapeControls(menus[0].name), shownPath)
                                .arg(kMenuFileLimitMiB));
     bool visited = false;
     for (const RootFile& found : menus) {
-        const auto bytes = readExtent(*sectors, found.lsn, found.size);
-        if (!bytes) {
-            if (visited)
-                continue;
-            throw imageFailure(
-                QStringLiteral("Unable to read %1 from the CD image %2")
-                    .arg(codepage::escapeControls(found.name), codepage::escapeControls(path)));
+        const ExtentRead bytes = readExtent(*sectors, found.lsn, found.size);
+        if (!bytes.bytes) {
+            const QString failure =
+                QStringLiteral("Unable to read %1 from the CD image %2%3")
+                    .arg(codepage::escapeControls(found.name), shownPath, reasonOf(bytes.error));
+            // One of several that read before and not now: the others are still read.
+            if (menus.size() == 1 || (&found == &menus.back() && !visited))
+                throw imageFailure(failure);
+            tell(showMessage, failure);
+            continue;
         }
         visited = true;
-        menu(SourceMenu{found.name, menus.size() > 1, ByteView(bytes->data(), bytes->size())});
+        menu(SourceMenu{found.name, menus.size() > 1, ByteView(bytes.bytes->data(), bytes.bytes->size())});
     }
 }
 

@@ -4,6 +4,8 @@
 #include "NrgFooter.h"
 
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf8Text.h"
 
 #include <QDir>
@@ -23,21 +25,7 @@ ReaderError cannotOpen(const QString& path) {
     return imageError(QStringLiteral("Unable to open the CD image %1").arg(codepage::escapeControls(path)));
 }
 
-std::unique_ptr<RegularFile> openImageFile(const QString& path, RegularFile::Accept accept) {
-    RegularFile::Opened opened = RegularFile::Open(path, accept);
-    if (!opened.file)
-        throw cannotOpen(path);
-    return std::move(opened.file);
-}
-
-std::unique_ptr<ImageSectors> sectorsOf(const QString& path, std::uint64_t frameSize,
-                                        std::uint64_t dataOffset,
-                                        RegularFile::Accept accept = RegularFile::Accept::RegularOnly) {
-    return std::make_unique<ImageSectors>(openImageFile(path, accept), TrackLayout{0, frameSize, dataOffset});
-}
-
-std::unique_ptr<ImageSectors> nrgSectors(const QString& path) {
-    auto file = openImageFile(path, RegularFile::Accept::RegularOnly);
+std::unique_ptr<ImageSectors> nrgSectors(std::unique_ptr<ReadableFile> file, const QString& path) {
     const NrgLayout nrg = ReadNrgFooter(*file);
     if (nrg.footer != NrgFooter::Sound)
         throw cannotOpen(path);
@@ -47,15 +35,18 @@ std::unique_ptr<ImageSectors> nrgSectors(const QString& path) {
     return std::make_unique<ImageSectors>(std::move(file), *nrg.dataTrack);
 }
 
-std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
-    const auto sheetFile = openImageFile(path, RegularFile::Accept::RegularOnly);
-    if (sheetFile->size() > kCueSheetLimit)
+std::unique_ptr<ImageSectors> cueSectors(const ReadableFile& sheetFile, const QString& path) {
+    if (sheetFile.size() > kCueSheetLimit)
         throw imageError(QStringLiteral("The cue sheet %1 is too large (more than %2 KiB)")
                              .arg(codepage::escapeControls(path))
                              .arg(kCueSheetLimit / 1024));
-    std::vector<std::uint8_t> sheet(std::size_t(sheetFile->size()));
-    if (!sheetFile->readAt(0, sheet.data(), sheet.size()))
-        throw cannotOpen(path);
+    std::vector<std::uint8_t> sheet(std::size_t(sheetFile.size()));
+    if (!sheetFile.readAt(0, sheet.data(), sheet.size())) {
+        if (sheetFile.readError() == 0)
+            throw cannotOpen(path);
+        throw imageError(QStringLiteral("Unable to read the cue sheet %1: %2")
+                             .arg(codepage::escapeControls(path), systemReason(sheetFile.readError())));
+    }
     const CueDataTrack track = ParseCueSheet(ByteView(sheet.data(), sheet.size()), path);
     // The sheet's FILE, inside the sheet's folder; never a file beside it by another name.
     const QString trackPath = QFileInfo(path).dir().filePath(QFile::decodeName(track.fileName.c_str()));
@@ -69,9 +60,14 @@ std::unique_ptr<ImageSectors> cueSectors(const QString& path) {
     return std::make_unique<ImageSectors>(std::move(opened.file), track.layout);
 }
 
+std::unique_ptr<ImageSectors> sectorsOf(std::unique_ptr<ReadableFile> file, std::uint64_t frameSize,
+                                        std::uint64_t dataOffset) {
+    return std::make_unique<ImageSectors>(std::move(file), TrackLayout{0, frameSize, dataOffset});
+}
+
 } // namespace
 
-ImageSectors::ImageSectors(std::unique_ptr<RegularFile> file, const TrackLayout& layout)
+ImageSectors::ImageSectors(std::unique_ptr<ReadableFile> file, const TrackLayout& layout)
     : file(std::move(file)), layout(layout) {
     // Only sectors whose 2048 data bytes lie wholly inside the track and the file.
     const std::uint64_t end = std::min(layout.end, this->file->size());
@@ -80,34 +76,40 @@ ImageSectors::ImageSectors(std::unique_ptr<RegularFile> file, const TrackLayout&
 }
 
 bool ImageSectors::read(std::uint64_t lsn, std::uint64_t count, std::uint8_t* out) const {
+    lastError = 0;
     if (lsn > sectors || count > sectors - lsn)
         return false;
     // Whole 2048-byte sectors lie back to back: one read.
-    if (layout.frameSize == kSectorSize)
-        return file->readAt(layout.start + lsn * kSectorSize, out, count * kSectorSize);
+    if (layout.frameSize == kSectorSize) {
+        const bool read = file->readAt(layout.start + lsn * kSectorSize, out, count * kSectorSize);
+        lastError = read ? 0 : file->readError();
+        return read;
+    }
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t at = layout.start + (lsn + i) * layout.frameSize + layout.dataOffset;
-        if (!file->readAt(at, out + i * kSectorSize, kSectorSize))
+        if (!file->readAt(at, out + i * kSectorSize, kSectorSize)) {
+            lastError = file->readError();
             return false;
+        }
     }
     return true;
 }
 
-std::unique_ptr<ImageSectors> OpenImageSectors(const QString& path, ImageKind kind) {
+std::unique_ptr<ImageSectors> OpenImageSectors(std::unique_ptr<ReadableFile> file, ImageKind kind,
+                                               const QString& path) {
     switch (kind) {
     case ImageKind::Iso:
-        return sectorsOf(path, kSectorSize, 0);
-    case ImageKind::RawMode1:
-        return sectorsOf(path, kRawSectorSize, kRawMode1DataOffset);
-    case ImageKind::RawMode2:
-        return sectorsOf(path, kRawSectorSize, kRawMode2DataOffset);
-    case ImageKind::CueSheet:
-        return cueSectors(path);
-    case ImageKind::Nrg:
-        return nrgSectors(path);
     case ImageKind::Drive:
         // A drive shows its data track as a block device of 2048-byte sectors.
-        return sectorsOf(path, kSectorSize, 0, RegularFile::Accept::RegularOrBlockDevice);
+        return sectorsOf(std::move(file), kSectorSize, 0);
+    case ImageKind::RawMode1:
+        return sectorsOf(std::move(file), kRawSectorSize, kRawMode1DataOffset);
+    case ImageKind::RawMode2:
+        return sectorsOf(std::move(file), kRawSectorSize, kRawMode2DataOffset);
+    case ImageKind::CueSheet:
+        return cueSectors(*file, path);
+    case ImageKind::Nrg:
+        return nrgSectors(std::move(file), path);
     case ImageKind::None:
     case ImageKind::Unreadable:
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegularFile.h"
+#include "platform/ReadableFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,24 +36,30 @@ struct TrackLayout {
 // is read whole from the file or not at all, never filled in.
 class ImageSectors {
 public:
-    ImageSectors(std::unique_ptr<RegularFile> file, const TrackLayout& layout);
+    ImageSectors(std::unique_ptr<ReadableFile> file, const TrackLayout& layout);
 
     // Reads count sectors from lsn into out (count * kSectorSize bytes); false unless the file
     // gave every byte.
     bool read(std::uint64_t lsn, std::uint64_t count, std::uint8_t* out) const;
+    // After a read that failed: the system's error number, 0 when it asked for sectors the track
+    // does not hold.
+    int readError() const { return lastError; }
     // The sectors whose data lies inside both the track and the file, so that a claimed extent
     // is checked before any memory is taken for it.
     std::uint64_t sectorCount() const { return sectors; }
 
 private:
-    std::unique_ptr<RegularFile> file;
+    std::unique_ptr<ReadableFile> file;
     TrackLayout layout;
     std::uint64_t sectors = 0;
+    mutable int lastError = 0;
 };
 
-// The data sectors of the image (or drive) at path, of that kind. Throws ReaderError with what is
-// wrong: the file cannot be opened or is no regular file, a cue sheet or NRG footer is damaged or
-// names no data track, the track file of a sheet cannot be opened.
-std::unique_ptr<ImageSectors> OpenImageSectors(const QString& path, ImageKind kind);
+// The data sectors of the image (or drive) open as file, of that kind; path names it in messages
+// and, for a cue sheet, is where the sheet's folder is. Throws ReaderError with what is wrong: a
+// cue sheet or NRG footer is damaged or names no data track, the track file of a sheet cannot be
+// opened or is no regular file.
+std::unique_ptr<ImageSectors> OpenImageSectors(std::unique_ptr<ReadableFile> file, ImageKind kind,
+                                               const QString& path);
 
 } // namespace zv

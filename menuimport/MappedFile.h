@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteView.h"
+#include "platform/ReadableFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     // Throws ReaderError with the reader's message when the file cannot be opened (also a FIFO,
     // a device or a folder, which are never waited on) or read.
     static std::unique_ptr<MappedFile> Open(const QString& path);
+    // The whole of a file already open, with the same messages.
+    static std::unique_ptr<MappedFile> Read(const ReadableFile& file);
     // Bytes read from elsewhere (a CD image).
     explicit MappedFile(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {}
 

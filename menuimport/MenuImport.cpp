@@ -98,13 +98,16 @@ bool MenuImport::readSource(const QString& path, bool several) {
     startSource();
     bool walked = false;
     try {
-        VisitSourceMenus(path, [&](const SourceMenu& menu) {
-            if (menu.oneOfSeveral && callbacks.menuStarted)
-                callbacks.menuStarted(menu.nameInImage);
-            status(menuStatus(path, menu, several));
-            // One menu of an image that could be walked is enough for the image to count as read.
-            walked = walkMenu(menu.bytes) || walked;
-        });
+        VisitSourceMenus(
+            path,
+            [&](const SourceMenu& menu) {
+                if (menu.oneOfSeveral && callbacks.menuStarted)
+                    callbacks.menuStarted(menu.nameInImage);
+                status(menuStatus(path, menu, several));
+                // One menu of an image that could be walked is enough for the image to count as read.
+                walked = walkMenu(menu.bytes) || walked;
+            },
+            callbacks.showMessage);
     } catch (const ReaderError& failure) {
         tell(failure);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MappedFile.h"
+#include "MenuExe.h"
 #include "platform/ByteView.h"
 
 #include <QString>
@@ -19,9 +20,12 @@ struct SourceMenu {
 
 using SourceMenuFunction = std::function<void(const SourceMenu&)>;
 
-// A menu source is a menu executable or a CD image (or drive). Calls menu once for a menu file,
-// and for each menu of an image. Throws ReaderError when the source cannot be read; menu was then
-// not called. An exception from menu ends the visit with it.
-void VisitSourceMenus(const QString& path, const SourceMenuFunction& menu);
+// A menu source is a menu executable or a CD image (or drive), opened once: what it is and what
+// it holds are read through one descriptor. Calls menu once for a menu file, and for each menu of
+// an image. Throws ReaderError when the source cannot be read; menu was then not called. What an
+// image passes over and goes on after is told through showMessage. An exception from menu ends
+// the visit with it.
+void VisitSourceMenus(const QString& path, const SourceMenuFunction& menu,
+                      const MessageFunction& showMessage = {});
 
 } // namespace zv

@@ -181,7 +181,7 @@ std::optional<TrackLayout> firstDataTrack(const std::vector<NrgTrack>& tracks, s
 
 } // namespace
 
-NrgLayout ReadNrgFooter(const RegularFile& file) {
+NrgLayout ReadNrgFooter(const ReadableFile& file) {
     const std::uint64_t size = file.size();
     std::uint8_t tailBytes[kTailSize];
     if (size < kTailSize || !file.readAt(size - kTailSize, tailBytes, kTailSize))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImageSectors.h"
-#include "platform/RegularFile.h"
+#include "platform/ReadableFile.h"
 
 #include <optional>
 
@@ -17,6 +17,6 @@ struct NrgLayout {
     std::optional<TrackLayout> dataTrack;
 };
 
-NrgLayout ReadNrgFooter(const RegularFile& file);
+NrgLayout ReadNrgFooter(const ReadableFile& file);
 
 } // namespace zv

@@ -6,12 +6,14 @@
 #include "MenuExe.h"
 
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 namespace zv {
 
@@ -19,24 +21,20 @@ namespace {
 
 const QString kCueSuffix = QStringLiteral("cue");
 
-bool isExecutable(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
-}
-
-// Other executables of a CD's folder (installers, tools) are no menus and are left out.
-bool holdsTitleData(const QString& path) {
+// Other executables of a CD's folder (installers, tools) are no menus and are left out. One
+// descriptor serves the look and the read.
+bool isMenuSource(const QString& path) {
+    const RegularFile::Opened opened = RegularFile::Open(path);
+    if (!opened.file)
+        return false;
     try {
-        return HoldsTitleData(MappedFile::Open(path)->view());
+        std::array<char, 2> head{};
+        if (opened.file->readAt(0, head.data(), head.size()) && head[0] == 'M' && head[1] == 'Z')
+            return HoldsTitleData(MappedFile::Read(*opened.file)->view());
+        return ImageKindOf(*opened.file, path) != ImageKind::None;
     } catch (const ReaderError&) {
         return false;
     }
-}
-
-bool isMenuSource(const QString& path) {
-    if (isExecutable(path))
-        return holdsTitleData(path);
-    return IsCdImage(path);
 }
 
 bool isSheet(const QFileInfo& file) {

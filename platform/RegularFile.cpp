@@ -98,6 +98,7 @@ RegularFile::Refusal OpenRegularFile(QFile& file, const QString& path, QString* 
 
 bool RegularFile::readAt(std::uint64_t offset, void* out, std::uint64_t count) const {
     constexpr std::uint64_t kOffsetLimit = std::uint64_t(std::numeric_limits<off_t>::max());
+    lastError = 0;
     if (offset > kOffsetLimit || count > kOffsetLimit - offset)
         return false;
     auto* into = static_cast<char*>(out);
@@ -106,6 +107,8 @@ bool RegularFile::readAt(std::uint64_t offset, void* out, std::uint64_t count) c
         if (got < 0 && errno == EINTR)
             continue;
         // The file ends before the bytes asked for, or cannot be read: nothing is filled in.
+        if (got < 0)
+            lastError = errno;
         if (got <= 0)
             return false;
         into += got;

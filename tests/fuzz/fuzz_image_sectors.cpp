@@ -5,6 +5,7 @@
 #include "ImportSource.h"
 #include "menuimport/ImageSectors.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QString>
 #include <algorithm>
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzzsupport::memoryFileWith(data, size);
     for (const zv::ImageKind kind : {zv::ImageKind::RawMode1, zv::ImageKind::RawMode2, zv::ImageKind::Nrg}) {
         try {
-            readAround(*zv::OpenImageSectors(path, kind));
+            auto opened = zv::RegularFile::Open(path);
+            if (!opened.file)
+                std::abort();
+            readAround(*zv::OpenImageSectors(std::move(opened.file), kind, path));
         } catch (const zv::ReaderError& failure) {
             if (failure.text().isEmpty() || failure.caption().isEmpty())
                 std::abort();

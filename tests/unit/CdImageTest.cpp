@@ -3,12 +3,18 @@
 #include "menuimport/CdImage.h"
 #include "menuimport/MenuSource.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,23 +35,36 @@ struct Visit {
     std::vector<std::pair<std::string, QByteArray>> menus; // name in the image, bytes
     bool several = false;
     std::string failure;
+    // "caption: text" of what was passed over.
+    std::vector<std::string> messages;
 };
 
-Visit visit(const QString& path) {
+Visit visitThrough(
+    const std::function<void(const zv::SourceMenuFunction&, const zv::MessageFunction&)>& run) {
     Visit result;
     try {
-        zv::VisitSourceMenus(path, [&](const zv::SourceMenu& menu) {
-            const auto bytes = menu.bytes.all();
-            result.menus.emplace_back(
-                menu.nameInImage.toStdString(),
-                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-            result.several = result.several || menu.oneOfSeveral;
-        });
+        run(
+            [&](const zv::SourceMenu& menu) {
+                const auto bytes = menu.bytes.all();
+                result.menus.emplace_back(
+                    menu.nameInImage.toStdString(),
+                    QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+                result.several = result.several || menu.oneOfSeveral;
+            },
+            [&](const QString& text, const QString& caption) {
+                result.messages.push_back((caption + ": " + text).toStdString());
+            });
         result.read = true;
     } catch (const zv::ReaderError& failure) {
         result.failure = (failure.caption() + ": " + failure.text()).toStdString();
     }
     return result;
+}
+
+Visit visit(const QString& path) {
+    return visitThrough([&](const zv::SourceMenuFunction& menu, const zv::MessageFunction& messages) {
+        zv::VisitSourceMenus(path, menu, messages);
+    });
 }
 
 using CdImages = ImageFolder;
@@ -436,6 +455,186 @@ TEST_F(CdImages, ATrackCutShortIsNeverFilledIn) {
         EXPECT_TRUE(seen.menus.empty());
         EXPECT_EQ(seen.failure,
                   ("File Error: Unable to read MENU95.EXE from the CD image " + row.path).toStdString());
+    }
+}
+
+// An open file whose reads of some bytes fail as those of a bad sector do: with EIO.
+class FailingReads : public zv::ReadableFile {
+public:
+    FailingReads(const QString& path, std::uint64_t from, std::uint64_t count)
+        : file(zv::RegularFile::Open(path).file), from(from), count(count) {}
+    std::uint64_t size() const override { return file->size(); }
+    bool readAt(std::uint64_t offset, void* out, std::uint64_t bytes) const override {
+        error = EIO;
+        if (offset < from + count && from < offset + bytes)
+            return false;
+        const bool read = file->readAt(offset, out, bytes);
+        error = read ? 0 : file->readError();
+        return read;
+    }
+    int readError() const override { return error; }
+
+private:
+    std::unique_ptr<zv::RegularFile> file;
+    std::uint64_t from;
+    std::uint64_t count;
+    mutable int error = 0;
+};
+
+Visit visitFailing(const QString& path, zv::ImageKind kind, std::uint64_t from) {
+    return visitThrough([&](const zv::SourceMenuFunction& menu, const zv::MessageFunction& messages) {
+        auto failing = std::make_unique<FailingReads>(path, from, 1);
+        if (kind == zv::ImageKind::None)
+            menu(zv::SourceMenu{{}, false, zv::MappedFile::Read(*failing)->view()});
+        else
+            zv::VisitImageMenus(std::move(failing), kind, path, menu, messages);
+    });
+}
+
+std::uint32_t rootSectorOf(const QByteArray& iso) {
+    const qsizetype at = 16 * 2048 + 156 + 2;
+    std::uint32_t sector = 0;
+    for (int i = 0; i < 4; ++i)
+        sector |= std::uint32_t(std::uint8_t(iso[at + i])) << (8 * i);
+    return sector;
+}
+
+// A read the system refuses is told with its reason, wherever it falls.
+TEST_F(CdImages, AReadErrorIsToldWithTheSystemsReason) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const std::uint64_t menuAt = std::uint64_t(iso.indexOf(kMenu));
+    ASSERT_GT(menuAt, 0u);
+    const QString isoPath = file("disc.iso", iso);
+    const QString sheet = binCue("raw", iso, RawMode::Mode1);
+    const auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
+    const struct {
+        const char* label;
+        QString path;
+        zv::ImageKind kind;
+        std::uint64_t failingByte;
+        std::string failure;
+    } rows[] = {
+        {"the volume descriptor", isoPath, zv::ImageKind::Iso, 16 * 2048 + 156,
+         "Unable to read the root directory of the CD image " + path("disc.iso")},
+        {"the root directory", isoPath, zv::ImageKind::Iso, std::uint64_t(rootSectorOf(iso)) * 2048 + 40,
+         "Unable to read the root directory of the CD image " + path("disc.iso")},
+        {"the menu", isoPath, zv::ImageKind::Iso, menuAt + 100,
+         "Unable to read MENU95.EXE from the CD image " + path("disc.iso")},
+        {"the menu in raw sectors", dir.filePath("raw.bin"), zv::ImageKind::RawMode1,
+         menuAt / 2048 * 2352 + 16 + menuAt % 2048,
+         "Unable to read MENU95.EXE from the CD image " + path("raw.bin")},
+        {"the cue sheet", sheet, zv::ImageKind::CueSheet, 0,
+         "Unable to read the cue sheet " + path("raw.cue")},
+        {"a menu file", file("menu95.exe", kMenu), zv::ImageKind::None, 100, "Unable to read file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Visit seen = visitFailing(row.path, row.kind, row.failingByte);
+        EXPECT_FALSE(seen.read);
+        EXPECT_TRUE(seen.menus.empty());
+        EXPECT_EQ(seen.failure, "File Error: " + row.failure + ": Input/output error");
+    }
+    // Among several menus, one that cannot be read is passed over and the others are read.
+    const QByteArray two = IsoImage({{"a.exe", kMenu}, {"b.exe", kOtherMenu}});
+    const Visit seen =
+        visitFailing(file("two.iso", two), zv::ImageKind::Iso, std::uint64_t(two.indexOf(kMenu)) + 100);
+    EXPECT_EQ(seen.failure, "");
+    ASSERT_EQ(seen.menus.size(), 1u);
+    EXPECT_EQ(seen.menus[0], std::make_pair(std::string("B.EXE"), kOtherMenu));
+    EXPECT_EQ(seen.messages, std::vector<std::string>{"File Error: Unable to read A.EXE from the CD image " +
+                                                      path("two.iso") + ": Input/output error; passed over"});
+}
+
+// The directory record of a file of the root, by its level 1 name ("A.EXE;1"), with a 32-bit
+// field (both byte orders) set.
+QByteArray withRecordField(QByteArray iso, const QByteArray& name, int offset, std::uint32_t value) {
+    const qsizetype record = iso.indexOf(name, qsizetype(rootSectorOf(iso)) * 2048) - 33;
+    EXPECT_GT(record, 0);
+    for (int i = 0; i < 4; ++i) {
+        iso[record + offset + i] = char(value >> (8 * i));
+        iso[record + offset + 7 - i] = char(value >> (8 * i));
+    }
+    return iso;
+}
+
+// An executable whose recorded extent the image does not hold is passed over with a message; it
+// neither costs memory nor hides the menus after it.
+TEST_F(CdImages, AnExecutableRecordedPastTheImagesEndIsPassedOver) {
+    const QByteArray iso = IsoImage({{"a.exe", kToolExe}, {"b.exe", kMenu}, {"c.exe", kToolExe}});
+    ASSERT_LT(iso.indexOf(kToolExe), iso.indexOf(kMenu));
+    constexpr std::uint32_t kSize = 10;
+    constexpr std::uint32_t kExtent = 2;
+    constexpr std::uint32_t k256MiB = 256u * 1024 * 1024;
+    const struct {
+        const char* label;
+        QByteArray image;
+        std::string message; // before " past the image's end; passed over"
+    } rows[] = {
+        {"256 MiB from inside the image", withRecordField(iso, "A.EXE;1", kSize, k256MiB),
+         "A.EXE in the CD image %1 lies"},
+        {"beginning far past the end", withRecordField(iso, "A.EXE;1", kExtent, 0x7FFFFFF0),
+         "A.EXE in the CD image %1 lies"},
+        {"two of them",
+         withRecordField(withRecordField(iso, "A.EXE;1", kSize, k256MiB), "C.EXE;1", kSize, k256MiB),
+         "A.EXE and 1 other executable in the CD image %1 lie"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString path = file("far.iso", row.image);
+        const Visit seen = visit(path);
+        EXPECT_EQ(seen.failure, "");
+        ASSERT_EQ(seen.menus.size(), 1u);
+        EXPECT_EQ(seen.menus[0], std::make_pair(std::string("B.EXE"), kMenu));
+        EXPECT_EQ(seen.messages,
+                  std::vector<std::string>{
+                      "File Error: " + QString::fromStdString(row.message).arg(path).toStdString() +
+                      " past the image's end; passed over"});
+    }
+}
+
+// Each file of a source is opened once: what it is and what it holds are read through one
+// descriptor, so that nothing put in its place between the look and the read is read.
+TEST_F(CdImages, EachFileOfASourceIsOpenedOnce) {
+    const QByteArray iso = IsoImage({{"menu95.exe", kMenu}});
+    const QByteArray track = Mode2Sectors(iso);
+    const struct {
+        const char* label;
+        QString source;
+        QStringList opened;
+    } rows[] = {
+        {"a menu file", file("menu95.exe", kMenu), {}},
+        {"an ISO 9660 image", file("disc.iso", iso), {}},
+        {"raw sectors", file("raw.bin", RawSectors(iso, RawMode::Mode1)), {}},
+        {"a cue sheet and its BIN",
+         file("raw.cue", CueSheet("raw.bin", RawMode::Mode1)),
+         {dir.filePath("raw.bin")}},
+        {"an NRG image",
+         file("disc.nrg", NrgImage(track,
+                                   NrgChunk("ETNF", NrgTrackEntry(std::uint64_t(track.size()), false)) +
+                                       NrgChunk("END!", {}),
+                                   false)),
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        std::map<int, int> opens;
+        for (const QString& watched : QStringList{row.source} + row.opened)
+            opens[::inotify_add_watch(watch, QFile::encodeName(watched).constData(), IN_OPEN)] = 0;
+        const Visit seen = visit(row.source);
+        EXPECT_EQ(seen.failure, "");
+        EXPECT_EQ(seen.menus.size(), 1u);
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                ++opens[event->wd];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        ::close(watch);
+        for (const auto& [wd, count] : opens)
+            EXPECT_EQ(count, 1) << "watch " << wd;
     }
 }
 

@@ -237,22 +237,25 @@ int commandEntries(const QStringList& argList) {
             status = kExitFailure;
         };
         try {
-            zv::VisitSourceMenus(source, [&](const zv::SourceMenu& menu) {
-                if (menu.oneOfSeveral && !json)
-                    ShownLine().ours("# IMAGE: ").text(menu.nameInImage).write();
-                const QString menuName = menu.oneOfSeveral ? menu.nameInImage : QString();
-                // A menu of an image without resources leaves the image's other menus to list.
-                try {
-                    listEntries(menu.bytes, showMessage, status, [&](const EntryRow& row) {
-                        if (json)
-                            writeEntryJson(document, source, menuName, row);
-                        else
-                            writeEntryLine(row);
-                    });
-                } catch (const zv::ReaderError& failure) {
-                    tell(failure);
-                }
-            });
+            zv::VisitSourceMenus(
+                source,
+                [&](const zv::SourceMenu& menu) {
+                    if (menu.oneOfSeveral && !json)
+                        ShownLine().ours("# IMAGE: ").text(menu.nameInImage).write();
+                    const QString menuName = menu.oneOfSeveral ? menu.nameInImage : QString();
+                    // A menu of an image without resources leaves the image's other menus to list.
+                    try {
+                        listEntries(menu.bytes, showMessage, status, [&](const EntryRow& row) {
+                            if (json)
+                                writeEntryJson(document, source, menuName, row);
+                            else
+                                writeEntryLine(row);
+                        });
+                    } catch (const zv::ReaderError& failure) {
+                        tell(failure);
+                    }
+                },
+                showMessage);
         } catch (const zv::ReaderError& failure) {
             tell(failure);
         }
