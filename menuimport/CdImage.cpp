@@ -166,7 +166,7 @@ public:
     bool several() const { return count > 1; }
     // "A.EXE", "A.EXE and 1 other executable", "A.EXE and 3 other executables".
     QString names() const {
-        const QString name = codepage::escapeControls(first);
+        QString name = codepage::escapeControls(first);
         if (!several())
             return name;
         return QStringLiteral("%1 and %2 other executable%3")
