@@ -89,7 +89,7 @@ bool MenuImport::session(const std::function<bool()>& readAll) {
 
 void MenuImport::startSource() {
     titleRoom = limits.titles;
-    textRoom = limits.textBytes;
+    textBudget = TextBudget(limits.textBytes);
 }
 
 bool MenuImport::readSource(const QString& path, bool several) {
@@ -157,13 +157,7 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         handled(entry, EntryAction::PassedOver);
         return;
     }
-    if (payload->bytes.size() > textRoom)
-        throw ZVError(
-            QStringLiteral("The menu holds more than %1 MiB of title text; the import stopped before "
-                           "resource %2")
-                .arg(limits.textBytes / (std::size_t(1024) * 1024))
-                .arg(ShownEntryName(entry.name)));
-    textRoom -= payload->bytes.size();
+    textBudget.take(payload->bytes.size(), entry.name);
     changed = true;
     if (replace)
         replaceHeld(key.cdNumber, key.category);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextBudget.h"
 #include "platform/ByteView.h"
 
 #include <QString>
@@ -46,11 +47,6 @@ struct ImportCallbacks {
 // The most titles one import adds from one menu: far above any real CD, which holds a few
 // thousand, and a bound on what a small hostile file can make the catalogue hold.
 constexpr std::size_t kImportTitleLimit = 1'000'000;
-
-// The most title text (payload bytes, decompressed ones counted as they come out) one import
-// reads from one source: far above any real CD's menu, and a bound on what 64000-byte payloads
-// inflated from a small file can make the catalogue hold.
-constexpr std::size_t kImportTextLimit = std::size_t(256) * 1024 * 1024;
 
 struct ImportLimits {
     std::size_t titles = kImportTitleLimit;
@@ -127,7 +123,7 @@ private:
     ImportLimits limits;
     // What the source being read may still add.
     std::size_t titleRoom = 0;
-    std::size_t textRoom = 0;
+    TextBudget textBudget;
     // The staging catalogue's size after replaced titles were last dropped.
     std::size_t compactedAt = 0;
     // Below this many titles a pass is not worth its scan.

@@ -1,9 +1,11 @@
+#include "HostileMenus.h"
 #include "ImageTestSupport.h"
 #include "unit/support/Zvtool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -196,6 +198,36 @@ TEST_F(ZvtoolImages, ASheetsFileNameIsQuotedWithItsControlCharactersEscaped) {
     const ToolRun import = zvtool({"import", sheet, dir.filePath("never.zdb"), "--replace"});
     EXPECT_EQ(import.status, 2);
     EXPECT_EQ(import.err, "zvtool: import: " + sheet.toStdString() + message);
+}
+
+// Menus that inflate: entries reads of one source what import reads, 256 MiB of title text across
+// the menus of an image, and stops there with the same message.
+TEST_F(ZvtoolImages, EntriesStopAtTheTitleTextOfASourceAsImportDoes) {
+    const QString image =
+        iso("inflating.iso", {{"a.exe", InflatingMenu(2300, 60000)}, {"b.exe", InflatingMenu(2300, 59999)}});
+    const QString other = file("other.exe", kMenu);
+    const ToolRun import = zvtool({"import", image, dir.filePath("never.zdb"), "--replace"});
+    const ToolRun entries = zvtool({"entries", image, other});
+    EXPECT_EQ(import.status, 2);
+    EXPECT_EQ(entries.status, 2);
+    const std::string prefix = "zvtool: import: " + image.toStdString() + ": ";
+    const std::string suffix = "; nothing saved\n";
+    ASSERT_TRUE(import.err.starts_with(prefix + "The menu holds more than 256 MiB of title text; the import "
+                                                "stopped before resource ZV"))
+        << import.err;
+    ASSERT_TRUE(import.err.ends_with(suffix));
+    const std::string stop =
+        import.err.substr(prefix.size(), import.err.size() - prefix.size() - suffix.size());
+    EXPECT_EQ(entries.err, "zvtool: entries: " + image.toStdString() + ": " + stop + "\n");
+    // As many entries listed as imported, in the second menu; the next source is listed whole.
+    const auto entryLines = [](const std::string& out) {
+        return std::count(out.begin(), out.end(), '\n') - std::count(out.begin(), out.end(), '#');
+    };
+    const std::string otherOut = "# " + other.toStdString() + "\n" + zvtool({"entries", other}).out;
+    ASSERT_TRUE(entries.out.ends_with(otherOut));
+    EXPECT_EQ(entryLines(entries.out.substr(0, entries.out.size() - otherOut.size())),
+              entryLines(import.out));
+    EXPECT_NE(entries.out.find("# IMAGE: B.EXE\n"), std::string::npos);
 }
 
 // Memory follows what is kept: a small image naming one menu many times imports it once.

@@ -12,6 +12,7 @@
 #include "menuimport/MenuImport.h"
 #include "menuimport/MenuSource.h"
 #include "menuimport/SourceFolder.h"
+#include "menuimport/TextBudget.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
@@ -138,8 +139,9 @@ struct EntryRow {
 };
 
 // The entries of one menu executable in memory, each handed to row; throws ReaderError when it
-// has no ".rsrc" section.
-void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status,
+// has no ".rsrc" section, and ZVError, as the import does, when its payloads pass what the source
+// may hand out (text).
+void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int& status, zv::TextBudget& text,
                  const std::function<void(const EntryRow&)>& row) {
     zv::MenuReader reader(menu, showMessage);
     reader.VisitMenuEntries([&](const zv::MenuEntry& entry) {
@@ -153,6 +155,8 @@ void listEntries(zv::ByteView menu, const zv::MessageFunction& showMessage, int&
         }
         const auto stored = reader.Stored(entry);
         const auto payload = reader.MenuPayload(entry);
+        if (payload)
+            text.take(payload->bytes.size(), entry.name);
         if (!stored) {
             showMessage(shown.name + u": its data lies outside the file"_s, {});
             status = kExitFailure;
@@ -236,6 +240,7 @@ int commandEntries(const QStringList& argList) {
             showMessage(failure.text(), failure.caption());
             status = kExitFailure;
         };
+        zv::TextBudget text;
         try {
             zv::VisitSourceMenus(
                 source,
@@ -245,7 +250,7 @@ int commandEntries(const QStringList& argList) {
                     const QString menuName = menu.oneOfSeveral ? menu.nameInImage : QString();
                     // A menu of an image without resources leaves the image's other menus to list.
                     try {
-                        listEntries(menu.bytes, showMessage, status, [&](const EntryRow& row) {
+                        listEntries(menu.bytes, showMessage, status, text, [&](const EntryRow& row) {
                             if (json)
                                 writeEntryJson(document, source, menuName, row);
                             else
@@ -258,6 +263,10 @@ int commandEntries(const QStringList& argList) {
                 showMessage);
         } catch (const zv::ReaderError& failure) {
             tell(failure);
+        } catch (const zv::ZVError& stopped) {
+            // More title text than one source may hand out: the listing of this source ends.
+            showMessage(stopped.text(), {});
+            status = kExitFailure;
         }
     }
     if (json)
