@@ -19,8 +19,8 @@ export ZV_WERROR=$werror
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
-# The tests make their CD images with xorriso; the completion test needs bash-completion.
-test_packages=(xorriso bash-completion)
+# The tests make their CD images with xorriso; the completion tests need bash-completion, zsh and fish.
+test_packages=(xorriso bash-completion zsh fish)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to
