@@ -8,6 +8,7 @@
 #include "dialogs/UpdateDlg.h"
 #include "menuimport/MenuImport.h"
 #include "menuimport/SourceFolder.h"
+#include "platform/Utf8Text.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -100,7 +101,8 @@ void TForm1::ImportFromMenus(const QStringList& paths) {
     // that cannot be opened does not come up under the name of the one before.
     callbacks.sourceStarted = [&, several = sources.size() > 1](const QString& source) {
         if (several)
-            setStatusText(QStringLiteral("Importing resources from %1...").arg(QFileInfo(source).fileName()),
+            setStatusText(QStringLiteral("Importing resources from %1...")
+                              .arg(zv::codepage::escapeControls(QFileInfo(source).fileName())),
                           true);
         progress.sourceStarted(source);
     };
@@ -128,7 +130,7 @@ void TForm1::ImportFromMenus(const QStringList& paths) {
     if (sources.size() > 1 && !outcome.unreadable.isEmpty()) {
         QStringList names;
         for (const QString& path : outcome.unreadable)
-            names << QDir::toNativeSeparators(path);
+            names << zv::codepage::escapeControls(QDir::toNativeSeparators(path));
         zv::showMessageBox(
             this,
             {QStringLiteral("These files could not be read and were not imported:\n") + names.join(u'\n'),

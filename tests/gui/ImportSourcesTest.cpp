@@ -117,6 +117,24 @@ TEST(ImportDialog, AMessageShowsTheControlCharactersOfANameEscaped) {
                                          cd.filePath(QStringLiteral("two\\x09columns\\x1B]0;x\\x07.bin")) +
                                          ", named by the cue sheet " + sheet);
     EXPECT_FALSE(form.isModified());
+
+    // Several sources: the status and the closing list name each as the messages do.
+    const QString missing = cd.filePath(QStringLiteral("two\nlines\x1b[2J.exe"));
+    const QString shown = cd.filePath(QStringLiteral("two\\x0Alines\\x1B[2J.exe"));
+    QStringList statusDuringBoxes;
+    std::vector<zv::MessageBoxRequest> shownBoxes;
+    const zv::MessageBoxHandler previous =
+        zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
+            statusDuringBoxes << form.StatusPanel->text();
+            shownBoxes.push_back(request);
+            return QMessageBox::Ok;
+        });
+    form.ImportFromMenus({sheet, missing});
+    zv::setMessageBoxHandler(previous);
+    ASSERT_EQ(shownBoxes.size(), 3u);
+    EXPECT_EQ(statusDuringBoxes[1], "Importing resources from two\\x0Alines\\x1B[2J.exe...");
+    EXPECT_EQ(shownBoxes[2].text,
+              "These files could not be read and were not imported:\n" + sheet + u'\n' + shown);
 }
 
 // Watches for the progress of an import at every pass of the event loop, as often as the import
