@@ -21,6 +21,13 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
+// What the script viewer shows of a script: at most the 64 K characters the description view
+// shows of a description, and a line saying that the rest is not shown.
+constexpr std::size_t kScriptBytesShown = std::size_t(64) * 1024;
+constexpr std::string_view kScriptCutLine =
+    "\r\n[The rest of this script is not shown: it is too long for this "
+    "view. File > Export writes it whole.]";
+
 } // namespace
 
 void TForm1::FillCdSelector() {
@@ -74,10 +81,6 @@ void TForm1::clearDetails() {
     Script1->setEnabled(false);
 }
 
-void TForm1::showDescription(const zv::TextView& description) {
-    fillDescriptionView(*RichEdit1, description.value_or(std::string_view()));
-}
-
 void TForm1::ShowSelectedTitle() {
     const std::int32_t record = selectedRecord();
     if (record < 0) {
@@ -87,8 +90,7 @@ void TForm1::ShowSelectedTitle() {
     const zv::ZVData& title = catalogue().GetItem(record);
     // A description the file can no longer give leaves nothing of the title before it shown.
     try {
-        const zv::Text description = title.GetDescription();
-        showDescription(description);
+        fillDescriptionView(*RichEdit1, title);
     } catch (const zv::ZVError&) {
         clearDetails();
         throw;
@@ -100,8 +102,7 @@ void TForm1::ShowSelectedTitle() {
     setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
     setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
     setDetail(TxtDisc, QString::number(title.GetDisc()));
-    const zv::Text script = title.GetScript();
-    Script1->setEnabled(script && !script->empty());
+    Script1->setEnabled(title.HasScript());
 }
 
 void TForm1::zvselectChange(int entry) {
@@ -123,7 +124,11 @@ void TForm1::Script1Click() {
     if (record < 0)
         return;
     const zv::ZVData& title = catalogue().GetItem(record);
-    const std::string script = title.GetScript().value_or(std::string());
+    // Bounded as the description view is: a script of any size opens at once.
+    zv::ZVData::TextPrefix shown = title.GetScriptPrefix(kScriptBytesShown);
+    std::string script = shown.text.value_or(std::string());
+    if (shown.goesOn)
+        script += kScriptCutLine;
     TDlgScript dialog(this, zv::displayText(title.GetName()), script);
     dialog.exec();
 }

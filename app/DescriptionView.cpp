@@ -1,5 +1,6 @@
 #include "DescriptionView.h"
 
+#include "catalogue/Database.h"
 #include "text/Rtf.h"
 #include "widgets/DisplayText.h"
 
@@ -22,6 +23,10 @@ constexpr qsizetype kShownFontSizes = 64;
 constexpr qsizetype kLongestWord = 1000;
 // The most bytes a shown character takes in any code page, and a CR LF pair two for one.
 constexpr std::size_t kBytesPerCharacter = 4;
+// What is read of a description to fill the view: plain text gives at most one character per
+// byte; RTF may spend many bytes on markup (a font table, a picture) before its text.
+constexpr std::size_t kPlainBytesRead = kBytesPerCharacter * std::size_t(kShownCharacters);
+constexpr std::size_t kRtfBytesRead = std::size_t(4) << 20;
 
 const QString kCutLine = QStringLiteral("[The rest of this description is not shown: it is too long for "
                                         "this view. File > Export writes it whole.]");
@@ -62,17 +67,17 @@ void setWrap(QTextEdit& view, qsizetype longest) {
 
 } // namespace
 
-void fillDescriptionView(QTextEdit& view, std::string_view description) {
-    bool cut = false;
+void fillDescriptionView(QTextEdit& view, std::string_view description, bool goesOn) {
+    bool cut = goesOn;
     if (zv::rtf::isRtf(description)) {
         const zv::rtf::HtmlDocument document =
             zv::rtf::toHtml(description, {kShownCharacters, kShownLines, kShownFormatRuns, kShownFontSizes});
         setWrap(view, document.longestWord);
         view.setHtml(document.html);
-        cut = document.cut;
+        cut = cut || document.cut;
     } else {
         QString text;
-        cut = shownPlainText(description, text);
+        cut = shownPlainText(description, text) || cut;
         setWrap(view, longestWord(text));
         view.setPlainText(text);
     }
@@ -82,4 +87,11 @@ void fillDescriptionView(QTextEdit& view, std::string_view description) {
     end.movePosition(QTextCursor::End);
     end.insertBlock(QTextBlockFormat(), QTextCharFormat());
     end.insertText(kCutLine);
+}
+
+void fillDescriptionView(QTextEdit& view, const zv::ZVData& title) {
+    zv::ZVData::TextPrefix shown = title.GetDescriptionPrefix(kPlainBytesRead);
+    if (shown.goesOn && shown.text && zv::rtf::isRtf(*shown.text))
+        shown = title.GetDescriptionPrefix(kRtfBytesRead);
+    fillDescriptionView(view, shown.text.value_or(std::string()), shown.goesOn);
 }

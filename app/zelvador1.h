@@ -179,7 +179,6 @@ private:
     void createFileDialogs();
     void setTabOrder();
     void connectHandlers();
-    void showDescription(const zv::TextView& description);
     void setDetail(QLabel* label, const QString& text);
     void clearDetails();
     void showFilterState();

@@ -5,13 +5,19 @@
 #include "app/zelvador1.h"
 #include "catalogue/WriteToPath.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QTextEdit>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -128,5 +134,102 @@ BENCHMARK(BM_ShowDescription)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseManualTime();
+
+constexpr std::uint32_t kHugeText = 300u * 1000 * 1000;
+
+void writeInt32(QFile& file, std::uint32_t value) {
+    const char bytes[4] = {char(value & 0xff), char(value >> 8 & 0xff), char(value >> 16 & 0xff),
+                           char(value >> 24 & 0xff)};
+    file.write(bytes, 4);
+}
+
+// A text field of size bytes of ordinary lines, written a piece at a time.
+void writeLines(QFile& file, std::uint32_t size) {
+    writeInt32(file, size);
+    const std::string piece = manyLines(std::size_t(1) << 20);
+    for (std::uint32_t left = size; left > 0;) {
+        const auto part = std::min<std::uint32_t>(left, std::uint32_t(piece.size()));
+        file.write(piece.data(), qint64(part));
+        left -= part;
+    }
+}
+
+void writeRecord(QFile& file, const char* name, std::uint32_t longTexts) {
+    writeInt32(file, 1);
+    file.write("\x02", 1);
+    writeInt32(file, std::uint32_t(std::strlen(name)));
+    file.write(name);
+    for (int field = 0; field < 5; ++field) // subject, size, publisher, OS, memory
+        writeInt32(file, 0);
+    writeLines(file, longTexts);
+    writeInt32(file, 1);
+    writeLines(file, longTexts);
+}
+
+// A window over a catalogue file of a small title and one with a description and a script of
+// 300 MB each, on the small title.
+TForm1& hugeTitleWindow() {
+    static std::unique_ptr<TForm1> form = [] {
+        const QString folder = bench::scratchFolder() + QStringLiteral("/huge-title");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/zelvador.zdb"));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the catalogue of the huge title");
+        file.write("RW2\0", 4);
+        writeInt32(file, 2);
+        writeRecord(file, "A small title", 100);
+        writeRecord(file, "Huge", kHugeText);
+        if (!file.flush())
+            throw std::runtime_error("cannot write the catalogue of the huge title");
+        file.close();
+        QDir::setCurrent(folder);
+        auto opened = std::make_unique<TForm1>();
+        opened->show();
+        while (!opened->startUpFinished())
+            QApplication::processEvents();
+        return opened;
+    }();
+    return *form;
+}
+
+// A figure of the process from /proc/self/status, in KiB.
+std::int64_t statusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1));
+    return -1;
+}
+
+// From the click on a title whose description and script are 300 MB each until its description
+// is painted and the Script item set: under 50 ms and 16 MB more memory at the peak than before.
+void BM_ShowHugeTitle(benchmark::State& state) {
+    TForm1& form = hugeTitleWindow();
+    const auto* model = form.ZVDataList->model();
+    double slowest = 0;
+    std::int64_t mostKiB = 0;
+    for (auto _ : state) {
+        // The peak resident memory is set back to what the process holds now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::int64_t before = statusKiB("VmRSS");
+        QElapsedTimer clock;
+        clock.start();
+        form.ZVDataList->setCurrentIndex(model->index(1, 0));
+        QApplication::processEvents();
+        form.RichEdit1->viewport()->repaint();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        mostKiB = std::max(mostKiB, statusKiB("VmHWM") - before);
+        if (!form.Script1->isEnabled())
+            state.SkipWithError("the Script item is not enabled");
+        form.ZVDataList->setCurrentIndex(model->index(0, 0));
+        QApplication::processEvents();
+    }
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["extra_peak_MiB"] = double(mostKiB) / 1024;
+}
+BENCHMARK(BM_ShowHugeTitle)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 } // namespace

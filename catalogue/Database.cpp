@@ -80,6 +80,23 @@ Text ZVData::longText(TextField field) const {
     return bytes;
 }
 
+ZVData::TextPrefix ZVData::longTextPrefix(TextField field, std::size_t limit) const {
+    const std::uint64_t offset = fileOffset(field);
+    if (offset == kNotInFile) {
+        const TextView held = inMemory(field);
+        if (!held)
+            return {};
+        return {std::string(held->substr(0, limit)), held->size() > limit};
+    }
+    // One byte past the limit tells a text that goes on from one that ends there at a zero byte.
+    const auto size = std::size_t(std::min<std::uint64_t>(textSize[field], std::uint64_t(limit) + 1));
+    std::string bytes(size, '\0');
+    textSource->read(offset, bytes.data(), bytes.size());
+    const std::size_t kept = untilZero(bytes.data(), bytes.size());
+    bytes.resize(std::min(kept, limit));
+    return {std::move(bytes), kept > limit};
+}
+
 void ZVData::ownAllTexts() {
     for (std::uint8_t field = 0; field < kTextFields; ++field) {
         const auto which = TextField(field);

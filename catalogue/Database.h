@@ -69,6 +69,16 @@ public:
     // ZVDatabase::VisitTexts.
     Text GetDescription() const { return longText(kDescription); }
     Text GetScript() const { return longText(kScript); }
+    // The beginning of a long text, read from the file no further than a view that shows only its
+    // beginning needs: at most limit bytes, and whether the text goes on after them.
+    struct TextPrefix {
+        Text text;
+        bool goesOn = false;
+    };
+    TextPrefix GetDescriptionPrefix(std::size_t limit) const { return longTextPrefix(kDescription, limit); }
+    TextPrefix GetScriptPrefix(std::size_t limit) const { return longTextPrefix(kScript, limit); }
+    // Whether the script holds a character: from its stored length and at most its first byte.
+    bool HasScript() const { return longTextPrefix(kScript, 0).goesOn; }
 
     void SetName(std::string_view value) { setText(kName, std::string(value)); }
     void SetSubject(std::string_view value) { setText(kSubject, std::string(value)); }
@@ -113,6 +123,7 @@ private:
     // Where a long text is in the file, or kNotInFile.
     std::uint64_t fileOffset(TextField field) const { return textOffset[field - kDescription]; }
     Text longText(TextField field) const;
+    TextPrefix longTextPrefix(TextField field, std::size_t limit) const;
     // The record keeps the string; the text is its bytes up to the first zero byte.
     void setText(TextField field, std::string&& value);
     // Bytes its catalogue keeps, ended before any zero byte; at most the 2 GiB a file's text can be.

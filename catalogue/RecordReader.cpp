@@ -79,10 +79,7 @@ bool RecordReader::readMoreOfStream(std::size_t wanted) {
         if (block.size() >= kCatalogueByteLimit)
             throwTooLarge();
         size = std::size_t(std::min<std::uint64_t>(size, kCatalogueByteLimit));
-        MemoryBlock larger(size);
-        if (filled > 0)
-            std::memcpy(larger.data(), block.data(), filled);
-        block = std::move(larger);
+        block.grow(size, filled);
         windowBytes = block.data();
     }
     for (;;) {

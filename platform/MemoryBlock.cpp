@@ -1,5 +1,6 @@
 #include "MemoryBlock.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -48,6 +49,24 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
         fromSystem = std::exchange(other.fromSystem, false);
     }
     return *this;
+}
+
+void MemoryBlock::grow(std::size_t size, std::size_t kept) {
+#ifdef __linux__
+    if (fromSystem) {
+        void* moved = mremap(bytes, length, size, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(moved, size, MADV_HUGEPAGE);
+        bytes = static_cast<char*>(moved);
+        length = size;
+        return;
+    }
+#endif
+    MemoryBlock larger(size);
+    if (kept > 0)
+        std::memcpy(larger.data(), bytes, kept);
+    *this = std::move(larger);
 }
 
 void MemoryBlock::release() {

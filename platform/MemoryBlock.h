@@ -17,6 +17,10 @@ public:
     MemoryBlock(const MemoryBlock&) = delete;
     MemoryBlock& operator=(const MemoryBlock&) = delete;
 
+    // Makes the block size bytes long, keeping its first `kept` bytes. A block of the system's
+    // grows in place or is moved by the system, never copied: growing costs no second block.
+    void grow(std::size_t size, std::size_t kept);
+
     char* data() const { return bytes; }
     std::size_t size() const { return length; }
 

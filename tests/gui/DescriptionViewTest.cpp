@@ -1,4 +1,5 @@
 #include "app/DescriptionView.h"
+#include "catalogue/Database.h"
 #include "text/Rtf.h"
 
 #include <QTextBlock>
@@ -83,6 +84,44 @@ TEST(HugeDescription, ShowsAHugeDescriptionCutWithALineSayingSo) {
             EXPECT_LE(fontSizesOf(*view.document()).size(), 64u + 1u); // and the cut line's own
         }
     }
+}
+
+// A title's description is read only as far as the view can show it: plain text up to the bytes of
+// its characters, RTF further, since a picture or a table may come before its text. Whatever is
+// left unread is told by the line as a cut is.
+TEST(HugeDescription, ATitlesDescriptionIsReadAsFarAsItCanBeShown) {
+    const std::string picture = "{\\pict " + std::string(std::size_t(1) << 20, 'f') + "}";
+    const std::string hugePicture = "{\\pict " + std::string(std::size_t(5) << 20, 'f') + "}";
+    const struct {
+        const char* what;
+        std::string description;
+        QString shown;
+    } cases[] = {
+        {"plain text beyond what is read", std::string(300 * 1024, 'x'),
+         QString(65536, 'x') + u'\n' + kCutLine},
+        {"RTF whose text follows a picture of 1 MB", "{\\rtf1 " + picture + "Text after}",
+         QStringLiteral("Text after")},
+        {"RTF whose text follows a picture of 5 MB", "{\\rtf1 " + hugePicture + "Text after}",
+         QStringLiteral("\n") + kCutLine},
+        {"a short one, whole", "Two\r\nlines", QStringLiteral("Two\nlines")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zv::ZVData title;
+        title.SetDescription(c.description);
+        QTextEdit view;
+        fillDescriptionView(view, title);
+        EXPECT_EQ(view.toPlainText(), c.shown) << view.toPlainText().left(40).toStdString();
+    }
+}
+
+// The beginning of a description that goes on is cut with the line, however short the beginning.
+TEST(HugeDescription, ABeginningThatGoesOnEndsWithTheLine) {
+    QTextEdit view;
+    fillDescriptionView(view, "Begins", true);
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("Begins\n") + kCutLine);
+    fillDescriptionView(view, "{\\rtf1 Begins}", true);
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("Begins\n") + kCutLine);
 }
 
 // A cut description followed by a whole one: the second is shown whole, with no line of the first.

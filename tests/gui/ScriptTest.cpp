@@ -4,6 +4,7 @@
 #include "gui/support/WindowFixture.h"
 
 #include <QAction>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +51,29 @@ TEST(ScriptViewer, ShowsTheSelectedTitlesScriptUnderItsName) {
         EXPECT_TRUE(shown);
         EXPECT_EQ(result, 1);
     }
+}
+
+// A script of any size opens at once: its beginning, as much as the description view shows, and
+// a line saying that the rest is not shown. One stored as bytes that begin with zero is none.
+TEST(ScriptViewer, AHugeScriptIsShownCutAndAnEmptyOneNotOffered) {
+    auto opened = openWindow({{.name = "Huge", .script = std::string(1 << 20, 's')},
+                              {.name = "Zero first", .script = std::string("\0run", 4)}});
+    TForm1& form = *opened->form;
+    ASSERT_TRUE(form.Script1->isEnabled());
+    QString shown;
+    EXPECT_TRUE(withModalDialog([&] { form.Script1->trigger(); },
+                                [&](QWidget* modal) {
+                                    auto* dialog = qobject_cast<TDlgScript*>(modal);
+                                    ASSERT_NE(dialog, nullptr);
+                                    shown = dialog->Memo1->toPlainText();
+                                    dialog->close();
+                                }));
+    EXPECT_EQ(shown,
+              QString(64 * 1024, 's') +
+                  QStringLiteral("\n[The rest of this script is not shown: it is too long for this view. "
+                                 "File > Export writes it whole.]"));
+    form.ZVDataList->setCurrentIndex(form.ZVDataList->model()->index(1, 0));
+    EXPECT_FALSE(form.Script1->isEnabled());
 }
 
 TEST(ScriptViewer, HasItsFixedLayoutAndNoTitleBarButtons) {

@@ -339,23 +339,43 @@ TEST(CatalogueFile, EveryCdNumberGetsItsLabelOnceWhateverItsSize) {
 // A pipe cannot tell its size: texts grow as bytes come, and a cut is still found.
 class PipeDevice : public QIODevice {
 public:
-    explicit PipeDevice(std::string bytes) : bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    explicit PipeDevice(std::string bytes, std::size_t piece = 3) : bytes(std::move(bytes)), piece(piece) {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char* out, qint64 size) override {
         // A pipe hands over a few bytes at a time.
-        const std::size_t piece = std::min<std::size_t>({std::size_t(size), bytes.size() - at, 3});
-        std::memcpy(out, bytes.data() + at, piece);
-        at += piece;
-        return qint64(piece);
+        const std::size_t given = std::min<std::size_t>({std::size_t(size), bytes.size() - at, piece});
+        std::memcpy(out, bytes.data() + at, given);
+        at += given;
+        return qint64(given);
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     std::string bytes;
+    std::size_t piece;
     std::size_t at = 0;
 };
+
+// A stream's bytes are kept as they come, in a block that grows past the size of the heap's
+// blocks and then in place: texts of many megabytes read back whole.
+TEST(CatalogueFile, AStreamsLongTextsAreKeptWholeAsItsBytesGrow) {
+    std::string description;
+    for (int i = 0; description.size() < (std::size_t(9) << 20); ++i)
+        description += "line " + std::to_string(i) + "\r\n";
+    const std::string bytes = std::string("RW2\0", 4) + int32(2) +
+                              recordBytes({.description = description}, 2) +
+                              recordBytes({.name = "last", .script = "run"}, 2);
+    PipeDevice pipe(bytes, std::size_t(64) << 10);
+    zv::ZVDatabase database;
+    database.LoadFromFile(pipe);
+    ASSERT_EQ(database.GetCount(), 2);
+    EXPECT_EQ(database.GetItem(0).GetDescription(), Text(description));
+    EXPECT_EQ(database.GetItem(1).GetScript(), Text("run"));
+}
 
 // A stream cannot tell its size, so its count cannot be held against it: more than a million
 // titles is refused at once, and a count it does not keep is found as the bytes end.

@@ -144,6 +144,79 @@ TEST(CatalogueTexts, ReadsEachTextByItsPlaceInTheFile) {
     EXPECT_EQ(exported(*database), exported(*fromStream));
 }
 
+// What a view that shows only the beginning of a text reads of it: at most the bytes asked for,
+// and whether the text goes on; the text still ends at its first zero byte. Alike for a text in
+// the file, in a stream's bytes, and set by hand.
+TEST(CatalogueTexts, ThePrefixOfALongTextEndsWhereAskedOrWhereTheTextEnds) {
+    struct Row {
+        const char* what;
+        std::string stored;
+        std::size_t limit;
+        zv::Text text;
+        bool goesOn;
+    };
+    const Row rows[] = {
+        {"absent", "", 4, std::nullopt, false},
+        {"shorter than the limit", "abc", 4, "abc", false},
+        {"as long as the limit", "abcd", 4, "abcd", false},
+        {"one byte longer", "abcde", 4, "abcd", true},
+        {"much longer", std::string(100000, 'x'), 10, std::string(10, 'x'), true},
+        {"a zero byte right after the limit", std::string("abcd\0ef", 7), 4, "abcd", false},
+        {"a zero byte before the limit", std::string("ab\0defgh", 8), 4, "ab", false},
+        {"a zero byte first", std::string("\0abcdef", 7), 4, "", false},
+        {"nothing asked for", "abc", 0, "", true},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("prefix.zdb"));
+    std::vector<std::string> records;
+    for (const Row& row : rows)
+        records.push_back(recordBytes(row.what, row.stored, row.stored));
+    writeFile(path, catalogueBytes(records));
+    const auto fromFile = loadFile(path);
+    const auto fromStream = loadBytes(catalogueBytes(records));
+    for (std::int32_t i = 0; i < std::int32_t(std::size(rows)); ++i) {
+        const Row& row = rows[i];
+        zv::ZVData byHand;
+        if (!row.stored.empty())
+            byHand.SetDescription(row.stored);
+        for (const zv::ZVData* record :
+             {&fromFile->GetItem(i), &fromStream->GetItem(i), static_cast<const zv::ZVData*>(&byHand)}) {
+            const zv::ZVData::TextPrefix description = record->GetDescriptionPrefix(row.limit);
+            EXPECT_EQ(description.text, row.text) << row.what;
+            EXPECT_EQ(description.goesOn, row.goesOn) << row.what;
+        }
+        const zv::ZVData::TextPrefix script = fromFile->GetItem(i).GetScriptPrefix(row.limit);
+        EXPECT_EQ(script.text, row.text) << row.what;
+        EXPECT_EQ(script.goesOn, row.goesOn) << row.what;
+    }
+}
+
+// Whether a title has a script is told by the script's stored length and its first byte: a
+// script stored as bytes that begin with zero is an empty one.
+TEST(CatalogueTexts, HasAScriptExactlyWhenItsScriptHoldsACharacter) {
+    const std::pair<std::string, bool> rows[] = {{"", false},
+                                                 {std::string("\0", 1), false},
+                                                 {std::string("\0run", 4), false},
+                                                 {"r", true},
+                                                 {std::string(300000, 'r'), true}};
+    std::vector<std::string> records;
+    for (const auto& [script, has] : rows)
+        records.push_back(recordBytes("title", "", script));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scripts.zdb"));
+    writeFile(path, catalogueBytes(records));
+    const auto fromFile = loadFile(path);
+    const auto fromStream = loadBytes(catalogueBytes(records));
+    for (std::int32_t i = 0; i < std::int32_t(std::size(rows)); ++i) {
+        const auto& [script, has] = rows[i];
+        EXPECT_EQ(fromFile->GetItem(i).HasScript(), has) << i;
+        EXPECT_EQ(fromStream->GetItem(i).HasScript(), has) << i;
+        zv::ZVData byHand;
+        byHand.SetScript(script);
+        EXPECT_EQ(byHand.HasScript(), has) << i;
+    }
+}
+
 struct Opened {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("open.zdb"));
