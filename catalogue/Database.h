@@ -28,6 +28,7 @@ class ByteSink;     // ByteSink.h: buffered writes that report a failing device
 class TextSource;   // TextSource.h: the file (or the stream's bytes) the long texts are read from
 class TextArena;    // TextArena.h: the short texts of the records read from a file
 struct LongTexts;
+struct IndexAccess; // IndexAccess.h: the kept index's writer and reader
 
 // A hint to the processor to fetch the memory at address soon; no effect on the program's result.
 inline void prefetch(const void* address) {
@@ -106,6 +107,7 @@ public:
 
 private:
     friend class ZVDatabase;
+    friend struct IndexAccess;
     // The record codec, RecordCodec.h.
     friend void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena);
     friend void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream, int version);
@@ -247,6 +249,7 @@ public:
     void ReadTextsFrom(QFile& copy) const;
 
 private:
+    friend struct IndexAccess;
     // The positions of the records from `from` on, sorted by CompareByName, or by CD number
     // first; see RecordSort.cpp.
     std::vector<std::int32_t> SortedPositions(bool byCdNumberFirst, std::size_t from = 0) const;

@@ -33,6 +33,9 @@ public:
         return {kept, size};
     }
 
+    // Keeps a block of texts made elsewhere (a kept index's) for as long as the arena lives.
+    void adopt(MemoryBlock block) { pieces.push_back(std::move(block)); }
+
 private:
     // Large enough for huge pages.
     static constexpr std::size_t kPieceSize = std::size_t(8) << 20;
