@@ -38,8 +38,8 @@ struct IndexAccess {
     static void setShortText(ZVData& record, std::size_t field, std::string_view kept) {
         record.referText(ZVData::TextField(field), kept);
     }
-    static void placeLongText(ZVData& record, std::size_t which, const TextSource* source, std::uint64_t offset,
-                              std::uint32_t size) {
+    static void placeLongText(ZVData& record, std::size_t which, const TextSource* source,
+                              std::uint64_t offset, std::uint32_t size) {
         record.placeText(ZVData::TextField(kShortTexts + which), source, offset, size);
     }
     static void setNumbers(ZVData& record, std::int32_t cdNumber, std::uint8_t category, std::int32_t sizeMb,

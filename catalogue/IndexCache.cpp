@@ -136,8 +136,8 @@ void trimCache(const IndexCacheSettings& cache) {
         QFile::remove(index.filePath());
     }
     const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kLeftTemporarySeconds);
-    for (const QFileInfo& left : folder.entryInfoList({QStringLiteral("*") + kTemporaryMark + QStringLiteral("*")},
-                                                      QDir::Files | QDir::Hidden))
+    for (const QFileInfo& left : folder.entryInfoList(
+             {QStringLiteral("*") + kTemporaryMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
         if (left.lastModified() < stale)
             QFile::remove(left.filePath());
 }
@@ -145,12 +145,14 @@ void trimCache(const IndexCacheSettings& cache) {
 void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const IndexCacheSettings& cache) {
     if (!QDir().mkpath(cache.folder))
         return;
-    QFile::setPermissions(cache.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(cache.folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString target = IndexPathIn(cache, QString::fromStdString(key.path));
     const QString temporary =
         target + kTemporaryMark + QString::number(::getpid()) + QLatin1Char('-') + QString::number(nowNs());
     const QByteArray name = QFile::encodeName(temporary);
-    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return;
     // Not synced: an index cut short by a crash fails its checksums and is made again.
@@ -204,6 +206,12 @@ std::optional<KeptIndex> OpenKeptIndex(QFile& file, const std::optional<IndexCac
     if (index)
         touch(*cache, *key);
     return index;
+}
+
+void ForgetKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache) {
+    const QString canonical = QFileInfo(file.fileName()).canonicalFilePath();
+    if (cache && !canonical.isEmpty())
+        QFile::remove(IndexPathIn(*cache, canonical));
 }
 
 void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const std::optional<IndexCacheSettings>& cache) {

@@ -43,7 +43,12 @@ void LoadKeptCatalogue(ZVDatabase& database, QFile& file,
 
 // The kept index of the catalogue open in file, when it is valid: for queries that read only
 // part of it. Nothing is written.
-std::optional<KeptIndex> OpenKeptIndex(QFile& file,
-                                       const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
+std::optional<KeptIndex>
+OpenKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
+
+// Removes the kept index of the catalogue open in file: a part of it failed its checks, and the
+// next read of the file keeps it again.
+void ForgetKeptIndex(QFile& file,
+                     const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
 
 } // namespace zv

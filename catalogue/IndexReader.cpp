@@ -118,7 +118,8 @@ std::optional<KeptIndex> KeptIndex::Open(std::unique_ptr<IndexBytes> bytes, cons
     if (!keyPart)
         return std::nullopt;
     ByteCursor cursor(viewOf(keyPart->data(), keyPart->size));
-    if (readText(cursor) != std::string_view(key.path) || readText(cursor) != std::string_view(key.codePage) ||
+    if (readText(cursor) != std::string_view(key.path) ||
+        readText(cursor) != std::string_view(key.codePage) ||
         readText(cursor) != std::string_view(key.locale) || !cursor.atEnd())
         return std::nullopt;
     return index;
@@ -143,7 +144,8 @@ std::optional<KeptIndex::Range> KeptIndex::readRange(std::uint64_t offset, std::
         for (std::uint64_t at = 0; at < pieceSize; at += kBlockSize) {
             const std::uint64_t block = (piece + at - kHeaderSize) / kBlockSize;
             const std::uint64_t blockSize = std::min(kBlockSize, pieceSize - at);
-            if (block >= checksums.size() || checksumOf(into + at, std::size_t(blockSize)) != checksums[block])
+            if (block >= checksums.size() ||
+                checksumOf(into + at, std::size_t(blockSize)) != checksums[block])
                 return std::nullopt;
         }
     }
@@ -283,9 +285,8 @@ std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filte
                 lines[kept++] = line;
     } else {
         std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.row < b.row; });
-        if (std::adjacent_find(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-                return a.row == b.row;
-            }) != lines.end())
+        if (std::adjacent_find(lines.begin(), lines.end(),
+                               [](const Line& a, const Line& b) { return a.row == b.row; }) != lines.end())
             return std::nullopt;
     }
     return result;
@@ -305,7 +306,7 @@ bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> sourc
         return false;
 
     const ByteView all = viewOf(entries->data(), entries->size);
-    std::vector<ZVData> records(std::size_t(recordCount));
+    std::vector<ZVData> records(static_cast<std::size_t>(recordCount));
     std::uint64_t textAt = 0;
     const TextSource* const from = source.get();
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -348,8 +349,8 @@ bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> sourc
     }
     if (textAt != texts->size)
         return false;
-    IndexAccess::assemble(database, fileVersion, std::move(records), std::move(*labels), std::move(texts->block),
-                          std::move(source));
+    IndexAccess::assemble(database, fileVersion, std::move(records), std::move(*labels),
+                          std::move(texts->block), std::move(source));
     return true;
 }
 

@@ -37,7 +37,8 @@ public:
         }
     }
     void u32(std::uint32_t value) {
-        const std::array<char, 4> bytes = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+        const std::array<char, 4> bytes = {char(value), char(value >> 8), char(value >> 16),
+                                           char(value >> 24)};
         write(bytes.data(), bytes.size());
     }
     void u64(std::uint64_t value) {
@@ -51,8 +52,8 @@ public:
     void padToBlock() {
         static const std::array<char, 4096> zeros{};
         while (position() % kBlockSize != 0)
-            write(zeros.data(), std::size_t(std::min<std::uint64_t>(
-                                    zeros.size(), kBlockSize - position() % kBlockSize)));
+            write(zeros.data(),
+                  std::size_t(std::min<std::uint64_t>(zeros.size(), kBlockSize - position() % kBlockSize)));
     }
     // The data ends here: the last block's checksum too; the checksums, in order.
     const std::vector<std::uint64_t>& finish() {
@@ -199,7 +200,8 @@ void writeRecord(BlockStream& stream, const ZVData& record) {
     entry[kAtPresent] = char(present);
     for (std::size_t l = 0; l < 2; ++l) {
         const std::uint64_t offset = IndexAccess::longOffset(record, l);
-        put32(entry.data() + kAtLongSizes + 4 * l, offset == kNotInFile ? 0 : IndexAccess::longSize(record, l));
+        put32(entry.data() + kAtLongSizes + 4 * l,
+              offset == kNotInFile ? 0 : IndexAccess::longSize(record, l));
         put64(entry.data() + kAtLongOffsets + 8 * l, offset);
     }
     stream.write(entry.data(), entry.size());
@@ -209,7 +211,8 @@ void writeRecord(BlockStream& stream, const ZVData& record) {
 
 bool CanKeepIndex(const ZVDatabase& database) {
     const auto& records = IndexAccess::records(database);
-    return std::all_of(records.begin(), records.end(), [](const ZVData& r) { return IndexAccess::asRead(r); });
+    return std::all_of(records.begin(), records.end(),
+                       [](const ZVData& r) { return IndexAccess::asRead(r); });
 }
 
 void WriteIndex(const ZVDatabase& database, const IndexKey& key, IndexOutput& out) {

@@ -1,5 +1,6 @@
 #include "CatalogueDocument.h"
 
+#include "catalogue/IndexCache.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
@@ -33,7 +34,12 @@ std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
 CatalogueDocument::CatalogueDocument(QObject* parent, Reader reader)
     : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {
     if (!this->reader)
-        this->reader = [](ZVDatabase& into, QIODevice& file) { into.LoadFromFile(file); };
+        this->reader = [](ZVDatabase& into, QIODevice& file) {
+            if (auto* const held = qobject_cast<QFile*>(&file))
+                LoadKeptCatalogue(into, *held);
+            else
+                into.LoadFromFile(file);
+        };
 }
 
 CatalogueDocument::~CatalogueDocument() = default;

@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "JsonOut.h"
+#include "KeptQueries.h"
 #include "TitleFields.h"
 
 #include "catalogue/Database.h"
@@ -119,6 +120,29 @@ void writeTitles(const zv::ZVDatabase& database, const std::vector<std::int32_t>
         writeTitleTsv(line, database.GetItem(i));
 }
 
+void writeInfo(OutputFormat format, int version, std::int32_t count, const std::vector<std::string>& labels) {
+    if (format == OutputFormat::Json) {
+        JsonOut json;
+        json.beginObject()
+            .key("version")
+            .number(version)
+            .key("records")
+            .number(count)
+            .key("labels")
+            .beginArray();
+        for (const std::string& label : labels)
+            json.text(zv::TextView(label));
+        json.endArray().endObject().finish();
+        return;
+    }
+    writeOut("version: " + std::to_string(version) + "\n");
+    writeOut("records: " + std::to_string(count) + "\n");
+    writeOut("labels: " + std::to_string(labels.size()) + "\n");
+    ShownLine line;
+    for (const std::string& label : labels)
+        line.text(label).write();
+}
+
 } // namespace
 
 int commandInfo(const QStringList& argList) {
@@ -127,28 +151,16 @@ int commandInfo(const QStringList& argList) {
         return kExitOk;
     expectOperands(u"info"_s, args, 1, u"CATALOGUE"_s);
     const OutputFormat format = outputFormat(u"info"_s, args);
-    zv::ZVDatabase& database = loadCatalogue(u"info"_s, args.operands[0]);
-    const auto& labels = database.GetCdLabels();
-    if (format == OutputFormat::Json) {
-        JsonOut json;
-        json.beginObject()
-            .key("version")
-            .number(database.GetVersion())
-            .key("records")
-            .number(database.GetCount())
-            .key("labels")
-            .beginArray();
-        for (const std::string& label : labels)
-            json.text(zv::TextView(label));
-        json.endArray().endObject().finish();
-        return kExitOk;
+    const QString& path = args.operands[0];
+    if (const auto kept = keptIndexOf(u"info"_s, path)) {
+        if (const auto labels = kept->labels()) {
+            writeInfo(format, kept->version(), kept->count(), *labels);
+            return kExitOk;
+        }
+        forgetKeptIndex(path);
     }
-    writeOut("version: " + std::to_string(database.GetVersion()) + "\n");
-    writeOut("records: " + std::to_string(database.GetCount()) + "\n");
-    writeOut("labels: " + std::to_string(labels.size()) + "\n");
-    ShownLine line;
-    for (const std::string& label : labels)
-        line.text(label).write();
+    const zv::ZVDatabase& database = loadCatalogue(u"info"_s, path);
+    writeInfo(format, database.GetVersion(), database.GetCount(), database.GetCdLabels());
     return kExitOk;
 }
 
@@ -169,7 +181,18 @@ int commandList(const QStringList& argList) {
         if (!letCategoryThrough(filter, value))
             throw Failure{u"list: unknown category '"_s + value +
                           u"' (application, game, various or unknown)"_s};
-    const zv::ZVDatabase& database = loadCatalogue(u"list"_s, args.operands[0]);
+    const QString& path = args.operands[0];
+    if (format == OutputFormat::Text && !args.has(u"--name"_s) && !args.has(u"--description"_s))
+        if (const auto kept = keptIndexOf(u"list"_s, path)) {
+            if (const auto passing = kept->linesPassing(filter)) {
+                ListLines lines;
+                for (const zv::KeptIndex::Line& line : passing->lines)
+                    lines.add(line.cdNumber, line.category, line.name);
+                return kExitOk;
+            }
+            forgetKeptIndex(path);
+        }
+    const zv::ZVDatabase& database = loadCatalogue(u"list"_s, path);
     std::vector<std::int32_t> rows = zv::FilterTitles(database, filter);
     for (const QString& text : args.values(u"--name"_s))
         rows = searchedRows(database, rows, zv::SearchField::Name, text);
@@ -179,15 +202,10 @@ int commandList(const QStringList& argList) {
         writeTitles(database, rows, format);
         return kExitOk;
     }
-    ShownLine line;
+    ListLines lines;
     for (const std::int32_t i : rows) {
         const zv::ZVData& record = database.GetItem(i);
-        line.ours(record.CdLabel())
-            .ours("\t")
-            .ours(record.CategoryName())
-            .ours("\t")
-            .text(nameOf(record))
-            .write();
+        lines.add(record.GetCdNumber(), record.GetCategory(), record.GetName());
     }
     return kExitOk;
 }

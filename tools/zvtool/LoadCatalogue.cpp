@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "catalogue/Database.h"
+#include "catalogue/IndexCache.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
 #include "platform/RegularFile.h"
@@ -28,7 +29,7 @@ namespace {
 zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName) {
     zv::ZVDatabase& database = runCatalogue();
     try {
-        database.LoadFromFile(file);
+        zv::LoadKeptCatalogue(database, file);
     } catch (const zv::ZVError& error) {
         throw Failure{command + u": "_s + shownName + u": "_s + error.text()};
     }

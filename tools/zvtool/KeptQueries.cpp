@@ -1,0 +1,89 @@
+#include "KeptQueries.h"
+
+#include "Cli.h"
+
+#include "catalogue/IndexCache.h"
+#include "platform/Utf8Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zvtool {
+
+namespace {
+
+// Output goes out in pieces of this size.
+constexpr std::size_t kBufferSize = std::size_t(1) << 20;
+// CD numbers below this have their label in a table.
+constexpr std::int32_t kSmallCds = 4096;
+constexpr std::size_t kCategoryCodes = 256;
+
+std::string cdLabelOf(std::int32_t cdNumber) {
+    zv::ZVData probe;
+    probe.SetCdNumber(cdNumber);
+    return probe.CdLabel();
+}
+
+} // namespace
+
+std::optional<zv::KeptIndex> keptIndexOf(const QString& command, const QString& path) {
+    // Anything but a regular file is left to loadCatalogue, which says what it is.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file);
+    if (index)
+        warnOfLeftBackup(command, path);
+    return index;
+}
+
+void forgetKeptIndex(const QString& path) {
+    QFile file(path);
+    zv::ForgetKeptIndex(file);
+}
+
+ListLines::ListLines() : smallLabels(std::size_t(kSmallCds)), categories(kCategoryCodes) {
+    buffer.reserve(kBufferSize + 4096);
+}
+
+ListLines::~ListLines() {
+    flush();
+}
+
+void ListLines::flush() {
+    writeOut(buffer);
+    buffer.clear();
+}
+
+const std::string& ListLines::labelOf(std::int32_t cdNumber) {
+    std::string& label =
+        cdNumber >= 0 && cdNumber < kSmallCds ? smallLabels[std::size_t(cdNumber)] : otherLabels[cdNumber];
+    if (label.empty())
+        label = cdLabelOf(cdNumber);
+    return label;
+}
+
+const std::string& ListLines::categoryOf(std::uint8_t category) {
+    std::string& name = categories[category];
+    if (name.empty()) {
+        zv::ZVData probe;
+        probe.SetCategory(category);
+        name = probe.CategoryName();
+    }
+    return name;
+}
+
+void ListLines::add(std::int32_t cdNumber, std::uint8_t category, zv::TextView name) {
+    buffer += labelOf(cdNumber);
+    buffer += '\t';
+    buffer += categoryOf(category);
+    buffer += '\t';
+    zv::codepage::appendUtf8(buffer, name.value_or(std::string_view()), zv::codepage::Controls::Escaped);
+    buffer += '\n';
+    if (buffer.size() >= kBufferSize)
+        flush();
+}
+
+} // namespace zvtool
