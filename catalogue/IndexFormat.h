@@ -18,7 +18,7 @@ constexpr std::string_view kMagic("ZVINDEX\x01", 8);
 // Raised whenever the layout changes: an index of another layout is rebuilt, never read.
 constexpr std::uint32_t kLayout = 1;
 constexpr std::uint64_t kHeaderSize = 256;
-constexpr std::uint64_t kBlockSize = std::uint64_t(64) << 10;
+constexpr std::uint64_t kBlockSize = std::uint64_t(4) << 10;
 
 // Header fields: offsets.
 constexpr std::uint64_t kAtLayout = 8;

@@ -64,7 +64,7 @@ public:
     void writeRaw(const void* bytes, std::size_t size) { out.append(static_cast<const char*>(bytes), size); }
 
 private:
-    static constexpr std::size_t kPiece = std::size_t(kBlockSize) * 64;
+    static constexpr std::size_t kPiece = std::size_t(kBlockSize) * 256;
 
     void flush() {
         for (std::size_t at = 0; at < buffer.size(); at += std::size_t(kBlockSize)) {

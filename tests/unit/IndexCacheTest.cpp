@@ -325,7 +325,7 @@ TEST_F(IndexCacheTest, ADamagedIndexIsNeverUsed) {
     const std::string good = readFile(indexPath());
     const std::string parsed = shownByParse(catalogue);
     const std::string parts = partsByParse(catalogue);
-    ASSERT_GT(good.size(), std::size_t(4 * 65536));
+    ASSERT_GT(good.size(), std::size_t(64 * 4096));
     for (std::size_t at = 0; at < good.size(); at += 4096) {
         SCOPED_TRACE("byte " + std::to_string(at));
         std::string damaged = good;
