@@ -9,27 +9,33 @@
 #include "platform/HeldFile.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zv {
 
 namespace {
 
-const QString kIndexSuffix = QStringLiteral(".zvi");
-const QString kTemporaryMark = QStringLiteral(".new-");
+const QString kIndexName = QStringLiteral(".zvi");
+constexpr std::string_view kIndexSuffix = ".zvi";
+constexpr std::string_view kTemporaryMark = ".new-";
 // A temporary index this old was left by a writer that died.
-constexpr qint64 kLeftTemporarySeconds = 3600;
+constexpr std::int64_t kLeftTemporarySeconds = 3600;
 
 // An index file read by offset; ours alone (the folder is private and a file is replaced only by
 // a rename), so it is read with pread rather than mapped.
@@ -119,40 +125,65 @@ std::optional<KeptIndex> openIndex(const IndexCacheSettings& cache, const IndexK
     return KeptIndex::Open(std::make_unique<IndexFile>(descriptor, std::uint64_t(status.st_size)), key);
 }
 
-// Of the kept indexes, the most recently used stay, as many and as large as the cache allows.
-void trimCache(const IndexCacheSettings& cache) {
-    QDir folder(cache.folder);
-    std::size_t kept = 0;
-    std::uint64_t bytes = 0;
-    const QFileInfoList indexes =
-        folder.entryInfoList({QStringLiteral("*") + kIndexSuffix}, QDir::Files | QDir::Hidden, QDir::Time);
-    for (const QFileInfo& index : indexes) {
-        const auto size = std::uint64_t(index.size());
-        if (kept < cache.maxFiles && size <= cache.maxBytes - std::min(bytes, cache.maxBytes)) {
-            ++kept;
-            bytes += size;
-            continue;
-        }
-        QFile::remove(index.filePath());
-    }
-    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kLeftTemporarySeconds);
-    for (const QFileInfo& left : folder.entryInfoList(
-             {QStringLiteral("*") + kTemporaryMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
-        if (left.lastModified() < stale)
-            QFile::remove(left.filePath());
+// Where one index is written and what the cache may hold, as plain bytes: the writer may run in
+// a child process, which must use neither Qt nor anything another thread could have held.
+struct WriteJob {
+    std::string folder;
+    std::string target;
+    std::string temporary;
+    std::size_t maxFiles;
+    std::uint64_t maxBytes;
+};
+
+struct CachedFile {
+    std::string name;
+    std::int64_t usedNs;
+    std::uint64_t size;
+};
+
+bool endsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const IndexCacheSettings& cache) {
-    if (!QDir().mkpath(cache.folder))
+// Of the kept indexes, the most recently used stay, as many and as large as the cache allows; a
+// temporary one left by a writer that died goes.
+void trimCache(const WriteJob& job) {
+    DIR* folder = ::opendir(job.folder.c_str());
+    if (!folder)
         return;
-    QFile::setPermissions(cache.folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString target = IndexPathIn(cache, QString::fromStdString(key.path));
-    const QString temporary =
-        target + kTemporaryMark + QString::number(::getpid()) + QLatin1Char('-') + QString::number(nowNs());
-    const QByteArray name = QFile::encodeName(temporary);
+    const int at = ::dirfd(folder);
+    std::vector<CachedFile> indexes;
+    const std::int64_t staleNs = nowNs() - kLeftTemporarySeconds * 1'000'000'000;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        struct stat status {};
+        if (::fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const std::int64_t usedNs =
+            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+        if (endsWith(name, kIndexSuffix))
+            indexes.push_back({name, usedNs, std::uint64_t(status.st_size)});
+        else if (name.find(kTemporaryMark) != std::string::npos && usedNs < staleNs)
+            ::unlinkat(at, name.c_str(), 0);
+    }
+    std::sort(indexes.begin(), indexes.end(),
+              [](const CachedFile& a, const CachedFile& b) { return a.usedNs > b.usedNs; });
+    std::size_t kept = 0;
+    std::uint64_t bytes = 0;
+    for (const CachedFile& index : indexes) {
+        if (kept < job.maxFiles && index.size <= job.maxBytes - std::min(bytes, job.maxBytes)) {
+            ++kept;
+            bytes += index.size;
+            continue;
+        }
+        ::unlinkat(at, index.name.c_str(), 0);
+    }
+    ::closedir(folder);
+}
+
+void writeAndTrim(const ZVDatabase& database, const IndexKey& key, const WriteJob& job) {
     const int descriptor =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ::open(job.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return;
     // Not synced: an index cut short by a crash fails its checksums and is made again.
@@ -165,11 +196,49 @@ void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const Index
     } catch (const std::bad_alloc&) {
     }
     written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(name.constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(name.constData());
+    if (!written || ::rename(job.temporary.c_str(), job.target.c_str()) != 0) {
+        ::unlink(job.temporary.c_str());
         return;
     }
-    trimCache(cache);
+    trimCache(job);
+}
+
+// The index is written by a process of its own, which holds the catalogue as it was when read
+// (its memory is a copy-on-write image of ours), while this one goes on at once. Two forks, so
+// that the writer belongs to no one who must wait for it; it holds none of our output open.
+void writeInBackground(const ZVDatabase& database, const IndexKey& key, const WriteJob& job) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        if (::fork() == 0) {
+            const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(nothing, standard);
+            writeAndTrim(database, key, job);
+        }
+        ::_exit(0);
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const IndexCacheSettings& cache) {
+    if (!QDir().mkpath(cache.folder))
+        return;
+    QFile::setPermissions(cache.folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteJob job;
+    job.folder = QFile::encodeName(cache.folder).toStdString();
+    job.target = QFile::encodeName(IndexPathIn(cache, QString::fromStdString(key.path))).toStdString();
+    job.temporary =
+        job.target + std::string(kTemporaryMark) + std::to_string(::getpid()) + '-' + std::to_string(nowNs());
+    job.maxFiles = cache.maxFiles;
+    job.maxBytes = cache.maxBytes;
+    if (cache.inBackground)
+        writeInBackground(database, key, job);
+    else
+        writeAndTrim(database, key, job);
 }
 
 // Marks the index as just used, for the trim.
@@ -193,7 +262,7 @@ std::optional<IndexCacheSettings> IndexCacheFromEnvironment() {
 
 QString IndexPathIn(const IndexCacheSettings& cache, const QString& canonicalPath) {
     const QByteArray hash = QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha256);
-    return cache.folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex().left(32)) + kIndexSuffix;
+    return cache.folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex().left(32)) + kIndexName;
 }
 
 std::optional<KeptIndex> OpenKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache) {

@@ -26,6 +26,9 @@ struct IndexCacheSettings {
     // A file changed less than this before its read is not kept: a change within the same tick of
     // the file system's clock could leave its identity as it was.
     std::int64_t settledNs = 2'000'000'000;
+    // A new index is written by a process of its own while the program goes on; else before
+    // LoadKeptCatalogue returns.
+    bool inBackground = true;
 };
 
 // The cache as the environment gives it; none when ZELVADOR_INDEX_CACHE is "off" or there is no

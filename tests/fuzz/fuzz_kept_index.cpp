@@ -42,8 +42,8 @@ std::string catalogueBytes() {
     for (int i = 0; i < 20; ++i)
         bytes += int32(i % 4 == 3 ? -1 : i % 3) + char(i % 5) + textField("Title " + std::to_string(i)) +
                  textField(i % 2 ? "Sub" : "") + int32(i) + textField("Pub") + textField(i % 3 ? "" : "DOS") +
-                 int32(i * 100) + textField(i % 4 ? std::string(std::size_t(i * 10), 'd') + "\n" : "") + int32(1) +
-                 textField(i % 3 == 1 ? "run\n" : "");
+                 int32(i * 100) + textField(i % 4 ? std::string(std::size_t(i * 10), 'd') + "\n" : "") +
+                 int32(1) + textField(i % 3 == 1 ? "run\n" : "");
     return bytes;
 }
 
@@ -117,7 +117,8 @@ void useIndex(const zv::KeptIndex& index) {
                     std::fprintf(stderr, "a line of a row outside the catalogue\n");
                     std::abort();
                 }
-    std::optional<zv::HeldFile> held = zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"));
+    std::optional<zv::HeldFile> held =
+        zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"));
     zv::ZVDatabase database;
     if (!held || !index.loadInto(database, std::make_unique<zv::TextSource>(std::move(*held))))
         return;

@@ -228,6 +228,7 @@ public:
         ASSERT_TRUE(dir.isValid());
         cache.folder = dir.filePath(QStringLiteral("cache/zelvador/index"));
         cache.settledNs = kSettledNs;
+        cache.inBackground = false;
         catalogue = dir.filePath(QStringLiteral("cat.zdb"));
     }
     QString indexPath() const { return zv::IndexPathIn(cache, QFileInfo(catalogue).canonicalFilePath()); }
@@ -394,6 +395,18 @@ TEST_F(IndexCacheTest, AFullCacheLetsTheLeastRecentlyUsedGo) {
     EXPECT_TRUE(same(shownByKept(catalogues[1], cache), shownByParse(catalogues[1])));
     EXPECT_EQ(QDir(cache.folder).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(indexOf(1)));
+}
+
+TEST_F(IndexCacheTest, WrittenInTheBackgroundWhileTheReadReturns) {
+    writeFile(catalogue, catalogueBytes(2, 3000));
+    std::this_thread::sleep_for(kSettle);
+    cache.inBackground = true;
+    EXPECT_TRUE(same(shownByKept(catalogue, cache), shownByParse(catalogue)));
+    for (int wait = 0; wait < 200 && !QFileInfo::exists(indexPath()); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(indexValid(catalogue, cache));
+    EXPECT_TRUE(same(shownByKept(catalogue, cache), shownByParse(catalogue)));
+    EXPECT_TRUE(same(partsByIndex(catalogue, cache), partsByParse(catalogue)));
 }
 
 TEST(IndexCacheSettingsTest, TheEnvironmentNamesTheFolderOrTurnsTheCacheOff) {
