@@ -220,13 +220,14 @@ void WriteIndex(const ZVDatabase& database, const IndexKey& key, IndexOutput& ou
     std::array<char, kHeaderSize> header{};
     out.append(header.data(), header.size());
     BlockStream stream(out);
-    std::array<std::uint64_t, 2 * kSections> places{};
+    std::array<std::uint64_t, std::size_t{2} * kSections> places{};
     const auto begin = [&](Section section) {
         stream.padToBlock();
-        places[2 * section] = kHeaderSize + stream.position();
+        places[std::size_t{2} * section] = kHeaderSize + stream.position();
     };
     const auto end = [&](Section section) {
-        places[2 * section + 1] = kHeaderSize + stream.position() - places[2 * section];
+        places[std::size_t{2} * section + 1] =
+            kHeaderSize + stream.position() - places[std::size_t{2} * section];
     };
 
     begin(kKey);
@@ -277,8 +278,8 @@ void WriteIndex(const ZVDatabase& database, const IndexKey& key, IndexOutput& ou
 
     stream.padToBlock();
     const std::vector<std::uint64_t>& checksums = stream.finish();
-    places[2 * kChecksums] = kHeaderSize + stream.position();
-    places[2 * kChecksums + 1] = checksums.size() * 8;
+    places[std::size_t{2} * kChecksums] = kHeaderSize + stream.position();
+    places[std::size_t{2} * kChecksums + 1] = checksums.size() * 8;
     std::vector<char> table(checksums.size() * 8);
     for (std::size_t i = 0; i < checksums.size(); ++i)
         put64(table.data() + 8 * i, checksums[i]);
