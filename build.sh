@@ -26,8 +26,9 @@ tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to
 # drive and photograph the window, to look at it as a user does.
 run_packages=(xvfb xauth openbox xdotool imagemagick)
-# Whole-process timings and peak memory; the window's start on a virtual display.
-bench_packages=(hyperfine time xvfb)
+# Whole-process timings and peak memory; the window's start on a virtual display; SQLite, the
+# anchor a user would pick instead of a kept index.
+bench_packages=(hyperfine time xvfb sqlite3)
 # Building the .deb (dpkg-shlibdeps, hardening flags) and checking it; the file type is checked
 # in a MIME database of its own (update-mime-database) through GIO's detection (gio).
 package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion shared-mime-info
