@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 #include <optional>
 
 using namespace zvtest;
@@ -587,13 +588,15 @@ TEST(ErrorBox, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
     bool after = false;
     zv::runGuarded([] { throw zv::EConvertError(QStringLiteral("'x' is not a valid integer value")); });
     zv::runGuarded([] { throw std::out_of_range("List index out of bounds (3)"); });
+    zv::runGuarded([] { throw std::bad_alloc(); });
     zv::runGuarded([&] { after = true; });
-    ASSERT_EQ(boxes.boxes().size(), 2u);
+    ASSERT_EQ(boxes.boxes().size(), 3u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("'x' is not a valid integer value."));
     EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Zelvador Database"));
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("List index out of bounds (3)."));
+    EXPECT_EQ(boxes.boxes()[2].text, QStringLiteral("Not enough memory."));
     EXPECT_TRUE(after);
 }
 
