@@ -28,13 +28,6 @@ struct OtherPlace {
 // name is folded again to compare it) and part of its key's hash, which is compared first.
 class FoldedNames {
 public:
-    // A name met, by its first title.
-    struct Name {
-        std::uint32_t tag = 0;
-        std::int32_t position = -1;
-        std::int32_t cdNumber = 0;
-    };
-
     explicit FoldedNames(const ZVDatabase& database) : database(database) {
         const auto titles = std::size_t(database.GetCount());
         std::size_t size = 16;
@@ -48,12 +41,12 @@ public:
     void prefetchFor(std::uint64_t hash) const { prefetch(&names[hash & mask]); }
 
     // The index of the folded name key of the title at position; added when it is new.
-    std::size_t find(std::string_view key, std::uint64_t hash, std::int32_t position, std::int32_t cdNumber) {
+    std::size_t find(std::string_view key, std::uint64_t hash, std::int32_t position) {
         const auto tag = std::uint32_t(hash >> 32);
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             Name& name = names[slot];
             if (name.position < 0) {
-                name = {tag, position, cdNumber};
+                name = {tag, position};
                 return slot;
             }
             if (name.tag == tag && isKeyOf(key, name))
@@ -61,9 +54,16 @@ public:
         }
     }
 
-    const Name& operator[](std::size_t name) const { return names[name]; }
+    // The position of the name's first title.
+    std::int32_t firstOf(std::size_t name) const { return names[name].position; }
 
 private:
+    // A name met, by its first title; none there while position is negative.
+    struct Name {
+        std::uint32_t tag = 0;
+        std::int32_t position = -1;
+    };
+
     bool isKeyOf(std::string_view key, const Name& name) {
         folded.clear();
         AppendFolded(folded, nameOf(database.GetItem(name.position)));
@@ -78,13 +78,14 @@ private:
 
 // The places of the names of others, which is sorted by name, then CD, then position: each
 // name's first place, then the first of its titles on each other CD.
-std::vector<DuplicateName> gathered(const FoldedNames& folded, const std::vector<OtherPlace>& others) {
+std::vector<DuplicateName> gathered(const ZVDatabase& database, const FoldedNames& folded,
+                                    const std::vector<OtherPlace>& others) {
     std::vector<DuplicateName> duplicates;
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::size_t name = others[i].name;
         if (i == 0 || others[i - 1].name != name) {
-            const FoldedNames::Name& first = folded[name];
-            duplicates.push_back({first.position, {{first.cdNumber, first.position}}});
+            const std::int32_t first = folded.firstOf(name);
+            duplicates.push_back({first, {{database.GetItem(first).GetCdNumber(), first}}});
         } else if (others[i - 1].place.cdNumber == others[i].place.cdNumber) {
             continue;
         }
@@ -130,8 +131,8 @@ std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
             const std::int32_t cd = database.GetItem(pending.position).GetCdNumber();
             const std::string_view key =
                 std::string_view(batchKeys).substr(pending.keyOffset, pending.keyLength);
-            const std::size_t index = folded.find(key, pending.hash, pending.position, cd);
-            if (folded[index].cdNumber != cd)
+            const std::size_t index = folded.find(key, pending.hash, pending.position);
+            if (database.GetItem(folded.firstOf(index)).GetCdNumber() != cd)
                 others.push_back({index, {cd, pending.position}});
         }
     }
@@ -139,7 +140,7 @@ std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
         return std::tie(a.name, a.place.cdNumber, a.place.position) <
                std::tie(b.name, b.place.cdNumber, b.place.position);
     });
-    std::vector<DuplicateName> duplicates = gathered(folded, others);
+    std::vector<DuplicateName> duplicates = gathered(database, folded, others);
     for (DuplicateName& duplicate : duplicates)
         std::sort(duplicate.places.begin(), duplicate.places.end(),
                   [](const NamePlace& a, const NamePlace& b) { return a.cdNumber < b.cdNumber; });
