@@ -44,8 +44,9 @@ void AppendFolded(std::string& out, std::string_view text) {
     const auto& lower = codepage::lowerTable();
     const std::size_t from = out.size();
     out.resize(from + text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[from + i] = char(lower[static_cast<unsigned char>(text[i])]);
+    char* folded = out.data() + from;
+    for (const char c : text)
+        *folded++ = char(lower[static_cast<unsigned char>(c)]);
 }
 
 TitleMatch::TitleMatch(std::string_view needle) : singleByte(codepage::isSingleByte()) {
