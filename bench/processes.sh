@@ -42,6 +42,12 @@ for n in "${sizes[@]}"; do
     run -n "zvtool export --format csv" "$bin/zvtool export --format csv $catalogue out.csv" \
         -n "cp + sync of the CSV" "sh -c 'cp exp-$n.csv copy.csv && sync copy.csv'"
     run -n "zvtool list" "sh -c '$bin/zvtool list $catalogue > list.txt'" -n "cat" "sh -c 'cat $catalogue > /dev/null'"
+    run -n "zvtool list --format json" "sh -c '$bin/zvtool list $catalogue --format json > list.json'" \
+        -n "zvtool list" "sh -c '$bin/zvtool list $catalogue > list.txt'"
+    /usr/bin/time -f "zvtool list --format json peak memory: %M KiB" "$bin/zvtool" list "$catalogue" --format json >/dev/null
+    run -n "zvtool cds" "$bin/zvtool cds $catalogue" -n "zvtool info" "$bin/zvtool info $catalogue"
+    run -n "zvtool duplicates" "$bin/zvtool duplicates $catalogue" -n "zvtool info" "$bin/zvtool info $catalogue"
+    /usr/bin/time -f "zvtool duplicates peak memory: %M KiB" "$bin/zvtool" duplicates "$catalogue" >/dev/null
     # The first import replaces the menu's CD; later ones import the same titles into the result.
     cp "$catalogue" work.zdb
     "$bin/zvtool" import menu-1.exe work.zdb --replace >/dev/null
@@ -59,7 +65,7 @@ for n in "${sizes[@]}"; do
             -n "zvtool info" "$bin/zvtool info zelvador.zdb")
         kill "$xvfb"
     fi
-    rm -f out.txt copy.txt out.csv copy.csv list.txt copy.zdb work.zdb work3.zdb
+    rm -f out.txt copy.txt out.csv copy.csv list.txt list.json copy.zdb work.zdb work3.zdb
 done
 
 echo "== menus into an empty catalogue, against zlib and a synced write of the same size"
