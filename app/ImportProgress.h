@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Prompts.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>
@@ -11,17 +13,17 @@ namespace zv {
 
 // The progress of a long import: which source of how many, which entry of its menu of how many,
 // with Cancel. It shows itself only once the import has taken longer than the delay.
-class ImportProgress {
+class ImportProgress : public ImportProgressReport {
 public:
     ImportProgress(QWidget* parent, int sources, int delayMs);
-    ~ImportProgress();
+    ~ImportProgress() override;
     ImportProgress(const ImportProgress&) = delete;
     ImportProgress& operator=(const ImportProgress&) = delete;
 
-    void sourceStarted(const QString& source);
-    void menuEntries(int count);
+    void sourceStarted(const QString& source) override;
+    void menuEntries(int count) override;
     // After each entry; true once the user has asked to stop.
-    bool entryDone();
+    bool entryDone() override;
 
 private:
     void update();

@@ -1,6 +1,7 @@
 // File > Open Recent: the catalogues last opened or saved, the latest first.
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
+#include "core/Commands.h"
 #include "zelvador1.h"
 
 #include <QAction>
@@ -35,9 +36,7 @@ void TForm1::fillRecentMenu() {
 }
 
 void TForm1::OpenRecentFile(const QString& path) {
-    if (!ChangesMayGo())
-        return;
-    OpenDatabase(QDir::toNativeSeparators(path));
+    commands->openRecent.run(path);
 }
 
 void TForm1::ClearRecentFiles() {

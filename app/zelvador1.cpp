@@ -1,10 +1,12 @@
 #include "zelvador1.h"
 
 #include "LeftBackupNotice.h"
+#include "WindowPrompts.h"
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/Commands.h"
 #include "core/TitleListModel.h"
 #include "dialogs/about.h"
 #include "platform/Errors.h"
@@ -42,6 +44,8 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), openDocument(new zv::CatalogueDocument(this)),
       browsing(new zv::BrowsingState(*openDocument, this)) {
     createLayout();
+    prompts = std::make_unique<WindowPrompts>(*this);
+    commands = std::make_unique<zv::Commands>(*openDocument, *browsing, *prompts);
     setAcceptDrops(true);
     connectHandlers();
     connectSplitter();
@@ -69,6 +73,12 @@ void TForm1::connectHandlers() {
     connect(browsing, &zv::BrowsingState::filterChanged, this, &TForm1::showFilterState);
     connect(openDocument, &zv::CatalogueDocument::changed, this, &TForm1::showFileInTitle);
     connect(OpenRecent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
+    connect(&commands->context, &zv::CommandContext::fileUsed, this, &TForm1::rememberFile);
+    // The actions are the one place the commands' enabled state is kept.
+    connect(&commands->context, &zv::CommandContext::saveOffered, this, [this] {
+        Save1->setEnabled(true);
+        SaveAs1->setEnabled(true);
+    });
     connect(zvselect, &QComboBox::activated, this,
             [this](int entry) { zv::runGuarded([&] { zvselectChange(entry); }); });
     connect(ZVDataList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -128,9 +138,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     });
 }
 
-void TForm1::FormCreate() {
-    findDialog = nullptr;
-}
+void TForm1::FormCreate() {}
 
 void TForm1::FormShow() {
     showLeftBackups(this);
@@ -156,27 +164,6 @@ void TForm1::FormShow() {
                        {QStringLiteral("Zelvador database file not found.\nPlease locate the file by "
                                        "selecting Open from the file menu."),
                         QStringLiteral("Zelvador Database Error"), QMessageBox::Warning, QMessageBox::Ok});
-}
-
-void TForm1::OpenDatabase(const QString& path) {
-    zv::OpenResult result;
-    {
-        const zv::BusyCursor busy;
-        result = openDocument->open(path);
-    }
-    if (result.kind == zv::OpenResult::Read)
-        rememberFile(path);
-    // The boxes come up over the list of what could be read.
-    if (result.kind == zv::OpenResult::ReadError)
-        zv::showMessageBox(this, {QStringLiteral("Database Read Error:\n") + result.error +
-                                      QStringLiteral("\nDatabase: ") + path,
-                                  QStringLiteral("File Error"), QMessageBox::Information, QMessageBox::Ok});
-    else if (result.kind == zv::OpenResult::NotOpened)
-        zv::showMessageBox(this, {QStringLiteral("Unable to open database file\n") + path,
-                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
-    else if (result.kind == zv::OpenResult::NotRegular)
-        zv::showMessageBox(this, {path + QStringLiteral(" is not a regular file"),
-                                  QStringLiteral("File Error"), QMessageBox::Warning, QMessageBox::Ok});
 }
 
 // "a.zdb* — Zelvador Database": the file's name, a star for unsaved changes; no file, no name.

@@ -22,7 +22,10 @@ class QTextEdit;
 class QToolButton;
 class TOKBottomDlg;
 
+class WindowPrompts;
+
 namespace zv {
+struct Commands;
 class BrowsingState;
 class CatalogueDocument;
 class ZVDatabase;
@@ -158,6 +161,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class WindowPrompts;
+
     // The controls in their places; the window's layout.
     void createLayout();
     void createPanel(QWidget* client);
@@ -167,7 +172,6 @@ private:
     void moveSplit(int x);
     void showTitleCount();
     void restoreWindowState();
-    void addFolderButton();
     void fillRecentMenu();
     void rememberFile(const QString& path);
     void showFileInTitle();
@@ -185,28 +189,19 @@ private:
     int selectedRow() const;
     void setStatusText(const QString& text, bool paintNow);
 
-    // File commands: each returns whether the catalogue is now safely on disk.
-    bool SaveCatalogue();
-    // The save dialog, offering proposed; its overwrite question guards an existing file.
-    bool SaveCatalogueAs(const QString& proposed);
-    bool WriteCatalogue(const QString& path);
     // Asks whether to save unsaved changes; false when the user wanted them saved and they were not.
     bool ChangesMayGo();
-    void ExportCatalogue(const QString& path);
-    void ExportCsvCatalogue(const QString& path);
     // Row 0 selected and its details shown, as after every rebuild.
     void SelectFirstRow();
     // Selects a row as the program, not as the user: the details are left as they are.
     void SelectRow(int row);
 
-    // Search: the Find Text dialog, then the narrowing of the listed rows.
-    bool AskFindText();
-    void NarrowList(zv::SearchField field, const QString& text, const QString& notFound);
-
     zv::CatalogueDocument* openDocument = nullptr;
     // What the list shows: the CD, the categories, the search result and its text.
     zv::BrowsingState* browsing = nullptr;
-    TOKBottomDlg* findDialog = nullptr;
+    // The commands, and the window's boxes and dialogs they ask with.
+    std::unique_ptr<WindowPrompts> prompts;
+    std::unique_ptr<zv::Commands> commands;
 
     zv::TitleListModel* titleModel = nullptr;
     bool shownOnce = false;
@@ -214,16 +209,10 @@ private:
     bool openingPending = false;
     bool startUpDone = false;
     bool exiting = false;
-    // The file name last chosen in SaveDialog1, by Save As or by Export.
-    QString saveDialogName;
-    // Whether the last export was CSV, which the next one offers first.
-    bool exportedCsvLast = false;
     // Set while the program itself selects a row, which is not the user's choice.
     bool selectingRow = false;
     // The title list's width as the user left it; a narrower window shows less of it.
     int preferredListWidth = 0;
     bool geometryRestored = false;
     QString fileToOpen;
-    // The folder chosen with the Import dialog's Import Folder, if that ended it.
-    QString importFolder;
 };

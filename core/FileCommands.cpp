@@ -1,0 +1,268 @@
+// The file commands: Open, Open Recent, Save, Save As and Export, and the save question.
+#include "BrowsingState.h"
+#include "CatalogueDocument.h"
+#include "Commands.h"
+#include "Prompts.h"
+
+#include "platform/Errors.h"
+#include "platform/FileIdentity.h"
+#include "platform/WriterLock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+namespace zv {
+
+namespace {
+
+const QString kCatalogueFilter = QStringLiteral("Zelvador database files (*.zdb)");
+const QString kTextFilter = QStringLiteral("Text files (*.txt)");
+const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
+const QString kCatalogueSuffix = QStringLiteral("zdb");
+const QString kTextSuffix = QStringLiteral("txt");
+const QString kCsvSuffix = QStringLiteral("csv");
+const QString kFileError = QStringLiteral("File Error");
+const QString kTitle = QStringLiteral("Zelvador Database");
+
+bool isCsvName(const QString& path) {
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
+// The name last chosen in the save dialog with the suffix of the command that offers it now: a
+// catalogue name for Save As, an export name for Export. Either command would otherwise offer
+// the other's file, and Enter would write over it.
+QString withCommandSuffix(const QString& name, const QString& suffix) {
+    if (name.isEmpty())
+        return name;
+    const QFileInfo info(name);
+    QString stem = name;
+    for (const QString& known : {kCatalogueSuffix, kTextSuffix, kCsvSuffix})
+        if (info.suffix().compare(known, Qt::CaseInsensitive) == 0)
+            stem.chop(known.size() + 1);
+    return stem + u'.' + suffix;
+}
+
+QString firstFile(const std::optional<FileChoice>& choice) {
+    return choice && !choice->files.isEmpty() ? choice->files.first() : QString();
+}
+
+void warn(Prompts& prompts, const QString& text) {
+    prompts.showMessage({text, kFileError, Icon::Warning, {Button::Ok}});
+}
+
+// "FILE was changed by another program...": Save As..., Replace or Cancel, Cancel as well for Esc
+// and the close box.
+Button askReplaceChangedFile(Prompts& prompts, const QString& path) {
+    Message question{QDir::toNativeSeparators(path) +
+                         QStringLiteral(" was changed by another program since it was opened. Replace it "
+                                        "with the catalogue shown here?"),
+                     kTitle,
+                     Icon::Warning,
+                     {Button::Save, Button::Yes, Button::Cancel}};
+    question.buttonTexts = {{Button::Save, QStringLiteral("Save As...")},
+                            {Button::Yes, QStringLiteral("Replace")}};
+    question.defaultButton = Button::Cancel;
+    question.escapeButton = Button::Cancel;
+    return prompts.showMessage(question);
+}
+
+// "FILE is being saved by another program": Retry or Cancel, Cancel as well for Esc and the close
+// box.
+bool askRetryBusyFile(Prompts& prompts, const QString& path) {
+    Message question{QDir::toNativeSeparators(path) +
+                         QStringLiteral(" is being saved by another program.\nRetry once it has "
+                                        "finished; Cancel keeps the changes here unsaved."),
+                     kTitle,
+                     Icon::Warning,
+                     {Button::Retry, Button::Cancel}};
+    question.defaultButton = Button::Retry;
+    question.escapeButton = Button::Cancel;
+    return prompts.showMessage(question) == Button::Retry;
+}
+
+void showSaveFailure(Prompts& prompts, const QString& path, const WriteFailure& failure) {
+    const QString what = failure.opened ? QStringLiteral("Unable to write database file")
+                                        : QStringLiteral("Unable to open database destination file");
+    warn(prompts, what + u'\n' + path + u'\n' + failure.reason);
+}
+
+// The writer's lock of path for one save, asked for again while the user chooses Retry; none
+// when the user cancels or it cannot be taken (told). The window keeps painting while it waits.
+std::optional<WriterLock> lockForSave(Prompts& prompts, const CatalogueDocument& document,
+                                      const QString& path) {
+    for (;;) {
+        try {
+            std::optional<WriterLock> lock;
+            prompts.whileBusy(
+                [&] { lock.emplace(document.lockForSave(path, [&] { prompts.whileWaiting(); })); });
+            return lock;
+        } catch (const WriterLockBusy&) {
+            if (!askRetryBusyFile(prompts, path))
+                return std::nullopt;
+        } catch (const ZVError& error) {
+            showSaveFailure(prompts, path, {false, error.text()});
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
+
+bool SaveCommand::run() {
+    const QString fileName = context.document.fileName();
+    if (fileName.isEmpty())
+        return saveAs(withCommandSuffix(context.saveDialogName, kCatalogueSuffix));
+    // A file that could not be read is not replaced with one click: the save dialog asks first.
+    if (!context.document.cameWholeFromFile())
+        return saveAs(fileName);
+    return write(fileName);
+}
+
+bool SaveCommand::saveAs(const QString& proposed) {
+    FileRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filters = {kCatalogueFilter};
+    request.selectedFilter = kCatalogueFilter;
+    request.defaultSuffix = kCatalogueSuffix;
+    request.proposedName = proposed;
+    const QString path = firstFile(context.prompts.chooseFile(request));
+    if (path.isEmpty())
+        return false;
+    context.saveDialogName = path;
+    return write(path);
+}
+
+bool SaveCommand::write(const QString& path) {
+    CatalogueDocument& document = context.document;
+    Prompts& prompts = context.prompts;
+    // The file another program's change made, once the user chose to replace it.
+    std::optional<FileIdentity> replaceAgreed;
+    bool refusedMeanwhile = false;
+    for (;;) {
+        // Held from the check below to the end of the commit: no other writer comes between.
+        std::optional<WriterLock> lock = lockForSave(prompts, document, path);
+        if (!lock)
+            return false;
+        // Another program's change to the file would be lost under this write.
+        const bool changed =
+            refusedMeanwhile || (document.isDocumentFile(path) && document.fileChangedOnDisk());
+        if (changed && FileIdentityOf(path) != replaceAgreed) {
+            const Button answer = askReplaceChangedFile(prompts, path);
+            if (answer == Button::Save) {
+                lock.reset();
+                return saveAs(path);
+            }
+            if (answer != Button::Yes)
+                return false;
+            replaceAgreed = FileIdentityOf(path);
+        }
+        std::optional<WriteFailure> failure;
+        prompts.whileBusy([&] { failure = document.save(path, &*lock); });
+        // Changed between the check and the commit: asked again, about the file there now.
+        if (failure && failure->changedMeanwhile) {
+            refusedMeanwhile = true;
+            continue;
+        }
+        if (failure) {
+            showSaveFailure(prompts, path, *failure);
+            return false;
+        }
+        emit context.fileUsed(path);
+        return true;
+    }
+}
+
+bool SaveCommand::changesMayGo() {
+    if (!context.document.isModified())
+        return true;
+    const SaveAnswer answer =
+        context.prompts.askSave(QStringLiteral("Database has changed, do you want to save ?"));
+    if (answer == SaveAnswer::Yes)
+        return run();
+    // Only No gives the changes up; a question ended any other way decided nothing.
+    return answer == SaveAnswer::No;
+}
+
+bool SaveAsCommand::run() {
+    return save.saveAs(withCommandSuffix(context.saveDialogName, kCatalogueSuffix));
+}
+
+void OpenCommand::run() {
+    FileRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filters = {kCatalogueFilter};
+    request.selectedFilter = kCatalogueFilter;
+    request.defaultSuffix = kCatalogueSuffix;
+    request.proposedName = context.document.fileName();
+    const QString path = firstFile(context.prompts.chooseFile(request));
+    if (path.isEmpty() || !save.changesMayGo())
+        return;
+    // Whatever was unsaved has been saved or given up by now.
+    openFile(path);
+}
+
+void OpenCommand::openFile(const QString& path) {
+    OpenResult result;
+    context.prompts.whileBusy([&] { result = context.document.open(path); });
+    if (result.kind == OpenResult::Read)
+        emit context.fileUsed(path);
+    // The boxes come up over the list of what could be read.
+    Prompts& prompts = context.prompts;
+    switch (result.kind) {
+    case OpenResult::Read:
+        break;
+    case OpenResult::ReadError:
+        prompts.showMessage(
+            {QStringLiteral("Database Read Error:\n") + result.error + QStringLiteral("\nDatabase: ") + path,
+             kFileError,
+             Icon::Information,
+             {Button::Ok}});
+        break;
+    case OpenResult::NotOpened:
+        warn(prompts, QStringLiteral("Unable to open database file\n") + path);
+        break;
+    case OpenResult::NotRegular:
+        warn(prompts, path + QStringLiteral(" is not a regular file"));
+        break;
+    }
+}
+
+void OpenRecentCommand::run(const QString& path) {
+    if (!save.changesMayGo())
+        return;
+    open.openFile(QDir::toNativeSeparators(path));
+}
+
+void ExportCommand::run() {
+    // The kind last exported is offered first; a name typed without extension gets the one of
+    // the kind chosen, not a catalogue name.
+    const bool wasCsv = context.exportedCsvLast;
+    FileRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filters = {kTextFilter, kCsvFilter};
+    request.selectedFilter = wasCsv ? kCsvFilter : kTextFilter;
+    request.defaultSuffix = wasCsv ? kCsvSuffix : kTextSuffix;
+    request.filterSuffixes = {{kTextFilter, kTextSuffix}, {kCsvFilter, kCsvSuffix}};
+    request.proposedName = withCommandSuffix(context.saveDialogName, wasCsv ? kCsvSuffix : kTextSuffix);
+    // The catalogue's own file, under any name, is refused while the dialog is still open.
+    request.acceptCheck = [this](const QString& path) { return context.document.exportRefusal(path); };
+    const std::optional<FileChoice> choice = context.prompts.chooseFile(request);
+    const QString path = firstFile(choice);
+    if (path.isEmpty())
+        return;
+    const bool csv = choice->filter == kCsvFilter || isCsvName(path);
+    context.saveDialogName = path;
+    context.exportedCsvLast = csv;
+    // The export leaves the records where they are: the list and its selection stay.
+    std::optional<WriteFailure> failure;
+    context.prompts.whileBusy(
+        [&] { failure = context.document.exportTo(path, csv ? ExportFormat::Csv : ExportFormat::Text); });
+    if (!failure)
+        return;
+    const QString what = failure->opened ? QStringLiteral("Unable to write export file")
+                                         : QStringLiteral("Unable to open export file");
+    warn(context.prompts, what + u'\n' + path + u'\n' + failure->reason);
+}
+
+} // namespace zv
