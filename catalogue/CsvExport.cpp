@@ -2,6 +2,7 @@
 
 #include "ByteSink.h"
 #include "Database.h"
+#include "ExportPieces.h"
 
 #include "platform/ByteScan.h"
 #include "platform/CodePage.h"
@@ -10,6 +11,7 @@
 
 #include <QIODevice>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -141,10 +143,11 @@ void ExportCsv(const ZVDatabase& database, QIODevice& stream) {
     ByteSink sink(stream);
     sink.writeBytes(kHeader);
     sink.writeBytes(kRowEnd);
-    RowWriter row(sink);
-    database.VisitTexts(
-        database.ExportOrder(), true,
-        [&](std::int32_t, const ZVData& record, const LongTexts& texts) { row.write(record, texts); });
+    ExportInPieces(database, database.ExportOrder(), sink, stream, [](ByteSink& piece) {
+        auto row = std::make_shared<RowWriter>(piece);
+        return
+            [row](std::int32_t, const ZVData& record, const LongTexts& texts) { row->write(record, texts); };
+    });
     sink.flush();
 }
 

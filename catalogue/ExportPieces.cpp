@@ -1,0 +1,206 @@
+#include "ExportPieces.h"
+
+#include "ByteSink.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+namespace zv {
+
+namespace {
+
+constexpr unsigned kMostWorkers = 4;
+// Pieces finished ahead of the one written, per worker, and one more: bounds the memory they hold.
+constexpr std::size_t kSlotsPerWorker = 1;
+// The disk is asked to write what was written every this many bytes.
+constexpr std::int64_t kWriteBehindBytes = std::int64_t(32) << 20;
+
+// A device that appends what is written to a string of the caller's: a worker's piece.
+class PieceDevice : public QIODevice {
+public:
+    PieceDevice() { open(QIODevice::WriteOnly); }
+    void fill(std::string& piece) { target = &piece; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        target->append(data, std::size_t(size));
+        return size;
+    }
+
+private:
+    std::string* target = nullptr;
+};
+
+// Has the disk write a file's bytes while more are written, and waits for each range only when
+// the next is under way: the dirty pages stay few and the final sync short.
+class WriteBehind {
+public:
+    explicit WriteBehind(QIODevice& device) : file(qobject_cast<QFileDevice*>(&device)) {}
+
+    void wrote() {
+#ifdef __linux__
+        if (!file || file->handle() < 0 || file->pos() - started < kWriteBehindBytes || !file->flush())
+            return;
+        const std::int64_t end = file->pos();
+        // A pipe or a device cannot: then nothing is asked again.
+        if (::sync_file_range(file->handle(), started, end - started, SYNC_FILE_RANGE_WRITE) != 0) {
+            file = nullptr;
+            return;
+        }
+        if (waited < started)
+            ::sync_file_range(file->handle(), waited, started - waited,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER);
+        waited = started;
+        started = end;
+#endif
+    }
+
+private:
+    QFileDevice* file;
+    std::int64_t started = 0;
+    std::int64_t waited = 0;
+};
+
+struct Slot {
+    std::string bytes;
+    std::size_t piece = SIZE_MAX; // the piece it holds when ready
+};
+
+// Pieces handed out to the workers and taken back in order.
+class PieceQueue {
+public:
+    PieceQueue(std::size_t pieces, std::size_t ring) : pieces(pieces), ring(ring) {}
+
+    // The next piece for a worker, once a slot is free for it; none when all are taken or stopped.
+    std::optional<std::size_t> take() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped || next >= pieces || next < written + ring.size(); });
+        if (stopped || next >= pieces)
+            return std::nullopt;
+        return next++;
+    }
+    Slot& slotOf(std::size_t piece) { return ring[piece % ring.size()]; }
+    void done(std::size_t piece) {
+        {
+            const std::lock_guard lock(mutex);
+            slotOf(piece).piece = piece;
+        }
+        changed.notify_all();
+    }
+    // The piece to write next, once a worker has made it; none when stopped.
+    Slot* ready() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped || slotOf(written).piece == written; });
+        return stopped ? nullptr : &slotOf(written);
+    }
+    void writtenOne() {
+        {
+            const std::lock_guard lock(mutex);
+            slotOf(written).piece = SIZE_MAX;
+            ++written;
+        }
+        changed.notify_all();
+    }
+    void stop(std::exception_ptr error = nullptr) {
+        {
+            const std::lock_guard lock(mutex);
+            if (error && !failure)
+                failure = error;
+            stopped = true;
+        }
+        changed.notify_all();
+    }
+    std::exception_ptr error() {
+        const std::lock_guard lock(mutex);
+        return failure;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    const std::size_t pieces;
+    std::vector<Slot> ring;
+    std::size_t next = 0;
+    std::size_t written = 0;
+    bool stopped = false;
+    std::exception_ptr failure;
+};
+
+unsigned workersFor(std::size_t pieces) {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return unsigned(std::min<std::size_t>({kMostWorkers, cores, pieces}));
+}
+
+} // namespace
+
+void ExportInPieces(const ZVDatabase& database, const std::vector<std::int32_t>& order, ByteSink& sink,
+                    QIODevice& device, const PieceFormatter& formatter, std::size_t pieceRecords) {
+    pieceRecords = std::max<std::size_t>(pieceRecords, 1);
+    const std::size_t pieces = (order.size() + pieceRecords - 1) / pieceRecords;
+    const unsigned workers = workersFor(pieces);
+    if (workers <= 1) {
+        database.VisitTexts(order, true, formatter(sink));
+        return;
+    }
+    const auto pieceOf = [&](std::size_t piece) {
+        const std::size_t from = piece * pieceRecords;
+        return std::span<const std::int32_t>(order).subspan(from,
+                                                            std::min(pieceRecords, order.size() - from));
+    };
+    PieceQueue queue(pieces, std::size_t(workers) * kSlotsPerWorker + 1);
+    const auto work = [&] {
+        try {
+            PieceDevice device;
+            ByteSink pieceSink(device);
+            const ZVDatabase::TextVisitor visit = formatter(pieceSink);
+            while (const std::optional<std::size_t> piece = queue.take()) {
+                Slot& slot = queue.slotOf(*piece);
+                slot.bytes.clear();
+                device.fill(slot.bytes);
+                database.VisitTexts(pieceOf(*piece), true, visit);
+                pieceSink.flush();
+                queue.done(*piece);
+            }
+        } catch (...) {
+            queue.stop(std::current_exception());
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    WriteBehind behind(device);
+    try {
+        sink.flush();
+        for (std::size_t written = 0; written < pieces; ++written) {
+            Slot* const slot = queue.ready();
+            if (!slot)
+                break;
+            sink.writeBytes(slot->bytes);
+            behind.wrote();
+            queue.writtenOne();
+        }
+    } catch (...) {
+        queue.stop(std::current_exception());
+    }
+    queue.stop();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (const std::exception_ptr error = queue.error())
+        std::rethrow_exception(error);
+}
+
+} // namespace zv
