@@ -114,7 +114,7 @@ public:
         }
         changed.notify_all();
     }
-    void stop(std::exception_ptr error = nullptr) {
+    void stop(const std::exception_ptr& error = nullptr) {
         {
             const std::lock_guard lock(mutex);
             if (error && !failure)
