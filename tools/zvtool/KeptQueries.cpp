@@ -3,10 +3,10 @@
 #include "Cli.h"
 
 #include "catalogue/IndexCache.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf8Text.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace zvtool {
 
@@ -27,11 +27,10 @@ std::string cdLabelOf(std::int32_t cdNumber) {
 } // namespace
 
 std::optional<zv::KeptIndex> keptIndexOf(const QString& command, const QString& path) {
-    // Anything but a regular file is left to loadCatalogue, which says what it is.
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Standard input and anything but a regular file are left to loadCatalogue, which says what
+    // they are; a name pointed at a FIFO meanwhile is not waited on either.
+    QFile file;
+    if (isStandardInput(path) || zv::OpenRegularFile(file, path) != zv::RegularFile::Refusal::None)
         return std::nullopt;
     std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file);
     if (index)

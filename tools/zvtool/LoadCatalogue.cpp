@@ -26,10 +26,15 @@ void warnOfLeftBackup(const QString& command, const QString& path) {
 
 namespace {
 
-zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName) {
+// A file through its kept index when one matches; standard input, which has no name to keep one
+// by, as it comes.
+zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName, bool named) {
     zv::ZVDatabase& database = runCatalogue();
     try {
-        zv::LoadKeptCatalogue(database, file);
+        if (named)
+            zv::LoadKeptCatalogue(database, file);
+        else
+            database.LoadFromFile(file);
     } catch (const zv::ZVError& error) {
         throw Failure{command + u": "_s + shownName + u": "_s + error.text()};
     }
@@ -46,7 +51,7 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
         file.setFileName(QStringLiteral("standard input"));
         if (!file.open(STDIN_FILENO, QIODevice::ReadOnly))
             throw Failure{command + u": cannot read standard input: "_s + file.errorString()};
-        return loadFrom(file, command, QStringLiteral("standard input"));
+        return loadFrom(file, command, QStringLiteral("standard input"), false);
     }
     warnOfLeftBackup(command, path);
     // Never waited on: a FIFO or a device is refused before it is opened.
@@ -61,7 +66,7 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
     }
     if (readIdentity)
         *readIdentity = zv::FileIdentityOf(file);
-    return loadFrom(file, command, path);
+    return loadFrom(file, command, path, true);
 }
 
 } // namespace zvtool
