@@ -51,6 +51,12 @@ struct Opened {
 };
 
 Opened openRegular(const QByteArray& path, int access) {
+    // A device is not even opened: opening some (a tape drive) already does something.
+    struct stat named {};
+    if (::stat(path.constData(), &named) != 0)
+        return {-1, errno == ENOENT};
+    if (!S_ISREG(named.st_mode))
+        return {};
     const int descriptor = ::open(path.constData(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return {-1, errno == ENOENT};
