@@ -1,0 +1,98 @@
+#include "HeldCdsModel.h"
+
+#include "CatalogueDocument.h"
+
+#include <QStringList>
+
+namespace zv {
+
+namespace {
+
+QString rangeText(const CdRange& range) {
+    if (range.first == range.last)
+        return QString::number(range.first);
+    return QStringLiteral("%1-%2").arg(range.first).arg(range.last);
+}
+
+} // namespace
+
+HeldCdsModel::HeldCdsModel(const CatalogueDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document(document), overview(OverviewOfCds(document.catalogue())) {
+    // Nothing of the catalogue that goes is read after this.
+    connect(&document, &CatalogueDocument::aboutToReplace, this, [this] {
+        beginResetModel();
+        overview = {};
+    });
+    connect(&document, &CatalogueDocument::replaced, this, [this] {
+        overview = OverviewOfCds(this->document.catalogue());
+        endResetModel();
+    });
+}
+
+std::optional<std::int32_t> HeldCdsModel::cdAt(int row) const {
+    if (row < 0 || std::size_t(row) >= overview.held.size())
+        return std::nullopt;
+    return overview.held[std::size_t(row)].cdNumber;
+}
+
+QString HeldCdsModel::missingText() const {
+    if (overview.missing.empty())
+        return QStringLiteral("none");
+    QStringList ranges;
+    const std::size_t shown = std::min(overview.missing.size(), kMostMissingShown);
+    for (std::size_t i = 0; i < shown; ++i)
+        ranges << rangeText(overview.missing[i]);
+    QString text = ranges.join(QStringLiteral(", "));
+    if (shown < overview.missing.size())
+        text += QStringLiteral(" and %1 more").arg(overview.missing.size() - shown);
+    return text;
+}
+
+int HeldCdsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(overview.held.size());
+}
+
+int HeldCdsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant HeldCdsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || std::size_t(index.row()) >= overview.held.size())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    const CdTitles& cd = overview.held[std::size_t(index.row())];
+    switch (index.column()) {
+    case Cd:
+        return cd.cdNumber;
+    case Total:
+        return qint64(cd.total);
+    default:
+        return qint64(cd.byCategory[std::size_t(index.column() - Applications)]);
+    }
+}
+
+QVariant HeldCdsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Cd:
+        return QStringLiteral("CD");
+    case Applications:
+        return QStringLiteral("Applications");
+    case Games:
+        return QStringLiteral("Games");
+    case Various:
+        return QStringLiteral("Various");
+    case Other:
+        return QStringLiteral("Other");
+    case Total:
+        return QStringLiteral("Total");
+    default:
+        return {};
+    }
+}
+
+} // namespace zv
