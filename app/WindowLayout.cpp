@@ -260,6 +260,10 @@ void TForm1::createMenu() {
     Findtitle1 = makeAction(Search1, "Findtitle1", "Find title...");
     Findindescription1 = makeAction(Search1, "Findindescription1", "Find in description...");
 
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    CdOverview1 = makeAction(View1, "CdOverview1", "CD &overview...");
+
     Script1 = menuBar()->addAction(QStringLiteral("Script"));
     Script1->setObjectName(QStringLiteral("Script1"));
     About1 = menuBar()->addAction(QStringLiteral("About"));
@@ -274,6 +278,7 @@ void TForm1::createMenu() {
     setKeys(Findtitle1, QKeySequence::Find, Qt::CTRL | Qt::Key_F);
     Findindescription1->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     Script1->setShortcut(Qt::CTRL | Qt::Key_R);
+    CdOverview1->setShortcut(Qt::CTRL | Qt::Key_D);
 }
 
 // Each tool button names its command and the command's keys.

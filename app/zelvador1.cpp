@@ -106,6 +106,7 @@ void TForm1::connectHandlers() {
     connect(Findtitle1, &QAction::triggered, this, bind(&TForm1::Findtitle1Click));
     connect(Findindescription1, &QAction::triggered, this, bind(&TForm1::Findindescription1Click));
     connect(Script1, &QAction::triggered, this, bind(&TForm1::Script1Click));
+    connect(CdOverview1, &QAction::triggered, this, bind(&TForm1::CdOverview1Click));
     connect(About1, &QAction::triggered, this, bind(&TForm1::About1Click));
 }
 

@@ -4,6 +4,7 @@
 #include "catalogue/Text.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ class QMenu;
 class QStatusBar;
 class QTextEdit;
 class QToolButton;
+class TCdOverviewDlg;
 class TOKBottomDlg;
 
 class WindowPrompts;
@@ -31,6 +33,7 @@ class CatalogueDocument;
 class ZVDatabase;
 class TitleListModel;
 enum class SearchField;
+struct ListPlace;
 } // namespace zv
 
 // The main window: the catalogue on show, the CD selector, the title list and the details.
@@ -96,6 +99,8 @@ public:
     QMenu* Search1 = nullptr;
     QAction* Findtitle1 = nullptr;
     QAction* Findindescription1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* CdOverview1 = nullptr;
     QAction* Script1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -128,6 +133,8 @@ public:
     void Findtitle1Click();
     void Findindescription1Click();
     void CheckSearchClick();
+    // View > CD overview: one modeless overview, shown and raised.
+    void CdOverview1Click();
 
     void ImportFromMenu(const QString& path);
     // Several menus and CD images as one import: one question round, one rebuild at the end.
@@ -195,6 +202,8 @@ private:
     void SelectFirstRow();
     // Selects a row as the program, not as the user: the details are left as they are.
     void SelectRow(int row);
+    // A CD or a title chosen in the overview, brought into the list: the selector and the row.
+    void showInList(const zv::ListPlace& place);
 
     zv::CatalogueDocument* openDocument = nullptr;
     // What the list shows: the CD, the categories, the search result and its text.
@@ -202,6 +211,7 @@ private:
     // The commands, and the window's boxes and dialogs they ask with.
     std::unique_ptr<WindowPrompts> prompts;
     std::unique_ptr<zv::Commands> commands;
+    QPointer<TCdOverviewDlg> overviewDialog;
 
     zv::TitleListModel* titleModel = nullptr;
     bool shownOnce = false;

@@ -278,7 +278,7 @@ QStringList actionNames(const QList<QAction*>& actions) {
 
 TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
     TForm1 form;
-    EXPECT_EQ(actionNames(form.menuBar()->actions()), (QStringList{"", "", "Script1", "About1"}));
+    EXPECT_EQ(actionNames(form.menuBar()->actions()), (QStringList{"", "", "", "Script1", "About1"}));
     EXPECT_EQ(form.menuBar()->actions().at(0)->menu(), form.File1);
     EXPECT_EQ(form.menuBar()->actions().at(1)->menu(), form.Search1);
     EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
