@@ -147,6 +147,17 @@ WriterLock WriterLock::Take(const QString& path, std::chrono::milliseconds wait,
 #endif
 }
 
+// Unlocked before it is closed: a child forked meanwhile holds a copy of the descriptor, which
+// would keep the lock until that child ends.
+void WriterLock::release(int descriptor) {
+#ifndef _WIN32
+    if (descriptor >= 0) {
+        ::flock(descriptor, LOCK_UN);
+        ::close(descriptor);
+    }
+#endif
+}
+
 WriterLock::WriterLock(int descriptor, const std::optional<FileIdentity>& identity)
     : descriptor(descriptor), lockedIdentity(identity) {}
 
@@ -155,10 +166,7 @@ WriterLock::WriterLock(WriterLock&& other) noexcept
 
 WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
     if (this != &other) {
-#ifndef _WIN32
-        if (descriptor >= 0)
-            ::close(descriptor);
-#endif
+        release(descriptor);
         descriptor = std::exchange(other.descriptor, -1);
         lockedIdentity = other.lockedIdentity;
     }
@@ -166,11 +174,7 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
 }
 
 WriterLock::~WriterLock() {
-#ifndef _WIN32
-    // Closing the only descriptor of the lock releases it.
-    if (descriptor >= 0)
-        ::close(descriptor);
-#endif
+    release(descriptor);
 }
 
 } // namespace zv

@@ -53,6 +53,7 @@ public:
 
 private:
     WriterLock(int descriptor, const std::optional<FileIdentity>& identity);
+    static void release(int descriptor);
 
     int descriptor = -1;
     std::optional<FileIdentity> lockedIdentity;

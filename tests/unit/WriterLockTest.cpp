@@ -130,3 +130,23 @@ TEST(WriterLock, NoLockForWhatIsNoRegularFile) {
 }
 
 } // namespace
+
+// A child forked while the lock is held (the kept index's writer is one) keeps a copy of its
+// descriptor; releasing the lock must free it all the same, or the child would hold off every
+// other writer until it ends.
+TEST(WriterLock, ReleasedWhileAForkedChildStillHoldsItsDescriptor) {
+    Folder folder;
+    ASSERT_TRUE(zvtest::writeFileBytes(folder.path, "old"));
+    std::optional<zv::WriterLock> first = zv::WriterLock::Take(folder.path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::sleep(5);
+        ::_exit(0);
+    }
+    first.reset();
+    EXPECT_EQ(busyText(folder.path, 0ms), "taken");
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
