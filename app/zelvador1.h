@@ -44,66 +44,6 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Controls, named as the user and the tests know them.
-    QFrame* Panel1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QComboBox* zvselect = nullptr;
-    QListView* ZVDataList = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* CheckGame = nullptr;
-    QCheckBox* CheckAppl = nullptr;
-    QCheckBox* CheckVar = nullptr;
-    QCheckBox* CheckSearch = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* TxtCD = nullptr;
-    QLabel* TxtType = nullptr;
-    QLabel* TxtSize = nullptr;
-    QLabel* TxtPubl = nullptr;
-    QLabel* TxtSubject = nullptr;
-    QLabel* TxtDisc = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    // The status bar's one panel.
-    QLabel* StatusPanel = nullptr;
-    // Beside it, how many titles are listed of how many the catalogue holds.
-    QLabel* StatusCount = nullptr;
-    // Between the title list and the right-hand side; dragged, it gives the list more room.
-    QWidget* ListSplitter = nullptr;
-
-    // The common dialogs, one of each for the window's life: Import, Save As and Export, Open.
-    zv::FileDialog* OpenDialog1 = nullptr;
-    zv::FileDialog* SaveDialog1 = nullptr;
-    zv::FileDialog* OpenDialog2 = nullptr;
-
-    // Menu MainMenu1.
-    QMenu* File1 = nullptr;
-    QAction* Open1 = nullptr;
-    // The catalogues last opened or saved, with Clear.
-    QMenu* OpenRecent1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* SaveAs1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* Import1 = nullptr;
-    QAction* Export1 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Search1 = nullptr;
-    QAction* Findtitle1 = nullptr;
-    QAction* Findindescription1 = nullptr;
-    QMenu* View1 = nullptr;
-    QAction* CdOverview1 = nullptr;
-    QAction* Script1 = nullptr;
-    QAction* About1 = nullptr;
-
     void FormCreate();
     // The catalogue named on the command line, opened at start instead of the default file.
     void setFileToOpen(const QString& path) { fileToOpen = path; }
@@ -169,6 +109,66 @@ protected:
 
 private:
     friend class WindowPrompts;
+
+    // Controls, named as the user knows them; others find them by these object names.
+    QFrame* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QComboBox* zvselect = nullptr;
+    QListView* ZVDataList = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* CheckGame = nullptr;
+    QCheckBox* CheckAppl = nullptr;
+    QCheckBox* CheckVar = nullptr;
+    QCheckBox* CheckSearch = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* TxtCD = nullptr;
+    QLabel* TxtType = nullptr;
+    QLabel* TxtSize = nullptr;
+    QLabel* TxtPubl = nullptr;
+    QLabel* TxtSubject = nullptr;
+    QLabel* TxtDisc = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    // The status bar's one panel.
+    QLabel* StatusPanel = nullptr;
+    // Beside it, how many titles are listed of how many the catalogue holds.
+    QLabel* StatusCount = nullptr;
+    // Between the title list and the right-hand side; dragged, it gives the list more room.
+    QWidget* ListSplitter = nullptr;
+
+    // The common dialogs, one of each for the window's life: Import, Save As and Export, Open.
+    zv::FileDialog* OpenDialog1 = nullptr;
+    zv::FileDialog* SaveDialog1 = nullptr;
+    zv::FileDialog* OpenDialog2 = nullptr;
+
+    // Menu MainMenu1.
+    QMenu* File1 = nullptr;
+    QAction* Open1 = nullptr;
+    // The catalogues last opened or saved, with Clear.
+    QMenu* OpenRecent1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* Import1 = nullptr;
+    QAction* Export1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Search1 = nullptr;
+    QAction* Findtitle1 = nullptr;
+    QAction* Findindescription1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* CdOverview1 = nullptr;
+    QAction* Script1 = nullptr;
+    QAction* About1 = nullptr;
 
     // The controls in their places; the window's layout.
     void createLayout();

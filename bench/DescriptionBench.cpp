@@ -74,6 +74,19 @@ const std::vector<Shape>& shapes() {
 }
 
 // A window over a catalogue of one title per shape, with the list on the first title.
+// The window's controls by their object names.
+QListView* listOf(const TForm1& form) {
+    return form.findChild<QListView*>(QStringLiteral("ZVDataList"));
+}
+
+QTextEdit* descriptionOf(const TForm1& form) {
+    return form.findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
+}
+
+QAction* scriptActionOf(const TForm1& form) {
+    return form.findChild<QAction*>(QStringLiteral("Script1"));
+}
+
 TForm1& window() {
     static std::unique_ptr<TForm1> form = [] {
         zv::ZVDatabase database;
@@ -100,7 +113,7 @@ TForm1& window() {
 }
 
 int rowOf(TForm1& form, const char* name) {
-    const auto* model = form.ZVDataList->model();
+    const auto* model = listOf(form)->model();
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString() == QLatin1String(name))
             return row;
@@ -117,13 +130,13 @@ void BM_ShowDescription(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        form.ZVDataList->setCurrentIndex(form.ZVDataList->model()->index(row, 0));
+        listOf(form)->setCurrentIndex(listOf(form)->model()->index(row, 0));
         QApplication::processEvents();
-        form.RichEdit1->viewport()->repaint();
+        descriptionOf(form)->viewport()->repaint();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds);
-        form.ZVDataList->setCurrentIndex(form.ZVDataList->model()->index(other, 0));
+        listOf(form)->setCurrentIndex(listOf(form)->model()->index(other, 0));
         QApplication::processEvents();
     }
     // The first showing loads the fonts: the slowest is what the goal of 0.2 s holds.
@@ -206,7 +219,7 @@ std::int64_t statusKiB(const std::string& field) {
 // is painted and the Script item set: under 50 ms and 16 MB more memory at the peak than before.
 void BM_ShowHugeTitle(benchmark::State& state) {
     TForm1& form = hugeTitleWindow();
-    const auto* model = form.ZVDataList->model();
+    const auto* model = listOf(form)->model();
     double slowest = 0;
     std::int64_t mostKiB = 0;
     for (auto _ : state) {
@@ -215,16 +228,16 @@ void BM_ShowHugeTitle(benchmark::State& state) {
         const std::int64_t before = statusKiB("VmRSS");
         QElapsedTimer clock;
         clock.start();
-        form.ZVDataList->setCurrentIndex(model->index(1, 0));
+        listOf(form)->setCurrentIndex(model->index(1, 0));
         QApplication::processEvents();
-        form.RichEdit1->viewport()->repaint();
+        descriptionOf(form)->viewport()->repaint();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds);
         mostKiB = std::max(mostKiB, statusKiB("VmHWM") - before);
-        if (!form.Script1->isEnabled())
+        if (!scriptActionOf(form)->isEnabled())
             state.SkipWithError("the Script item is not enabled");
-        form.ZVDataList->setCurrentIndex(model->index(0, 0));
+        listOf(form)->setCurrentIndex(model->index(0, 0));
         QApplication::processEvents();
     }
     state.counters["slowest_ms"] = slowest * 1000;

@@ -37,9 +37,10 @@ void BM_FillTitleList(benchmark::State& state) {
     window.show();
     while (!window.startUpFinished())
         QApplication::processEvents();
+    // The user's click: the browsing state takes the tick and the list is rebuilt.
+    auto* games = window.findChild<QCheckBox*>(QStringLiteral("CheckGame"));
     for (auto _ : state) {
-        window.CheckGame->setChecked(!window.CheckGame->isChecked());
-        window.FillTitleList();
+        games->click();
         QApplication::processEvents();
     }
     bench::reportPerTitle(state, titles);

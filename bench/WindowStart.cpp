@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         if (!form.startUpFinished())
             return;
         form.repaint();
-        std::_Exit(form.ZVDataList->model()->rowCount() > 0 ? 0 : 1);
+        std::_Exit(form.findChild<QListView*>(QStringLiteral("ZVDataList"))->model()->rowCount() > 0 ? 0 : 1);
     });
     poll.start(1);
     return application.exec();

@@ -116,7 +116,7 @@ TEST(AboutBox, TheMenuCommandShowsAFreshModalBoxThatOkCloses) {
     MessageBoxRecorder none;
     TForm1 form;
     int result = -1;
-    const bool shown = withModalDialog([&] { form.About1->trigger(); },
+    const bool shown = withModalDialog([&] { ui(form).About1->trigger(); },
                                        [&](QWidget* modal) {
                                            auto* box = qobject_cast<TMyAbout*>(modal);
                                            ASSERT_NE(box, nullptr);

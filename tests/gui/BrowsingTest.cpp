@@ -26,7 +26,7 @@ TEST(CdSelector, ListsAllFirstThenTheLabelsInTextOrder) {
     auto opened = openWindow({{.cd = 9, .name = "Nine"}}, &labels);
     EXPECT_EQ(selectorEntries(*opened->form),
               (QStringList{"All", "Zelvador 09", "Zelvador 10", "Zelvador 100", "Zelvador 11"}));
-    EXPECT_EQ(opened->form->zvselect->currentIndex(), 0);
+    EXPECT_EQ(ui(*opened->form).zvselect->currentIndex(), 0);
     EXPECT_EQ(opened->form->currentCdFilter(), 0);
 }
 
@@ -60,16 +60,17 @@ TEST(CdSelector, ChoosingAnEntryListsItsCd) {
         if (choice.entry == QStringLiteral("All"))
             chooseCd(form, QStringLiteral("Zelvador 11"));
         chooseCd(form, choice.entry);
-        EXPECT_EQ(form.zvselect->currentText(), choice.entry);
+        EXPECT_EQ(ui(form).zvselect->currentText(), choice.entry);
         EXPECT_EQ(form.currentCdFilter(), choice.cdFilter);
         EXPECT_EQ(listedNames(form), choice.listed);
-        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
+        EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 0);
     }
 }
 
 bool inSearchResult(const TForm1& form) {
-    return form.CheckSearch->isChecked() && form.CheckSearch->isEnabled() && !form.CheckGame->isEnabled() &&
-           !form.CheckAppl->isEnabled() && !form.CheckVar->isEnabled();
+    return ui(form).CheckSearch->isChecked() && ui(form).CheckSearch->isEnabled() &&
+           !ui(form).CheckGame->isEnabled() && !ui(form).CheckAppl->isEnabled() &&
+           !ui(form).CheckVar->isEnabled();
 }
 
 // A search for a text the listed titles hold: the list is a search result.
@@ -104,14 +105,14 @@ TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
                                  &labels);
         TForm1& form = *opened->form;
         chooseCd(form, rechoice.first);
-        click(form.CheckGame);
+        click(ui(form).CheckGame);
         enterSearchResult(form, QStringLiteral("tool"));
         chooseCd(form, rechoice.again);
         EXPECT_EQ(inSearchResult(form), !rechoice.endsSearchResult);
         if (rechoice.endsSearchResult) {
-            EXPECT_FALSE(form.CheckSearch->isChecked());
-            EXPECT_FALSE(form.CheckSearch->isEnabled());
-            EXPECT_FALSE(form.CheckGame->isChecked()) << "ticks are left alone";
+            EXPECT_FALSE(ui(form).CheckSearch->isChecked());
+            EXPECT_FALSE(ui(form).CheckSearch->isEnabled());
+            EXPECT_FALSE(ui(form).CheckGame->isChecked()) << "ticks are left alone";
         }
     }
 }
@@ -119,7 +120,7 @@ TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
 TEST(CdSelector, ProgramSelectionRaisesNoChange) {
     auto opened = openWindow({{.cd = 4, .name = "Four"}, {.cd = 7, .name = "Seven"}});
     TForm1& form = *opened->form;
-    form.zvselect->setCurrentIndex(2);
+    ui(form).zvselect->setCurrentIndex(2);
     EXPECT_EQ(form.currentCdFilter(), 0);
     EXPECT_EQ(listedNames(form), (QStringList{"Four", "Seven"}));
 }
@@ -140,15 +141,15 @@ TEST(CdSelector, ANegativeCdLabelShowsTheConversionErrorAndChangesNothing) {
     EXPECT_EQ(form.currentCdFilter(), 3);
     EXPECT_EQ(listedNames(form), QStringList{"Three"});
     EXPECT_TRUE(inSearchResult(form));
-    EXPECT_EQ(form.zvselect->currentText(), QStringLiteral("Zelvador 0-5"));
+    EXPECT_EQ(ui(form).zvselect->currentText(), QStringLiteral("Zelvador 0-5"));
 }
 
 TEST(CdSelector, EmptyBeforeAnyCatalogue) {
     MessageBoxRecorder boxes;
     TForm1 form;
-    EXPECT_EQ(form.zvselect->count(), 0);
-    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
-    const bool dialog = withModalDialog([&] { form.Script1->trigger(); }, [](QWidget*) {});
+    EXPECT_EQ(ui(form).zvselect->count(), 0);
+    EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), 0);
+    const bool dialog = withModalDialog([&] { ui(form).Script1->trigger(); }, [](QWidget*) {});
     EXPECT_FALSE(dialog);
     EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -181,14 +182,14 @@ TEST(CategoryFilter, TicksDecideTheListedCategories) {
         auto opened = openWindow(titles);
         TForm1& form = *opened->form;
         for (auto [box, wanted] :
-             {std::pair{form.CheckGame, ticks.games}, std::pair{form.CheckAppl, ticks.applications},
-              std::pair{form.CheckVar, ticks.various}})
+             {std::pair{ui(form).CheckGame, ticks.games}, std::pair{ui(form).CheckAppl, ticks.applications},
+              std::pair{ui(form).CheckVar, ticks.various}})
             if (box->isChecked() != wanted)
                 click(box);
-        EXPECT_EQ(form.CheckGame->isChecked(), ticks.games);
-        EXPECT_EQ(form.CheckVar->isChecked(), ticks.various);
+        EXPECT_EQ(ui(form).CheckGame->isChecked(), ticks.games);
+        EXPECT_EQ(ui(form).CheckVar->isChecked(), ticks.various);
         EXPECT_EQ(listedNames(form), ticks.listed);
-        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
+        EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 0);
     }
 }
 
@@ -196,8 +197,8 @@ TEST(CategoryFilter, ATickCountsWhileTheBoxIsDisabled) {
     auto opened = openWindow({{.category = zv::kCategoryGame, .name = "Game"},
                               {.category = zv::kCategoryVarious, .name = "Misc"}});
     TForm1& form = *opened->form;
-    click(form.CheckGame);
-    click(form.CheckVar);
+    click(ui(form).CheckGame);
+    click(ui(form).CheckVar);
     enterSearchResult(form, QStringLiteral("Misc"));
     form.FillTitleList();
     EXPECT_EQ(listedNames(form), QStringList{"Misc"});
@@ -209,10 +210,10 @@ TEST(CategoryFilter, ACdWithOnlyUntickedCategoriesBlanksThePanel) {
     TForm1& form = *opened->form;
     chooseCd(form, QStringLiteral("Zelvador 02"));
     EXPECT_TRUE(listedNames(form).isEmpty());
-    for (QLabel* label :
-         {form.TxtCD, form.TxtType, form.TxtSize, form.TxtPubl, form.TxtSubject, form.TxtDisc})
+    for (QLabel* label : {ui(form).TxtCD, ui(form).TxtType, ui(form).TxtSize, ui(form).TxtPubl,
+                          ui(form).TxtSubject, ui(form).TxtDisc})
         EXPECT_EQ(label->text(), QStringLiteral(" ")) << label->objectName().toStdString();
-    EXPECT_FALSE(form.Script1->isEnabled());
+    EXPECT_FALSE(ui(form).Script1->isEnabled());
 }
 
 struct Details {
@@ -232,29 +233,29 @@ TEST(TitleList, ALongNameIsShownTheSameWayWhateverTheCdChoice) {
     const MessageBoxRecorder startUp; // the default file is missing here
     showWindow(form);
     const auto rowOf = [&](const QString& name) {
-        const QAbstractItemModel* model = form.ZVDataList->model();
+        const QAbstractItemModel* model = ui(form).ZVDataList->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, 0).data().toString() == name)
                 return model->index(row, 0);
         return QModelIndex();
     };
     const auto tooltipAt = [&](const QModelIndex& index) {
-        const QPoint at = form.ZVDataList->visualRect(index).center();
-        QHelpEvent help(QEvent::ToolTip, at, form.ZVDataList->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(form.ZVDataList->viewport(), &help);
+        const QPoint at = ui(form).ZVDataList->visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, at, ui(form).ZVDataList->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(ui(form).ZVDataList->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     const QString name = QString::fromStdString(longName);
     std::vector<QRect> rows;
     for (const char* choice : {"All", "Zelvador 07", "All"}) {
         SCOPED_TRACE(choice);
-        if (form.zvselect->currentText() != QLatin1String(choice))
+        if (ui(form).zvselect->currentText() != QLatin1String(choice))
             chooseCd(form, QString::fromLatin1(choice));
         const QModelIndex index = rowOf(name);
         ASSERT_TRUE(index.isValid());
-        EXPECT_EQ(form.ZVDataList->horizontalScrollBar()->maximum(), 0);
-        rows.push_back(form.ZVDataList->visualRect(index));
-        EXPECT_EQ(rows.back().width(), form.ZVDataList->viewport()->width());
+        EXPECT_EQ(ui(form).ZVDataList->horizontalScrollBar()->maximum(), 0);
+        rows.push_back(ui(form).ZVDataList->visualRect(index));
+        EXPECT_EQ(rows.back().width(), ui(form).ZVDataList->viewport()->width());
         EXPECT_EQ(tooltipAt(index), name);
         // A name that fits has none: the long name's tooltip goes.
         tooltipAt(rowOf(QStringLiteral("Cd")));
@@ -342,17 +343,17 @@ TEST(DetailsPanel, ShowsTheSelectedTitle) {
         SCOPED_TRACE(details.name);
         auto opened = openWindow({details.title});
         TForm1& form = *opened->form;
-        EXPECT_EQ(form.TxtCD->text(), details.cd);
-        EXPECT_EQ(form.TxtType->text(), details.type);
-        EXPECT_EQ(form.TxtSize->text(), details.size);
-        EXPECT_EQ(form.TxtPubl->text(), details.publisher);
-        EXPECT_EQ(form.TxtSubject->text(), details.subject);
-        EXPECT_EQ(form.TxtDisc->text(), details.disc);
-        EXPECT_EQ(form.RichEdit1->toPlainText(), details.description);
-        EXPECT_EQ(form.Script1->isEnabled(), details.script);
-        EXPECT_GE(form.TxtPubl->width(), form.TxtPubl->sizeHint().width());
+        EXPECT_EQ(ui(form).TxtCD->text(), details.cd);
+        EXPECT_EQ(ui(form).TxtType->text(), details.type);
+        EXPECT_EQ(ui(form).TxtSize->text(), details.size);
+        EXPECT_EQ(ui(form).TxtPubl->text(), details.publisher);
+        EXPECT_EQ(ui(form).TxtSubject->text(), details.subject);
+        EXPECT_EQ(ui(form).TxtDisc->text(), details.disc);
+        EXPECT_EQ(ui(form).RichEdit1->toPlainText(), details.description);
+        EXPECT_EQ(ui(form).Script1->isEnabled(), details.script);
+        EXPECT_GE(ui(form).TxtPubl->width(), ui(form).TxtPubl->sizeHint().width());
         // A text from the file is never taken for markup (and never loads what markup names).
-        for (QLabel* label : {form.TxtPubl, form.TxtSubject})
+        for (QLabel* label : {ui(form).TxtPubl, ui(form).TxtSubject})
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
 }
@@ -361,11 +362,11 @@ TEST(DetailsPanel, AnEmptyCatalogueShowsBlanks) {
     auto opened = openWindow({});
     TForm1& form = *opened->form;
     EXPECT_EQ(selectorEntries(form), QStringList{"All"});
-    for (QLabel* label :
-         {form.TxtCD, form.TxtType, form.TxtSize, form.TxtPubl, form.TxtSubject, form.TxtDisc})
+    for (QLabel* label : {ui(form).TxtCD, ui(form).TxtType, ui(form).TxtSize, ui(form).TxtPubl,
+                          ui(form).TxtSubject, ui(form).TxtDisc})
         EXPECT_EQ(label->text(), QStringLiteral(" ")) << label->objectName().toStdString();
-    EXPECT_TRUE(form.RichEdit1->toPlainText().isEmpty());
-    EXPECT_FALSE(form.Script1->isEnabled());
+    EXPECT_TRUE(ui(form).RichEdit1->toPlainText().isEmpty());
+    EXPECT_FALSE(ui(form).Script1->isEnabled());
 }
 
 TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
@@ -375,23 +376,23 @@ TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
                               {.cd = 3, .name = "Third", .publisher = "Three", .script = "go"}});
     TForm1& form = *opened->form;
     showWindow(form);
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("One"));
-    EXPECT_TRUE(form.Script1->isEnabled());
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("One"));
+    EXPECT_TRUE(ui(form).Script1->isEnabled());
 
-    form.ZVDataList->setFocus();
-    QTest::keyClick(form.ZVDataList, Qt::Key_Down);
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Two"));
-    EXPECT_FALSE(form.Script1->isEnabled());
+    ui(form).ZVDataList->setFocus();
+    QTest::keyClick(ui(form).ZVDataList, Qt::Key_Down);
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Two"));
+    EXPECT_FALSE(ui(form).Script1->isEnabled());
 
-    const QRect third = form.ZVDataList->visualRect(form.ZVDataList->model()->index(2, 0));
-    QTest::mouseClick(form.ZVDataList->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Three"));
-    EXPECT_TRUE(form.Script1->isEnabled());
+    const QRect third = ui(form).ZVDataList->visualRect(ui(form).ZVDataList->model()->index(2, 0));
+    QTest::mouseClick(ui(form).ZVDataList->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Three"));
+    EXPECT_TRUE(ui(form).Script1->isEnabled());
 
     // Ctrl+click on the selected row keeps it selected.
-    QTest::mouseClick(form.ZVDataList->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
-    EXPECT_EQ(form.ZVDataList->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Three"));
+    QTest::mouseClick(ui(form).ZVDataList->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    EXPECT_EQ(ui(form).ZVDataList->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Three"));
 }
 
 TEST(DescriptionView, ShowsRtfAsRichText) {
@@ -400,13 +401,13 @@ TEST(DescriptionView, ShowsRtfAsRichText) {
           .description =
               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bold} end <i>kept</i>\\par}"}});
     TForm1& form = *opened->form;
-    const QString shown = form.RichEdit1->toPlainText();
+    const QString shown = ui(form).RichEdit1->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("<i>kept</i>"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("rtf")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Arial")));
     const int bold = shown.indexOf(QStringLiteral("Bold"));
     ASSERT_GE(bold, 0) << shown.toStdString();
-    QTextCursor cursor(form.RichEdit1->document());
+    QTextCursor cursor(ui(form).RichEdit1->document());
     cursor.setPosition(bold + 1);
     EXPECT_GE(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(shown.indexOf(QStringLiteral("Plain")) + 1);
@@ -415,21 +416,21 @@ TEST(DescriptionView, ShowsRtfAsRichText) {
 
 TEST(DescriptionView, ShowsOtherTextAsPlainText) {
     auto opened = openWindow({{.name = "Tagged", .description = "<b>not bold</b> {\\rtf later"}});
-    EXPECT_EQ(opened->form->RichEdit1->toPlainText(), QStringLiteral("<b>not bold</b> {\\rtf later"));
+    EXPECT_EQ(ui(*opened->form).RichEdit1->toPlainText(), QStringLiteral("<b>not bold</b> {\\rtf later"));
 }
 
 TEST(DescriptionView, IsAViewThatSelectsAndCopiesButTakesNoTextOrDrop) {
     auto opened = openWindow({{.name = "Shown", .description = "What the CD says"}});
     TForm1& form = *opened->form;
-    QTest::keyClicks(form.RichEdit1, QStringLiteral("typed"));
-    QTest::keyClick(form.RichEdit1, Qt::Key_Backspace);
-    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("What the CD says"));
-    QTest::keyClick(form.RichEdit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(ui(form).RichEdit1, QStringLiteral("typed"));
+    QTest::keyClick(ui(form).RichEdit1, Qt::Key_Backspace);
+    EXPECT_EQ(ui(form).RichEdit1->toPlainText(), QStringLiteral("What the CD says"));
+    QTest::keyClick(ui(form).RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui(form).RichEdit1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("What the CD says"));
     // A dropped file goes past the view to the window.
-    EXPECT_FALSE(form.RichEdit1->acceptDrops());
-    EXPECT_FALSE(form.RichEdit1->viewport()->acceptDrops());
+    EXPECT_FALSE(ui(form).RichEdit1->acceptDrops());
+    EXPECT_FALSE(ui(form).RichEdit1->viewport()->acceptDrops());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(Drop, OnlyLocalFilesAreTaken) {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &enter);
     EXPECT_FALSE(enter.isAccepted());
-    EXPECT_FALSE(form.RichEdit1->acceptDrops() || form.RichEdit1->viewport()->acceptDrops())
+    EXPECT_FALSE(ui(form).RichEdit1->acceptDrops() || ui(form).RichEdit1->viewport()->acceptDrops())
         << "a dropped file never becomes text of the description";
 }
 
@@ -129,7 +129,7 @@ TEST(Drop, OneCatalogueAtATime) {
     EXPECT_EQ(listedNames(form), QStringList{QStringLiteral("First")});
     EXPECT_FALSE(form.isModified()) << "nothing was imported";
     EXPECT_EQ(
-        form.StatusPanel->text(),
+        ui(form).StatusPanel->text(),
         QStringLiteral("One catalogue at a time: first.zdb was opened, the other files were left alone."));
 }
 

@@ -87,11 +87,11 @@ TEST(Save, WithoutAFileGoesToSaveAsAndCancelChangesNothing) {
     TForm1 form;
     showWindow(form);
     const int dialogs = withModalDialogs(
-        [&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {[&](QWidget* dialog) {
-            EXPECT_EQ(dialog, form.SaveDialog1);
-            EXPECT_EQ(form.SaveDialog1->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
-            EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
-            EXPECT_TRUE(form.SaveDialog1->testOption(QFileDialog::DontUseNativeDialog));
+        [&] { QTest::mouseClick(ui(form).SpeedButton2, Qt::LeftButton); }, {[&](QWidget* dialog) {
+            EXPECT_EQ(dialog, ui(form).SaveDialog1);
+            EXPECT_EQ(ui(form).SaveDialog1->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
+            EXPECT_EQ(ui(form).SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
+            EXPECT_TRUE(ui(form).SaveDialog1->testOption(QFileDialog::DontUseNativeDialog));
             pressButton(dialog, QStringLiteral("Cancel"));
         }});
     EXPECT_EQ(dialogs, 1);
@@ -109,7 +109,7 @@ TEST(Save, WritesAnOldVersionBackAsTheNewest) {
     ASSERT_EQ(listedNames(form), QStringList{"Old"});
 
     MessageBoxRecorder boxes;
-    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(ui(form).SpeedButton2, Qt::LeftButton);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(fileBytes(path).startsWith(QByteArray("RW2\0", 4)));
     const auto saved = readCatalogue(path);
@@ -159,12 +159,12 @@ TEST(Save, AFileThatCouldNotBeReadIsOnlyReplacedWhenTheUserSaysSo) {
         };
     };
     QString path;
-    const auto saveButton = [](TForm1& form) { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); };
+    const auto saveButton = [](TForm1& form) { QTest::mouseClick(ui(form).SpeedButton2, Qt::LeftButton); };
     const UnreadFileCase cases[] = {
         {"Save, overwrite refused", saveButton, {acceptPreset(&path), overwrite("No")}, false},
         {"Save, overwrite confirmed", saveButton, {acceptPreset(&path), overwrite("Yes")}, true},
         {"Exit's Yes, dialog cancelled",
-         [](TForm1& form) { form.Exit1->trigger(); },
+         [](TForm1& form) { ui(form).Exit1->trigger(); },
          {answer(QStringLiteral("Yes")), cancelFileDialog()},
          false},
         {"close question's Yes, overwrite confirmed",
@@ -214,7 +214,7 @@ TEST(Save, AMissingFileIsWrittenAtOnce) {
     TForm1 form;
     form.OpenDatabase(path);
     form.ImportFromMenu(writeMenu(folder, {{"ZV009A", {"Imported"}}}));
-    EXPECT_EQ(withModalDialogs([&] { QTest::mouseClick(form.SpeedButton2, Qt::LeftButton); }, {}), 0);
+    EXPECT_EQ(withModalDialogs([&] { QTest::mouseClick(ui(form).SpeedButton2, Qt::LeftButton); }, {}), 0);
     EXPECT_EQ(recordNames(*readCatalogue(path)), std::vector<std::string>{"Imported"});
     EXPECT_FALSE(form.isModified());
 }
@@ -288,7 +288,7 @@ TEST(Exit, AsksOnlyAboutChangesAndNeverLosesThemUnasked) {
         showWindow(form);
         const QByteArray before = fileBytes(changed.opened->path);
         const int dialogs =
-            withModalDialogs([&] { QTest::mouseClick(form.SpeedButton3, Qt::LeftButton); }, exit.dialogs);
+            withModalDialogs([&] { QTest::mouseClick(ui(form).SpeedButton3, Qt::LeftButton); }, exit.dialogs);
         EXPECT_EQ(dialogs, exit.expectedDialogs);
         EXPECT_EQ(!form.isVisible(), exit.ends);
         EXPECT_EQ(fileBytes(changed.opened->path) != before, exit.written);
@@ -310,8 +310,8 @@ TEST(Exit, StaysOpenWhenTheWantedSaveDoesNotHappen) {
     showWindow(form);
     form.ImportFromMenu(writeMenu(empty, {{"ZV004G", {"Game"}}}));
     ASSERT_TRUE(form.isModified());
-    const int dialogs =
-        withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes")), cancelFileDialog()});
+    const int dialogs = withModalDialogs([&] { ui(form).Exit1->trigger(); },
+                                         {answer(QStringLiteral("Yes")), cancelFileDialog()});
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isModified());
@@ -375,11 +375,11 @@ TEST(Open, OffersTheCurrentFileAndAsksAboutChangesFirst) {
 
     // Yes: the changes are written to their own file before the other one is opened.
     const int dialogs = withModalDialogs(
-        [&] { form.Open1->trigger(); },
+        [&] { ui(form).Open1->trigger(); },
         {[&](QWidget* dialog) {
-             EXPECT_EQ(dialog, form.OpenDialog2);
-             EXPECT_EQ(form.OpenDialog2->selectedFiles().value(0), changed.opened->path);
-             EXPECT_EQ(form.OpenDialog2->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
+             EXPECT_EQ(dialog, ui(form).OpenDialog2);
+             EXPECT_EQ(ui(form).OpenDialog2->selectedFiles().value(0), changed.opened->path);
+             EXPECT_EQ(ui(form).OpenDialog2->nameFilters(), QStringList{"Zelvador database files (*.zdb)"});
              chooseFile(dialog, other);
          },
          answer(QStringLiteral("Yes"))});
@@ -403,7 +403,7 @@ std::unique_ptr<OpenedOther> openOtherAnswering(const DialogHandler& question) {
     opened->before = fileBytes(path);
     const QString other = opened->changed.opened->folder.filePath(QStringLiteral("other.zdb"));
     writeCatalogue(*makeCatalogue({{.cd = 5, .name = "Other"}}), other);
-    opened->dialogs = withModalDialogs([&] { opened->changed.opened->form->Open1->trigger(); },
+    opened->dialogs = withModalDialogs([&] { ui(*opened->changed.opened->form).Open1->trigger(); },
                                        {[&](QWidget* dialog) { chooseFile(dialog, other); }, question});
     return opened;
 }
@@ -418,7 +418,7 @@ TEST(Open, NoDropsTheChangesAndTheNewCatalogueCountsAsUnchanged) {
     // Nothing is left to ask about.
     MessageBoxRecorder startUpWarning;
     showWindow(form);
-    EXPECT_EQ(withModalDialogs([&] { form.Exit1->trigger(); }, {}), 0);
+    EXPECT_EQ(withModalDialogs([&] { ui(form).Exit1->trigger(); }, {}), 0);
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -442,7 +442,7 @@ TEST(Open, DoesNotOpenWhenTheWantedSaveFails) {
     ASSERT_TRUE(QDir().mkdir(changed.opened->path));
 
     MessageBoxRecorder boxes;
-    withModalDialogs([&] { form.Open1->trigger(); },
+    withModalDialogs([&] { ui(form).Open1->trigger(); },
                      {[&](QWidget* dialog) { chooseFile(dialog, other); }, answer(QStringLiteral("Yes"))});
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
@@ -455,12 +455,12 @@ TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
     auto opened = openWindow({});
     TForm1& form = *opened->form;
     const QString typed = opened->folder.filePath(QStringLiteral("list"));
-    withModalDialog([&] { form.Export1->trigger(); },
+    withModalDialog([&] { ui(form).Export1->trigger(); },
                     [&](QWidget* dialog) {
-                        EXPECT_EQ(dialog, form.SaveDialog1);
-                        EXPECT_EQ(form.SaveDialog1->nameFilters(),
+                        EXPECT_EQ(dialog, ui(form).SaveDialog1);
+                        EXPECT_EQ(ui(form).SaveDialog1->nameFilters(),
                                   (QStringList{"Text files (*.txt)", "CSV files (*.csv)"}));
-                        EXPECT_EQ(form.SaveDialog1->selectedNameFilter(),
+                        EXPECT_EQ(ui(form).SaveDialog1->selectedNameFilter(),
                                   QStringLiteral("Text files (*.txt)"));
                         chooseFile(dialog, typed);
                     });
@@ -471,7 +471,7 @@ TEST(Export, WritesTheTextFileAndSharesItsNameWithSaveAs) {
     // The name carried over to Save As is a catalogue's name, not the export's.
     withModalDialog([&] { form.SaveAs1Click(); },
                     [&](QWidget* dialog) {
-                        EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
+                        EXPECT_EQ(ui(form).SaveDialog1->defaultSuffix(), QStringLiteral("zdb"));
                         EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0),
                                   typed + QStringLiteral(".zdb"));
                     });
@@ -483,7 +483,7 @@ TEST(Export, AFileThatCannotBeOpenedIsReported) {
     // Not even root can create files in /proc/self.
     const QString path = QStringLiteral("/proc/self/export.txt");
     MessageBoxRecorder boxes;
-    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    withModalDialog([&] { ui(form).Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(
         boxes.boxes()[0].text.startsWith(QStringLiteral("Unable to open export file\n") + path + u'\n'));
@@ -498,25 +498,25 @@ TEST(Export, LeavesTheListAndTheSelectedTitleAsTheyWere) {
                               {.cd = 3, .name = "Mid", .publisher = "M"}});
     TForm1& form = *opened->form;
     ASSERT_EQ(listedNames(form), (QStringList{"Zeta", "Alpha", "Mid"}));
-    form.ZVDataList->setFocus();
-    QTest::keyClick(form.ZVDataList, Qt::Key_End);
-    ASSERT_EQ(form.TxtPubl->text(), QStringLiteral("M"));
+    ui(form).ZVDataList->setFocus();
+    QTest::keyClick(ui(form).ZVDataList, Qt::Key_End);
+    ASSERT_EQ(ui(form).TxtPubl->text(), QStringLiteral("M"));
     const QString path = opened->folder.filePath(QStringLiteral("out.txt"));
-    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    withModalDialog([&] { ui(form).Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(listedNames(form), (QStringList{"Zeta", "Alpha", "Mid"}));
-    EXPECT_EQ(form.ZVDataList->currentIndex().row(), 2);
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("M"));
+    EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 2);
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("M"));
 
     // A narrowed list keeps its titles and its selection.
     form.SearchTitles(QStringLiteral("t"));
     ASSERT_EQ(listedNames(form), (QStringList{"Zeta"}));
     QFile::remove(path);
-    withModalDialog([&] { form.Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
+    withModalDialog([&] { ui(form).Export1->trigger(); }, [&](QWidget* dialog) { chooseFile(dialog, path); });
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(listedNames(form), QStringList{"Zeta"});
-    EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Z"));
-    EXPECT_TRUE(form.CheckSearch->isChecked());
+    EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Z"));
+    EXPECT_TRUE(ui(form).CheckSearch->isChecked());
 }
 
 // Picks a kind of file in the dialog's type box, as the user does.
@@ -554,7 +554,7 @@ TEST(Export, WritesCsvWhenTheUserChoosesItOrNamesTheFileSo) {
                                    .description = "{\\rtf1{\\fonttbl{\\f0 Arial;}}Menu\\par caf\\'e9}"}});
         TForm1& form = *opened->form;
         const QStringList listed = listedNames(form);
-        withModalDialog([&] { form.Export1->trigger(); },
+        withModalDialog([&] { ui(form).Export1->trigger(); },
                         [&](QWidget* dialog) {
                             chooseFilter(dialog, c.filter);
                             chooseFile(dialog, opened->folder.filePath(c.typed));
@@ -615,9 +615,9 @@ TEST(Export, TheCatalogueItselfIsRefusedAndTheDialogStaysOpen) {
         }
         const QByteArray before = fileBytes(path);
         bool stayedOpen = false;
-        withModalDialog([&] { form.Export1->trigger(); },
+        withModalDialog([&] { ui(form).Export1->trigger(); },
                         [&](QWidget* dialog) {
-                            form.SaveDialog1->selectNameFilter(QString::fromLatin1(own.filter));
+                            ui(form).SaveDialog1->selectNameFilter(QString::fromLatin1(own.filter));
                             chooseFile(dialog, target);
                             stayedOpen = dialog->isVisible();
                         });
@@ -639,29 +639,31 @@ TEST(Export, AfterSaveAsOffersAnExportNameAndSaveAsACatalogueName) {
     ASSERT_EQ(form.currentFileName(), typed + QStringLiteral(".zdb"));
     const QByteArray catalogue = fileBytes(typed + QStringLiteral(".zdb"));
     // Enter takes what is offered: the export goes beside the catalogue, not over it.
-    withModalDialog([&] { form.Export1->trigger(); },
+    withModalDialog([&] { ui(form).Export1->trigger(); },
                     [&](QWidget* dialog) {
-                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".txt"));
+                        EXPECT_EQ(ui(form).SaveDialog1->selectedFiles().value(0),
+                                  typed + QStringLiteral(".txt"));
                         QTest::keyClick(dialog, Qt::Key_Return);
                     });
     EXPECT_EQ(fileBytes(typed + QStringLiteral(".zdb")), catalogue);
     EXPECT_TRUE(fileBytes(typed + QStringLiteral(".txt")).startsWith("' Zelvador database export file."));
     // A CSV export is offered again as CSV, and Save As then offers the catalogue's name.
-    withModalDialog([&] { form.Export1->trigger(); },
+    withModalDialog([&] { ui(form).Export1->trigger(); },
                     [&](QWidget* dialog) {
-                        form.SaveDialog1->selectNameFilter(QStringLiteral("CSV files (*.csv)"));
+                        ui(form).SaveDialog1->selectNameFilter(QStringLiteral("CSV files (*.csv)"));
                         chooseFile(dialog, typed + QStringLiteral(".csv"));
                     });
-    withModalDialog([&] { form.Export1->trigger(); },
-                    [&](QWidget* dialog) {
-                        EXPECT_EQ(form.SaveDialog1->selectedNameFilter(),
-                                  QStringLiteral("CSV files (*.csv)"));
-                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".csv"));
-                        pressButton(dialog, QStringLiteral("Cancel"));
-                    });
+    withModalDialog(
+        [&] { ui(form).Export1->trigger(); },
+        [&](QWidget* dialog) {
+            EXPECT_EQ(ui(form).SaveDialog1->selectedNameFilter(), QStringLiteral("CSV files (*.csv)"));
+            EXPECT_EQ(ui(form).SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".csv"));
+            pressButton(dialog, QStringLiteral("Cancel"));
+        });
     withModalDialog([&] { form.SaveAs1Click(); },
                     [&](QWidget* dialog) {
-                        EXPECT_EQ(form.SaveDialog1->selectedFiles().value(0), typed + QStringLiteral(".zdb"));
+                        EXPECT_EQ(ui(form).SaveDialog1->selectedFiles().value(0),
+                                  typed + QStringLiteral(".zdb"));
                         pressButton(dialog, QStringLiteral("Cancel"));
                     });
 }
@@ -673,7 +675,7 @@ TEST(Open, ANameWithoutSuffixFindsTheFileWhateverTheCaseOfItsSuffix) {
     writeCatalogue(*makeCatalogue({{.name = "Upper"}}), upper);
     MessageBoxRecorder boxes;
     withModalDialog(
-        [&] { form.Open1->trigger(); },
+        [&] { ui(form).Open1->trigger(); },
         [&](QWidget* dialog) { chooseFile(dialog, opened->folder.filePath(QStringLiteral("zelvador"))); });
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(form.currentFileName(), upper);
@@ -743,9 +745,9 @@ TEST(Save, SaveAsInsteadOfReplacingAChangedFileKeepsIt) {
     MessageBoxRecorder boxes(QMessageBox::Save);
     // Exit asks about the changes first; Yes saves, which finds the file changed.
     showWindow(form);
-    withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes")), [&](QWidget* dialog) {
-                                                          chooseFile(dialog, elsewhere);
-                                                      }});
+    withModalDialogs(
+        [&] { ui(form).Exit1->trigger(); },
+        {answer(QStringLiteral("Yes")), [&](QWidget* dialog) { chooseFile(dialog, elsewhere); }});
     EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)), std::vector<std::string>{"Other program"});
     EXPECT_EQ(recordNames(*readCatalogue(elsewhere)), (std::vector<std::string>{"Imported", "Kept"}));
     EXPECT_EQ(form.currentFileName(), elsewhere);
@@ -757,7 +759,7 @@ TEST(Exit, CancelOverAChangedFileKeepsTheProgramAndTheChanges) {
     changeByAnotherProgram(changed.opened->path);
     MessageBoxRecorder boxes(QMessageBox::Cancel);
     showWindow(form);
-    withModalDialogs([&] { form.Exit1->trigger(); }, {answer(QStringLiteral("Yes"))});
+    withModalDialogs([&] { ui(form).Exit1->trigger(); }, {answer(QStringLiteral("Yes"))});
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isModified());
     EXPECT_EQ(recordNames(*readCatalogue(changed.opened->path)), std::vector<std::string>{"Other program"});

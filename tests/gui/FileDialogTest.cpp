@@ -41,9 +41,9 @@ struct MissingFolderCase {
 
 TEST(FileDialog, ANameInAFolderThatDoesNotExistIsRefusedInTheDialog) {
     const MissingFolderCase cases[] = {
-        {"Open", [](TForm1& form) { form.Open1->trigger(); }},
+        {"Open", [](TForm1& form) { ui(form).Open1->trigger(); }},
         {"Save As", [](TForm1& form) { form.SaveAs1Click(); }},
-        {"Export", [](TForm1& form) { form.Export1->trigger(); }},
+        {"Export", [](TForm1& form) { ui(form).Export1->trigger(); }},
     };
     for (const MissingFolderCase& missing : cases) {
         SCOPED_TRACE(missing.name);
@@ -74,7 +74,7 @@ TEST(FileDialog, ANameInAFolderThatExistsStillGoesThrough) {
     TForm1& form = *opened->form;
     const QString path = opened->folder.filePath(QStringLiteral("new.zdb"));
     MessageBoxRecorder boxes;
-    withModalDialog([&] { form.Open1->trigger(); }, [&](QWidget* dialog) { typePath(dialog, path); });
+    withModalDialog([&] { ui(form).Open1->trigger(); }, [&](QWidget* dialog) { typePath(dialog, path); });
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Unable to open database file\n") + path)
         << "the file itself need not exist";
@@ -90,7 +90,7 @@ TEST(FileDialog, TheCompletionListGoesWithTheDialog) {
     QAbstractItemView* popup = nullptr;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first time" : "the dialog shown again completes again");
-        withModalDialog([&] { form.Open1->trigger(); },
+        withModalDialog([&] { ui(form).Open1->trigger(); },
                         [&](QWidget* dialog) {
                             auto* files = qobject_cast<QFileDialog*>(dialog);
                             ASSERT_NE(files, nullptr);
@@ -111,7 +111,7 @@ TEST(FileDialog, TheCompletionListGoesWithTheDialog) {
                             pressButton(dialog, QStringLiteral("Cancel"));
                         });
         ASSERT_NE(popup, nullptr);
-        EXPECT_FALSE(form.OpenDialog2->isVisible());
+        EXPECT_FALSE(ui(form).OpenDialog2->isVisible());
         EXPECT_FALSE(popup->isVisible());
         // Nothing brings it back while the dialog is away.
         QTest::qWait(50);

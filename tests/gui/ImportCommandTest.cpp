@@ -55,27 +55,28 @@ TEST(Import, TheFileDialogOffersTheMenuProgramEveryTime) {
     TForm1& form = *opened->form;
     for (int time = 0; time < 2; ++time) {
         const bool shown = withModalDialog(
-            [&] { form.Import1->trigger(); },
+            [&] { ui(form).Import1->trigger(); },
             [&](QWidget* dialog) {
-                EXPECT_EQ(dialog, form.OpenDialog1);
-                EXPECT_EQ(form.OpenDialog1->windowTitle(), QStringLiteral("Open Zelvador Database"));
+                EXPECT_EQ(dialog, ui(form).OpenDialog1);
+                EXPECT_EQ(ui(form).OpenDialog1->windowTitle(), QStringLiteral("Open Zelvador Database"));
                 // Menus and images at once first, so that no image is hidden.
-                EXPECT_EQ(form.OpenDialog1->nameFilters(),
+                EXPECT_EQ(ui(form).OpenDialog1->nameFilters(),
                           (QStringList{QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"),
                                        QStringLiteral("Executable files (*.exe)"),
                                        QStringLiteral("CD images (*.iso *.bin *.cue *.nrg)")}));
-                EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), form.OpenDialog1->nameFilters().value(0));
-                EXPECT_EQ(form.OpenDialog1->defaultSuffix(), QStringLiteral("EXE"));
+                EXPECT_EQ(ui(form).OpenDialog1->selectedNameFilter(),
+                          ui(form).OpenDialog1->nameFilters().value(0));
+                EXPECT_EQ(ui(form).OpenDialog1->defaultSuffix(), QStringLiteral("EXE"));
                 // Several menus and images may be picked at once.
-                EXPECT_EQ(form.OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
-                EXPECT_EQ(QFileInfo(form.OpenDialog1->selectedFiles().value(0)).fileName(),
+                EXPECT_EQ(ui(form).OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
+                EXPECT_EQ(QFileInfo(ui(form).OpenDialog1->selectedFiles().value(0)).fileName(),
                           QStringLiteral("menu95.exe"));
-                form.OpenDialog1->selectFile(QStringLiteral("other.exe"));
+                ui(form).OpenDialog1->selectFile(QStringLiteral("other.exe"));
                 pressButton(dialog, QStringLiteral("Cancel"));
             });
         EXPECT_TRUE(shown);
     }
-    EXPECT_FALSE(form.Save1->isEnabled());
+    EXPECT_FALSE(ui(form).Save1->isEnabled());
     EXPECT_FALSE(form.isModified());
 }
 
@@ -86,20 +87,20 @@ TEST(Import, IntoAnEmptyCatalogueAsksNothingAndShowsTheNewCatalogue) {
     TForm1 form;
     showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    StatusPainted status(form.StatusPanel);
+    StatusPainted status(ui(form).StatusPanel);
     const QString menu = writeMenu(empty, {{"ZV035G", {"Zeta", "alpha"}}, {"ZV007A", {"Beta"}}});
     QStringList questions;
-    const int dialogs = withModalDialogs([&] { form.Import1->trigger(); },
+    const int dialogs = withModalDialogs([&] { ui(form).Import1->trigger(); },
                                          {[&](QWidget* dialog) { chooseFile(dialog, menu); }});
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(status.texts,
               (QStringList{"Importing resources...", "Zelvador 035", "Zelvador 007", "Sorting list..."}));
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral("Ready."));
     EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 35", "Zelvador 7"}));
     EXPECT_EQ(listedNames(form), (QStringList{"Beta", "Zeta", "alpha"}));
     EXPECT_TRUE(form.isModified());
-    EXPECT_TRUE(form.Save1->isEnabled());
-    EXPECT_TRUE(form.SaveAs1->isEnabled());
+    EXPECT_TRUE(ui(form).Save1->isEnabled());
+    EXPECT_TRUE(ui(form).SaveAs1->isEnabled());
 }
 
 // A menu and a CD image picked together: one question round, one list at the end.
@@ -123,15 +124,15 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
     ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly) && imageFile.write(image) == image.size());
     imageFile.close();
 
-    StatusPainted status(form.StatusPanel);
+    StatusPainted status(ui(form).StatusPanel);
     QStringList questions;
-    const int dialogs =
-        withModalDialogs([&] { form.Import1->trigger(); },
-                         {[&](QWidget* dialog) {
-                              form.OpenDialog1->selectNameFilter(form.OpenDialog1->nameFilters().value(2));
-                              chooseFiles(dialog, {menu, imagePath});
-                          },
-                          answerUpdate("Yes to All", &questions)});
+    const int dialogs = withModalDialogs([&] { ui(form).Import1->trigger(); },
+                                         {[&](QWidget* dialog) {
+                                              ui(form).OpenDialog1->selectNameFilter(
+                                                  ui(form).OpenDialog1->nameFilters().value(2));
+                                              chooseFiles(dialog, {menu, imagePath});
+                                          },
+                                          answerUpdate("Yes to All", &questions)});
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"new2", "newer1"}));
@@ -142,7 +143,7 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
     EXPECT_EQ(selectorEntries(form),
               (QStringList{"All", "Zelvador 01", "Zelvador 02", "Zelvador 1", "Zelvador 2"}));
     EXPECT_TRUE(form.isModified());
-    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(ui(form).Save1->isEnabled());
 }
 
 TEST(Import, OfSeveralSourcesNamesEachBeforeOpeningAndTheUnreadableAtTheEnd) {
@@ -156,7 +157,7 @@ TEST(Import, OfSeveralSourcesNamesEachBeforeOpeningAndTheUnreadableAtTheEnd) {
     std::vector<zv::MessageBoxRequest> boxes;
     const zv::MessageBoxHandler previous =
         zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
-            statusDuringBoxes << form.StatusPanel->text();
+            statusDuringBoxes << ui(form).StatusPanel->text();
             boxes.push_back(request);
             return QMessageBox::Ok;
         });
@@ -187,7 +188,7 @@ TEST(Import, AMenuNamedWithoutSuffixIsFoundWhateverTheCaseOfItsSuffix) {
     writeMenu(opened->folder, {{"ZV002A", {"new2"}}});
     MessageBoxRecorder boxes;
     withModalDialog(
-        [&] { form.Import1->trigger(); },
+        [&] { ui(form).Import1->trigger(); },
         [&](QWidget* dialog) { chooseFile(dialog, opened->folder.filePath(QStringLiteral("menu95"))); });
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(listedNames(form), (QStringList{"new2", "old1"}));
@@ -199,7 +200,7 @@ TEST(Import, ResetsTheCdFilterToAll) {
     chooseCd(form, QStringLiteral("Zelvador 05"));
     ASSERT_EQ(listedNames(form), QStringList{"Five"});
     form.ImportFromMenu(writeMenu(opened->folder, {{"ZV006A", {"Six"}}}));
-    EXPECT_EQ(form.zvselect->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(ui(form).zvselect->currentText(), QStringLiteral("All"));
     EXPECT_EQ(form.currentCdFilter(), 0);
     EXPECT_EQ(listedNames(form), (QStringList{"Five", "Four", "Six"}));
 }
@@ -246,12 +247,12 @@ TEST(Import, AMenuWithoutTitlesStillEnablesSavingAndChangesNothing) {
     TForm1& form = *opened->form;
     showWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    StatusPainted status(form.StatusPanel);
+    StatusPainted status(ui(form).StatusPanel);
     form.ImportFromMenu(writeMenu(opened->folder, {}));
     EXPECT_EQ(status.texts, (QStringList{"Importing resources...", "Sorting list..."}));
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
-    EXPECT_TRUE(form.Save1->isEnabled());
-    EXPECT_TRUE(form.SaveAs1->isEnabled());
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral("Ready."));
+    EXPECT_TRUE(ui(form).Save1->isEnabled());
+    EXPECT_TRUE(ui(form).SaveAs1->isEnabled());
     EXPECT_FALSE(form.isModified());
     EXPECT_EQ(listedNames(form), QStringList{"Kept"});
 }
@@ -262,16 +263,16 @@ TEST(Import, ABadEntryNameStopsTheImportWithTheListRebuilt) {
     const QString menu = writeMenu(opened->folder, {{"ZV001A", {"first"}}, {"ZVx1xA", {"never"}}});
     MessageBoxRecorder boxes;
     QStringList questions;
-    withModalDialogs([&] { form.Import1->trigger(); },
+    withModalDialogs([&] { ui(form).Import1->trigger(); },
                      {[&](QWidget* dialog) { chooseFile(dialog, menu); }, answerUpdate("Yes", &questions)});
     EXPECT_EQ(questions.size(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("'x1x' is not a valid integer value."));
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(listedNames(form), QStringList{"first"});
-    EXPECT_EQ(form.TxtCD->text(), QStringLiteral("Zelvador 01"));
+    EXPECT_EQ(ui(form).TxtCD->text(), QStringLiteral("Zelvador 01"));
     EXPECT_TRUE(form.isModified());
-    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(ui(form).Save1->isEnabled());
 }
 
 // Zlib entries that inflate past the title text one source may give (256 MiB) stop the import
@@ -288,8 +289,9 @@ TEST(Import, MoreTitleTextThanOneSourceMayGiveStopsTheImportWithTheListRebuilt) 
     form.importProgressDelayMs = std::numeric_limits<int>::max();
     MessageBoxRecorder boxes;
     QStringList questions;
-    withModalDialogs([&] { form.Import1->trigger(); }, {[&](QWidget* dialog) { chooseFile(dialog, menu); },
-                                                        answerUpdate("Yes to All", &questions)});
+    withModalDialogs(
+        [&] { ui(form).Import1->trigger(); },
+        {[&](QWidget* dialog) { chooseFile(dialog, menu); }, answerUpdate("Yes to All", &questions)});
     // Entries after the first 2997 meet the CDs and categories of those before.
     EXPECT_EQ(questions.size(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -319,9 +321,9 @@ TEST(Import, AFileTheReaderRefusesChangesNothing) {
         auto opened = openWindow(
             {{.cd = 3, .name = "Kept", .publisher = "P"}, {.cd = 3, .name = "Chosen", .publisher = "Q"}});
         TForm1& form = *opened->form;
-        QTest::keyClick(form.ZVDataList, Qt::Key_Down);
-        ASSERT_EQ(form.TxtPubl->text(), QStringLiteral("Q"));
-        form.StatusPanel->setText(QStringLiteral("before"));
+        QTest::keyClick(ui(form).ZVDataList, Qt::Key_Down);
+        ASSERT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Q"));
+        ui(form).StatusPanel->setText(QStringLiteral("before"));
         MessageBoxRecorder boxes;
         form.ImportFromMenu(failure.path);
         ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -330,10 +332,10 @@ TEST(Import, AFileTheReaderRefusesChangesNothing) {
         EXPECT_FALSE(boxes.boxes()[0].text.isEmpty());
         EXPECT_EQ(listedNames(form), (QStringList{"Kept", "Chosen"}));
         // The row whose details are shown is still the selected one.
-        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 1);
-        EXPECT_EQ(form.TxtPubl->text(), QStringLiteral("Q"));
-        EXPECT_EQ(form.StatusPanel->text(), failure.status);
-        EXPECT_FALSE(form.Save1->isEnabled());
+        EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 1);
+        EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Q"));
+        EXPECT_EQ(ui(form).StatusPanel->text(), failure.status);
+        EXPECT_FALSE(ui(form).Save1->isEnabled());
         EXPECT_FALSE(form.isModified());
     }
 }

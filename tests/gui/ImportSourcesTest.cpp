@@ -38,10 +38,10 @@ TEST(ImportDialog, RemembersTheFileKindLastUsed) {
     const QString menu = writeMenu(opened->folder, {{"ZV007A", {"One"}}});
     // Cancelled, the choice is not taken; confirmed, it is offered next time, also in the next run.
     for (const bool confirm : {false, true}) {
-        withModalDialog([&] { form.Import1->trigger(); },
+        withModalDialog([&] { ui(form).Import1->trigger(); },
                         [&](QWidget* dialog) {
-                            EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), kBothKinds);
-                            form.OpenDialog1->selectNameFilter(kImagesOnly);
+                            EXPECT_EQ(ui(form).OpenDialog1->selectedNameFilter(), kBothKinds);
+                            ui(form).OpenDialog1->selectNameFilter(kImagesOnly);
                             if (confirm)
                                 chooseFile(dialog, menu);
                             else
@@ -49,11 +49,11 @@ TEST(ImportDialog, RemembersTheFileKindLastUsed) {
                         });
     }
     ASSERT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"One", "x"}));
-    withModalDialog([&] { form.Import1->trigger(); },
-                    [&](QWidget*) { EXPECT_EQ(form.OpenDialog1->selectedNameFilter(), kImagesOnly); });
+    withModalDialog([&] { ui(form).Import1->trigger(); },
+                    [&](QWidget*) { EXPECT_EQ(ui(form).OpenDialog1->selectedNameFilter(), kImagesOnly); });
     TForm1 next;
-    withModalDialog([&] { next.Import1->trigger(); },
-                    [&](QWidget*) { EXPECT_EQ(next.OpenDialog1->selectedNameFilter(), kImagesOnly); });
+    withModalDialog([&] { ui(next).Import1->trigger(); },
+                    [&](QWidget*) { EXPECT_EQ(ui(next).OpenDialog1->selectedNameFilter(), kImagesOnly); });
 }
 
 TEST(ImportDialog, AWholeFolderIsOneImportOfItsMenusInNameOrder) {
@@ -67,9 +67,9 @@ TEST(ImportDialog, AWholeFolderIsOneImportOfItsMenusInNameOrder) {
     writeMenu(cd, {{"ZV009A", {"Below"}}}, QStringLiteral("below/d.exe"));
     QStringList questions;
     const int dialogs = withModalDialogs(
-        [&] { form.Import1->trigger(); },
+        [&] { ui(form).Import1->trigger(); },
         {[&](QWidget* dialog) {
-             form.OpenDialog1->setDirectory(cd.path());
+             ui(form).OpenDialog1->setDirectory(cd.path());
              auto* folder = dialog->findChild<QPushButton*>(QStringLiteral("ImportFolderButton"));
              ASSERT_NE(folder, nullptr);
              EXPECT_TRUE(folder->isVisible());
@@ -125,7 +125,7 @@ TEST(ImportDialog, AMessageShowsTheControlCharactersOfANameEscaped) {
     std::vector<zv::MessageBoxRequest> shownBoxes;
     const zv::MessageBoxHandler previous =
         zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
-            statusDuringBoxes << form.StatusPanel->text();
+            statusDuringBoxes << ui(form).StatusPanel->text();
             shownBoxes.push_back(request);
             return QMessageBox::Ok;
         });
@@ -185,9 +185,9 @@ TEST(ImportProgress, ALongImportShowsItsProgressAndCancelKeepsWhatWasRead) {
     EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"Kept", "One"}));
     EXPECT_EQ(listedNames(form).size(), 2);
     EXPECT_TRUE(form.isModified());
-    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(ui(form).Save1->isEnabled());
     EXPECT_EQ(bytesOf(opened->path), before);
-    EXPECT_EQ(form.StatusPanel->text(),
+    EXPECT_EQ(ui(form).StatusPanel->text(),
               QStringLiteral("Import cancelled: the titles imported so far are kept, not saved."));
 }
 
@@ -198,7 +198,7 @@ TEST(ImportProgress, AShortImportShowsNone) {
     const ProgressWatch watch(form, false);
     form.ImportFromMenus({writeMenu(opened->folder, {{"ZV007A", {"One"}}})});
     EXPECT_TRUE(watch.labels.isEmpty());
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral("Ready."));
 }
 
 } // namespace

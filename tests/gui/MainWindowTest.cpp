@@ -95,7 +95,7 @@ TEST(MainWindowLayout, ValueFieldsStartAtTheirColumn) {
         const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->pos(), QPoint(60, top));
-        EXPECT_EQ(label->parentWidget(), form.GroupBox2);
+        EXPECT_EQ(label->parentWidget(), ui(form).GroupBox2);
         EXPECT_TRUE(label->text().isEmpty());
     }
 }
@@ -117,8 +117,8 @@ TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
         // Check boxes give room to their tick mark; labels must hold their text.
         EXPECT_LE(widget->sizeHint().width(), widget->width());
     }
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Filter"));
-    EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Title information"));
+    EXPECT_EQ(ui(form).GroupBox1->title(), QStringLiteral("Filter"));
+    EXPECT_EQ(ui(form).GroupBox2->title(), QStringLiteral("Title information"));
 }
 
 // A caption grown for the platform's wider font keeps clear of its group box's frame.
@@ -140,19 +140,19 @@ TEST(MainWindowLayout, WindowHasItsDefaultClientAreaAndOneStatusPanel) {
     showWindow(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvador Database"));
     EXPECT_EQ(form.centralWidget()->size().width(), 640);
-    EXPECT_EQ(form.centralWidget()->height() + form.StatusBar1->height(), 382);
+    EXPECT_EQ(form.centralWidget()->height() + ui(form).StatusBar1->height(), 382);
     // The default size is also the smallest; the window may grow.
     EXPECT_EQ(form.minimumSize(), form.size());
     EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    EXPECT_FALSE(form.StatusBar1->isSizeGripEnabled());
-    EXPECT_EQ(form.StatusPanel->parentWidget(), form.StatusBar1);
-    EXPECT_GE(form.StatusPanel->minimumWidth(), 50);
-    EXPECT_TRUE(form.CheckGame->isChecked());
-    EXPECT_TRUE(form.CheckAppl->isChecked());
-    EXPECT_FALSE(form.CheckVar->isChecked());
-    EXPECT_FALSE(form.CheckSearch->isChecked());
-    EXPECT_FALSE(form.CheckSearch->isEnabled());
-    EXPECT_TRUE(form.RichEdit1->isReadOnly());
+    EXPECT_FALSE(ui(form).StatusBar1->isSizeGripEnabled());
+    EXPECT_EQ(ui(form).StatusPanel->parentWidget(), ui(form).StatusBar1);
+    EXPECT_GE(ui(form).StatusPanel->minimumWidth(), 50);
+    EXPECT_TRUE(ui(form).CheckGame->isChecked());
+    EXPECT_TRUE(ui(form).CheckAppl->isChecked());
+    EXPECT_FALSE(ui(form).CheckVar->isChecked());
+    EXPECT_FALSE(ui(form).CheckSearch->isChecked());
+    EXPECT_FALSE(ui(form).CheckSearch->isEnabled());
+    EXPECT_TRUE(ui(form).RichEdit1->isReadOnly());
 }
 
 // What a larger window does to each control: grown by the extra width and height, or not.
@@ -199,8 +199,8 @@ TEST(MainWindowSize, ListAndDescriptionGrowWithTheWindowAndTheRestStays) {
                 before.adjusted(0, 0, control.wider ? extra.width() : 0, control.taller ? extra.height() : 0);
             EXPECT_EQ(grown.at(control.name), expected);
         }
-        EXPECT_EQ(form.StatusBar1->height(), 23);
-        EXPECT_EQ(form.StatusBar1->width(), form.width());
+        EXPECT_EQ(ui(form).StatusBar1->height(), 23);
+        EXPECT_EQ(ui(form).StatusBar1->width(), form.width());
     }
     // Back at the default size every control is where the layout puts it.
     form.resize(defaultSize);
@@ -221,20 +221,20 @@ TEST(MainWindowSize, CannotShrinkBelowItsDefaultSizeAndMaximises) {
     form.showMaximized();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form.isMaximized() && form.width() > defaultSize.width(); }, 2000));
-    EXPECT_GT(form.RichEdit1->width(), 433);
-    EXPECT_GT(form.ZVDataList->height(), 281);
-    EXPECT_EQ(form.ZVDataList->width(), 177);
+    EXPECT_GT(ui(form).RichEdit1->width(), 433);
+    EXPECT_GT(ui(form).ZVDataList->height(), 281);
+    EXPECT_EQ(ui(form).ZVDataList->width(), 177);
     // The details and the description reach as far right, and the list as far down, as at the default size.
-    EXPECT_EQ(form.GroupBox2->geometry().topLeft(), QPoint(320, 32));
-    EXPECT_EQ(form.GroupBox2->height(), 113);
-    EXPECT_EQ(form.centralWidget()->width() - form.GroupBox2->geometry().right(), 640 - 632);
-    EXPECT_EQ(form.centralWidget()->width() - form.RichEdit1->geometry().right(), 640 - 632);
-    EXPECT_EQ(form.centralWidget()->height() - form.ZVDataList->geometry().bottom(), 359 - 352);
+    EXPECT_EQ(ui(form).GroupBox2->geometry().topLeft(), QPoint(320, 32));
+    EXPECT_EQ(ui(form).GroupBox2->height(), 113);
+    EXPECT_EQ(form.centralWidget()->width() - ui(form).GroupBox2->geometry().right(), 640 - 632);
+    EXPECT_EQ(form.centralWidget()->width() - ui(form).RichEdit1->geometry().right(), 640 - 632);
+    EXPECT_EQ(form.centralWidget()->height() - ui(form).ZVDataList->geometry().bottom(), 359 - 352);
 }
 
 TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
     TForm1 form;
-    for (QToolButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3}) {
+    for (QToolButton* button : {ui(form).SpeedButton1, ui(form).SpeedButton2, ui(form).SpeedButton3}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->size(), QSize(25, 25));
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
@@ -242,8 +242,8 @@ TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
     }
     if (!QFile::exists(QStringLiteral(":/icons/open.png")))
         GTEST_SKIP() << "the tool pictures are not built in";
-    EXPECT_FALSE(form.SpeedButton1->icon().pixmap(20, 20, QIcon::Normal).isNull());
-    EXPECT_FALSE(form.SpeedButton1->icon().pixmap(20, 20, QIcon::Disabled).isNull());
+    EXPECT_FALSE(ui(form).SpeedButton1->icon().pixmap(20, 20, QIcon::Normal).isNull());
+    EXPECT_FALSE(ui(form).SpeedButton1->icon().pixmap(20, 20, QIcon::Disabled).isNull());
 }
 
 TEST(MainWindowLayout, TabOrderRunsFromTheListToTheFilter) {
@@ -251,7 +251,7 @@ TEST(MainWindowLayout, TabOrderRunsFromTheListToTheFilter) {
     TForm1 form;
     showWindow(form);
     QStringList order;
-    QWidget* widget = form.ZVDataList;
+    QWidget* widget = ui(form).ZVDataList;
     for (int step = 0; step < 7; ++step) {
         order << widget->objectName();
         do
@@ -279,15 +279,15 @@ QStringList actionNames(const QList<QAction*>& actions) {
 TEST(MainWindowMenu, HoldsEveryItemWithItsCaptionAndStartingState) {
     TForm1 form;
     EXPECT_EQ(actionNames(form.menuBar()->actions()), (QStringList{"", "", "", "Script1", "About1"}));
-    EXPECT_EQ(form.menuBar()->actions().at(0)->menu(), form.File1);
-    EXPECT_EQ(form.menuBar()->actions().at(1)->menu(), form.Search1);
-    EXPECT_EQ(form.File1->title(), QStringLiteral("&File"));
-    EXPECT_EQ(form.Search1->title(), QStringLiteral("&Search"));
-    EXPECT_EQ(actionNames(form.File1->actions()),
+    EXPECT_EQ(form.menuBar()->actions().at(0)->menu(), ui(form).File1);
+    EXPECT_EQ(form.menuBar()->actions().at(1)->menu(), ui(form).Search1);
+    EXPECT_EQ(ui(form).File1->title(), QStringLiteral("&File"));
+    EXPECT_EQ(ui(form).Search1->title(), QStringLiteral("&Search"));
+    EXPECT_EQ(actionNames(ui(form).File1->actions()),
               (QStringList{"Open1", "OpenRecentMenu1", "N1", "Save1", "SaveAs1", "N3", "Import1", "Export1",
                            "N4", "Exit1"}));
-    EXPECT_EQ(form.OpenRecent1->title(), QStringLiteral("Open &Recent"));
-    EXPECT_EQ(actionNames(form.Search1->actions()), (QStringList{"Findtitle1", "Findindescription1"}));
+    EXPECT_EQ(ui(form).OpenRecent1->title(), QStringLiteral("Open &Recent"));
+    EXPECT_EQ(actionNames(ui(form).Search1->actions()), (QStringList{"Findtitle1", "Findindescription1"}));
 
     const MenuItem items[] = {
         {"Open1", "&Open", true, Qt::CTRL | Qt::Key_O},
@@ -328,11 +328,11 @@ TEST(StartUp, WithoutTheDefaultFileWarnsOnceAndShowsNothing) {
     EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Zelvador Database Error"));
     EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(form.zvselect->count(), 0);
-    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
+    EXPECT_EQ(ui(form).zvselect->count(), 0);
+    EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), 0);
     EXPECT_TRUE(form.currentFileName().isEmpty());
-    EXPECT_FALSE(form.Save1->isEnabled());
-    EXPECT_FALSE(form.SaveAs1->isEnabled());
+    EXPECT_FALSE(ui(form).Save1->isEnabled());
+    EXPECT_FALSE(ui(form).SaveAs1->isEnabled());
     EXPECT_EQ(form.catalogue().GetCount(), 0);
 }
 
@@ -406,8 +406,8 @@ TEST(StartUp, OpensTheDefaultFileByItsAbsolutePath) {
         EXPECT_TRUE(boxes.boxes().empty());
         EXPECT_EQ(form.currentFileName(),
                   QDir::toNativeSeparators(QDir(where).absoluteFilePath("zelvador.zdb")));
-        EXPECT_EQ(form.zvselect->itemText(0), QStringLiteral("All"));
-        EXPECT_EQ(form.ZVDataList->model()->rowCount(), form.catalogue().GetCount());
+        EXPECT_EQ(ui(form).zvselect->itemText(0), QStringLiteral("All"));
+        EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), form.catalogue().GetCount());
         EXPECT_GT(form.catalogue().GetCount(), 0);
     }
 }
@@ -443,7 +443,7 @@ TEST(StartUp, PaintsTheWindowBeforeReadingTheDefaultFile) {
     ASSERT_TRUE(firstPaint.titlesThen.has_value());
     EXPECT_EQ(*firstPaint.titlesThen, 0);
     EXPECT_EQ(form.catalogue().GetCount(), 2);
-    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 2);
+    EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), 2);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor stayed";
 }
@@ -467,7 +467,7 @@ TEST(StartUp, TheBusyCursorNeverStaysNorCoversAMessageBox) {
     // The file that could not be read is not saved over unasked: the save dialog comes first.
     // A save where no file can be made (not even by root, in /proc/self) fails with its box.
     form.ImportFromMenu(writeMenu(folder, {{"ZV004G", {"Game"}}}));
-    withModalDialog([&] { form.Save1->trigger(); },
+    withModalDialog([&] { ui(form).Save1->trigger(); },
                     [](QWidget* dialog) { chooseFile(dialog, QStringLiteral("/proc/self/z.zdb")); });
     zv::setMessageBoxHandler(previous);
     EXPECT_TRUE(form.isModified());
@@ -509,7 +509,7 @@ TEST(OpenDatabase, AFileThatCannotBeReadLeavesAnEmptyCatalogueWithAll) {
         EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         EXPECT_EQ(selectorEntries(form), QStringList{"All"});
         EXPECT_TRUE(listedNames(form).isEmpty());
-        EXPECT_EQ(form.TxtCD->text(), QStringLiteral(" "));
+        EXPECT_EQ(ui(form).TxtCD->text(), QStringLiteral(" "));
         EXPECT_EQ(form.currentFileName(), failure.path);
         EXPECT_FALSE(form.isModified());
     }
@@ -553,13 +553,13 @@ TEST(OpenDatabase, LeavesTheFilterBoxesAsTheyWere) {
     auto opened = openWindow({{.cd = 1, .category = zv::kCategoryGame, .name = "Game"},
                               {.cd = 1, .category = zv::kCategoryApplication, .name = "Tool"}});
     TForm1& form = *opened->form;
-    click(form.CheckGame);
+    click(ui(form).CheckGame);
     form.SearchTitles(QStringLiteral("Tool"));
-    ASSERT_TRUE(form.CheckSearch->isChecked());
+    ASSERT_TRUE(ui(form).CheckSearch->isChecked());
     form.OpenDatabase(opened->path);
-    EXPECT_TRUE(form.CheckSearch->isChecked());
-    EXPECT_TRUE(form.CheckSearch->isEnabled());
-    EXPECT_FALSE(form.CheckGame->isEnabled());
+    EXPECT_TRUE(ui(form).CheckSearch->isChecked());
+    EXPECT_TRUE(ui(form).CheckSearch->isEnabled());
+    EXPECT_FALSE(ui(form).CheckGame->isEnabled());
     EXPECT_EQ(listedNames(form), QStringList{"Tool"});
 }
 

@@ -37,9 +37,9 @@ TEST(ScriptViewer, ShowsTheSelectedTitlesScriptUnderItsName) {
         SCOPED_TRACE(script.name);
         auto opened = openWindow({script.title});
         TForm1& form = *opened->form;
-        ASSERT_TRUE(form.Script1->isEnabled());
+        ASSERT_TRUE(ui(form).Script1->isEnabled());
         int result = -1;
-        const bool shown = withModalDialog([&] { form.Script1->trigger(); },
+        const bool shown = withModalDialog([&] { ui(form).Script1->trigger(); },
                                            [&](QWidget* modal) {
                                                auto* dialog = qobject_cast<TDlgScript*>(modal);
                                                ASSERT_NE(dialog, nullptr);
@@ -59,9 +59,9 @@ TEST(ScriptViewer, AHugeScriptIsShownCutAndAnEmptyOneNotOffered) {
     auto opened = openWindow({{.name = "Huge", .script = std::string(1 << 20, 's')},
                               {.name = "Zero first", .script = std::string("\0run", 4)}});
     TForm1& form = *opened->form;
-    ASSERT_TRUE(form.Script1->isEnabled());
+    ASSERT_TRUE(ui(form).Script1->isEnabled());
     QString shown;
-    EXPECT_TRUE(withModalDialog([&] { form.Script1->trigger(); },
+    EXPECT_TRUE(withModalDialog([&] { ui(form).Script1->trigger(); },
                                 [&](QWidget* modal) {
                                     auto* dialog = qobject_cast<TDlgScript*>(modal);
                                     ASSERT_NE(dialog, nullptr);
@@ -72,8 +72,8 @@ TEST(ScriptViewer, AHugeScriptIsShownCutAndAnEmptyOneNotOffered) {
               QString(64 * 1024, 's') +
                   QStringLiteral("\n[The rest of this script is not shown: it is too long for this view. "
                                  "File > Export writes it whole.]"));
-    form.ZVDataList->setCurrentIndex(form.ZVDataList->model()->index(1, 0));
-    EXPECT_FALSE(form.Script1->isEnabled());
+    ui(form).ZVDataList->setCurrentIndex(ui(form).ZVDataList->model()->index(1, 0));
+    EXPECT_FALSE(ui(form).Script1->isEnabled());
 }
 
 TEST(ScriptViewer, HasItsFixedLayoutAndNoTitleBarButtons) {
@@ -104,14 +104,14 @@ TEST(ScriptViewer, TabMovesTheFocusFromTheScriptToOk) {
 TEST(ScriptViewer, WhatIsTypedThereIsNotKept) {
     auto opened = openWindow({{.name = "Kept", .script = "original"}});
     TForm1& form = *opened->form;
-    withModalDialog([&] { form.Script1->trigger(); },
+    withModalDialog([&] { ui(form).Script1->trigger(); },
                     [](QWidget* modal) {
                         auto* dialog = qobject_cast<TDlgScript*>(modal);
                         ASSERT_NE(dialog, nullptr);
                         QTest::keyClicks(dialog->Memo1, "typed");
                     });
     QString second;
-    withModalDialog([&] { form.Script1->trigger(); },
+    withModalDialog([&] { ui(form).Script1->trigger(); },
                     [&](QWidget* modal) { second = qobject_cast<TDlgScript*>(modal)->Memo1->toPlainText(); });
     EXPECT_EQ(second, QStringLiteral("original"));
     ASSERT_TRUE(form.catalogue().GetItem(0).GetScript());

@@ -75,17 +75,17 @@ TEST(Search, NarrowsTheListToTheMatchingTitlesInListOrder) {
         SCOPED_TRACE(search.name);
         auto opened = openWindow(kTitles);
         TForm1& form = *opened->form;
-        QAction* command = search.description ? form.Findindescription1 : form.Findtitle1;
+        QAction* command = search.description ? ui(form).Findindescription1 : ui(form).Findtitle1;
         withModalDialogs([&] { command->trigger(); }, {find(search.text)});
         EXPECT_EQ(listedNames(form), search.listed);
-        EXPECT_EQ(form.ZVDataList->currentIndex().row(), 0);
-        EXPECT_EQ(form.TxtPubl->text(), search.firstPublisher);
-        EXPECT_TRUE(form.CheckSearch->isChecked());
-        EXPECT_TRUE(form.CheckSearch->isEnabled());
-        EXPECT_FALSE(form.CheckGame->isEnabled());
-        EXPECT_FALSE(form.CheckAppl->isEnabled());
-        EXPECT_FALSE(form.CheckVar->isEnabled());
-        EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+        EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 0);
+        EXPECT_EQ(ui(form).TxtPubl->text(), search.firstPublisher);
+        EXPECT_TRUE(ui(form).CheckSearch->isChecked());
+        EXPECT_TRUE(ui(form).CheckSearch->isEnabled());
+        EXPECT_FALSE(ui(form).CheckGame->isEnabled());
+        EXPECT_FALSE(ui(form).CheckAppl->isEnabled());
+        EXPECT_FALSE(ui(form).CheckVar->isEnabled());
+        EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral(" "));
     }
 }
 
@@ -109,7 +109,7 @@ TEST(Search, WithoutHitsSaysSoAndLeavesTheList) {
         TForm1& form = *opened->form;
         const QStringList before = listedNames(form);
         MessageBoxRecorder boxes(QMessageBox::Cancel);
-        QAction* command = search.description ? form.Findindescription1 : form.Findtitle1;
+        QAction* command = search.description ? ui(form).Findindescription1 : ui(form).Findtitle1;
         withModalDialogs([&] { command->trigger(); }, {find(search.text)});
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, search.message);
@@ -117,8 +117,8 @@ TEST(Search, WithoutHitsSaysSoAndLeavesTheList) {
         EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::NoIcon);
         EXPECT_EQ(boxes.boxes()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(listedNames(form), before);
-        EXPECT_FALSE(form.CheckSearch->isChecked());
-        EXPECT_TRUE(form.CheckGame->isEnabled());
+        EXPECT_FALSE(ui(form).CheckSearch->isChecked());
+        EXPECT_TRUE(ui(form).CheckGame->isEnabled());
     }
 }
 
@@ -129,44 +129,46 @@ TEST(Search, ALetterTheCodePageLacksNeverMatchesAQuestionMark) {
         auto opened = openWindow({{.name = "Who? Quiz", .description = "Who? Why?"}});
         TForm1& form = *opened->form;
         MessageBoxRecorder boxes;
-        QAction* command = description ? form.Findindescription1 : form.Findtitle1;
+        QAction* command = description ? ui(form).Findindescription1 : ui(form).Findtitle1;
         withModalDialogs([&] { command->trigger(); }, {find(QStringLiteral("Who\u0151"))});
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, description ? QStringLiteral("Searchstring not found.")
                                                      : QStringLiteral("Search string not found."));
-        EXPECT_FALSE(form.CheckSearch->isChecked());
+        EXPECT_FALSE(ui(form).CheckSearch->isChecked());
     }
     // A decomposed accent is the code page's letter.
     auto opened = openWindow(kTitles);
-    withModalDialogs([&] { opened->form->Findtitle1->trigger(); }, {find(QStringLiteral("e\u0301toile"))});
+    withModalDialogs([&] { ui(*opened->form).Findtitle1->trigger(); },
+                     {find(QStringLiteral("e\u0301toile"))});
     EXPECT_EQ(listedNames(*opened->form), QStringList{"\u00c9toile Fighter"});
 }
 
 TEST(Search, ASecondSearchLooksOnlyAtTheNarrowedRows) {
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("pro"))});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("pro"))});
     EXPECT_EQ(listedNames(form), QStringList{"Paint Pro"});
 
     MessageBoxRecorder boxes;
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("space"))});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("space"))});
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(listedNames(form), QStringList{"Paint Pro"});
-    EXPECT_TRUE(form.CheckSearch->isChecked());
+    EXPECT_TRUE(ui(form).CheckSearch->isChecked());
 }
 
 TEST(Search, TheDialogOffersTheLastConfirmedTextToBothCommands) {
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
     QString offered;
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("race"), "OK", &offered)});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("race"), "OK", &offered)});
     EXPECT_TRUE(offered.isEmpty());
-    withModalDialogs([&] { form.Findindescription1->trigger(); },
+    withModalDialogs([&] { ui(form).Findindescription1->trigger(); },
                      {find(QStringLiteral("ignored"), "Cancel", &offered)});
     EXPECT_EQ(offered, QStringLiteral("race"));
     TOKBottomDlg* first = form.findChild<TOKBottomDlg*>();
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("x"), "Cancel", &offered)});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); },
+                     {find(QStringLiteral("x"), "Cancel", &offered)});
     EXPECT_EQ(offered, QStringLiteral("race"));
     EXPECT_EQ(form.findChildren<TOKBottomDlg*>().size(), 1);
     EXPECT_EQ(form.findChild<TOKBottomDlg*>(), first);
@@ -175,14 +177,14 @@ TEST(Search, TheDialogOffersTheLastConfirmedTextToBothCommands) {
 TEST(Search, CancelLeavesTheStatusForTitlesAndBlanksItForDescriptions) {
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
-    form.StatusPanel->setText(QStringLiteral("Ready."));
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("a"), "Cancel")});
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral("Ready."));
-    withModalDialogs([&] { form.Findindescription1->trigger(); },
+    ui(form).StatusPanel->setText(QStringLiteral("Ready."));
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("a"), "Cancel")});
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral("Ready."));
+    withModalDialogs([&] { ui(form).Findindescription1->trigger(); },
                      {[](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }});
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral(" "));
     EXPECT_EQ(listedNames(form).size(), 4);
-    EXPECT_FALSE(form.CheckSearch->isChecked());
+    EXPECT_FALSE(ui(form).CheckSearch->isChecked());
 }
 
 TEST(Search, TheSearchingTextIsOnScreenWhileTheSearchRuns) {
@@ -194,12 +196,12 @@ TEST(Search, TheSearchingTextIsOnScreenWhileTheSearchRuns) {
     QString shownWithTheBox;
     // The not-found box comes while the search runs: the status says what is searched for.
     zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
-        shownWithTheBox = form.StatusPanel->text();
+        shownWithTheBox = ui(form).StatusPanel->text();
         return QMessageBox::Ok;
     });
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("nowhere"))});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("nowhere"))});
     EXPECT_EQ(shownWithTheBox, QStringLiteral("Searching for \"nowhere\"..."));
-    EXPECT_EQ(form.StatusPanel->text(), QStringLiteral(" "));
+    EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral(" "));
 }
 
 TEST(Search, UntickingSearchResultOrChoosingACdBringsBackTheList) {
@@ -209,31 +211,31 @@ TEST(Search, UntickingSearchResultOrChoosingACdBringsBackTheList) {
         auto opened = openWindow(kTitles);
         TForm1& form = *opened->form;
         showWindow(form);
-        withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
+        withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("paint"))});
         ASSERT_EQ(listedNames(form).size(), 2);
         if (byCd)
             chooseCd(form, QStringLiteral("Zelvador 01"));
         else
-            click(form.CheckSearch);
+            click(ui(form).CheckSearch);
         EXPECT_EQ(listedNames(form),
                   byCd ? QStringList({"Paint Shop", "Space Race"})
                        : QStringList({"Paint Shop", "Space Race", "\u00c9toile Fighter", "Paint Pro"}));
-        EXPECT_FALSE(form.CheckSearch->isChecked());
-        EXPECT_FALSE(form.CheckSearch->isEnabled());
-        EXPECT_TRUE(form.CheckGame->isEnabled());
-        EXPECT_TRUE(form.CheckAppl->isEnabled());
-        EXPECT_TRUE(form.CheckVar->isEnabled());
+        EXPECT_FALSE(ui(form).CheckSearch->isChecked());
+        EXPECT_FALSE(ui(form).CheckSearch->isEnabled());
+        EXPECT_TRUE(ui(form).CheckGame->isEnabled());
+        EXPECT_TRUE(ui(form).CheckAppl->isEnabled());
+        EXPECT_TRUE(ui(form).CheckVar->isEnabled());
     }
 }
 
 TEST(Search, OpeningACatalogueDuringASearchResultKeepsTheBoxes) {
     auto opened = openWindow(kTitles);
     TForm1& form = *opened->form;
-    withModalDialogs([&] { form.Findtitle1->trigger(); }, {find(QStringLiteral("race"))});
+    withModalDialogs([&] { ui(form).Findtitle1->trigger(); }, {find(QStringLiteral("race"))});
     form.OpenDatabase(opened->path);
     EXPECT_EQ(listedNames(form).size(), 4);
-    EXPECT_TRUE(form.CheckSearch->isChecked());
-    EXPECT_FALSE(form.CheckGame->isEnabled());
+    EXPECT_TRUE(ui(form).CheckSearch->isChecked());
+    EXPECT_FALSE(ui(form).CheckGame->isEnabled());
 }
 
 // Descriptions in RTF are searched by the text the description view shows; the window and
@@ -279,11 +281,11 @@ TEST(Search, RtfDescriptionsAreSearchedByTheirShownTextInTheWindowAndInZvtool) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text.toStdString());
         MessageBoxRecorder boxes;
-        withModalDialogs([&] { form.Findindescription1->trigger(); }, {find(row.text)});
+        withModalDialogs([&] { ui(form).Findindescription1->trigger(); }, {find(row.text)});
         const QStringList shown = boxes.boxes().empty() ? listedNames(form) : QStringList();
         EXPECT_EQ(shown, row.hits);
-        if (form.CheckSearch->isChecked())
-            click(form.CheckSearch);
+        if (ui(form).CheckSearch->isChecked())
+            click(ui(form).CheckSearch);
 
         QProcess zvtool;
         zvtool.start(QStringLiteral(ZV_BIN_DIR "/zvtool"),
@@ -296,7 +298,7 @@ TEST(Search, RtfDescriptionsAreSearchedByTheirShownTextInTheWindowAndInZvtool) {
     }
     // The view shows the words that were found.
     EXPECT_EQ(listedNames(form).first(), QStringLiteral("Bistro"));
-    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("A little caf\u00e9 with bold coffee"));
+    EXPECT_EQ(ui(form).RichEdit1->toPlainText(), QStringLiteral("A little caf\u00e9 with bold coffee"));
 }
 
 } // namespace

@@ -40,8 +40,8 @@ QAction* actionOf(const TForm1& form, const char* name) {
 std::unique_ptr<OpenedWindow> activeWindow() {
     auto opened = openWindow({{.cd = 3, .name = "Setup", .description = "Installs", .script = "copy a b"}});
     TForm1& form = *opened->form;
-    form.Save1->setEnabled(true);
-    form.SaveAs1->setEnabled(true);
+    ui(form).Save1->setEnabled(true);
+    ui(form).SaveAs1->setEnabled(true);
     // The start-up look-up for the default file says it is missing: not what is tested here.
     const MessageBoxRecorder notFound;
     showWindow(form);
@@ -93,9 +93,9 @@ TEST(Shortcuts, DoNothingWhileTheirItemIsDisabled) {
     showWindow(form);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_FALSE(form.Save1->isEnabled());
-    ASSERT_FALSE(form.SaveAs1->isEnabled());
-    ASSERT_FALSE(form.Script1->isEnabled());
+    ASSERT_FALSE(ui(form).Save1->isEnabled());
+    ASSERT_FALSE(ui(form).SaveAs1->isEnabled());
+    ASSERT_FALSE(ui(form).Script1->isEnabled());
     QFile::remove(opened->path);
     for (const char* name : {"Save1", "SaveAs1", "Script1"}) {
         SCOPED_TRACE(name);
@@ -103,7 +103,7 @@ TEST(Shortcuts, DoNothingWhileTheirItemIsDisabled) {
             *std::find_if(std::begin(kShortcuts), std::end(kShortcuts),
                           [&](const Shortcut& s) { return std::string_view(s.action) == name; });
         QSignalSpy triggered(actionOf(form, name), &QAction::triggered);
-        EXPECT_EQ(withModalDialogs([&] { QTest::keySequence(form.ZVDataList, shortcut.keys); }, {}), 0);
+        EXPECT_EQ(withModalDialogs([&] { QTest::keySequence(ui(form).ZVDataList, shortcut.keys); }, {}), 0);
         EXPECT_EQ(triggered.count(), 0);
     }
     EXPECT_FALSE(QFile::exists(opened->path));

@@ -33,7 +33,7 @@ QString catalogueFile(const QTemporaryDir& folder, const QString& fileName, cons
 
 QStringList recentEntries(const TForm1& form) {
     QStringList entries;
-    for (const QAction* action : form.OpenRecent1->actions())
+    for (const QAction* action : ui(form).OpenRecent1->actions())
         if (action->objectName().startsWith(QStringLiteral("RecentFile")))
             entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
     return entries;
@@ -97,7 +97,7 @@ TEST(StartFile, ANamedFileThatCannotBeReadIsToldAsOpenTellsIt) {
         EXPECT_EQ(
             form.currentFileName(),
             QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(QString::fromLatin1(named.file))));
-        EXPECT_TRUE(form.zvselect->count() == 1 && form.ZVDataList->model()->rowCount() == 0);
+        EXPECT_TRUE(ui(form).zvselect->count() == 1 && ui(form).ZVDataList->model()->rowCount() == 0);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(StartFile, ADefaultFileThatIsAFifoIsNamedAsNoRegularFile) {
     EXPECT_EQ(boxes.boxes()[0].text,
               QDir::toNativeSeparators(fifo) + QStringLiteral(" is not a regular file"));
     EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
-    EXPECT_EQ(form.ZVDataList->model()->rowCount(), 0);
+    EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), 0);
 }
 
 TEST(StartFile, WithoutAnyTheLastCatalogueOpenedOrSavedIsOpened) {
@@ -162,7 +162,7 @@ TEST(RecentFiles, TheLastEightLatestFirstMissingOnesGreyedWithClear) {
     QTemporaryDir folder;
     const MessageBoxRecorder boxes;
     TForm1 form;
-    EXPECT_FALSE(form.OpenRecent1->menuAction()->isEnabled()) << "nothing to offer yet";
+    EXPECT_FALSE(ui(form).OpenRecent1->menuAction()->isEnabled()) << "nothing to offer yet";
     QStringList paths;
     for (int i = 1; i <= 9; ++i)
         paths << catalogueFile(folder, QStringLiteral("c%1.zdb").arg(i), "x");
@@ -171,8 +171,8 @@ TEST(RecentFiles, TheLastEightLatestFirstMissingOnesGreyedWithClear) {
     // Opened again, a catalogue moves to the top rather than coming twice.
     form.OpenDatabase(paths[4]);
     ASSERT_TRUE(QFile::remove(paths[7]));
-    emit form.OpenRecent1->aboutToShow();
-    EXPECT_TRUE(form.OpenRecent1->menuAction()->isEnabled());
+    emit ui(form).OpenRecent1->aboutToShow();
+    EXPECT_TRUE(ui(form).OpenRecent1->menuAction()->isEnabled());
     EXPECT_EQ(recentEntries(form), (QStringList{entryText(1, paths[4]), entryText(2, paths[8]),
                                                 entryText(3, paths[7]) + " (greyed)", entryText(4, paths[6]),
                                                 entryText(5, paths[5]), entryText(6, paths[3]),
@@ -184,9 +184,9 @@ TEST(RecentFiles, TheLastEightLatestFirstMissingOnesGreyedWithClear) {
 
     form.findChild<QAction*>(QStringLiteral("ClearRecent1"))->trigger();
     EXPECT_TRUE(recentEntries(form).isEmpty());
-    EXPECT_FALSE(form.OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(ui(form).OpenRecent1->menuAction()->isEnabled());
     TForm1 next;
-    EXPECT_FALSE(next.OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(ui(next).OpenRecent1->menuAction()->isEnabled());
 }
 
 TEST(RecentFiles, OpeningOneAsksAboutUnsavedChangesAsOpenDoes) {

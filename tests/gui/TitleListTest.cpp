@@ -15,7 +15,7 @@ using namespace zvtest;
 TEST(TitleListModel, KeepsTheContractInTheWindowThroughOpenImportAndSearch) {
     auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
     TForm1& form = *opened->form;
-    QAbstractItemModelTester tester(form.ZVDataList->model(),
+    QAbstractItemModelTester tester(ui(form).ZVDataList->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV003A", {"new3"}}});
     withModalDialogs([&] { form.ImportFromMenu(menu); },
@@ -31,7 +31,7 @@ TEST(TitleListModel, KeepsTheContractInTheWindowThroughOpenImportAndSearch) {
 TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
     auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
     TForm1& form = *opened->form;
-    QTest::keyClick(form.ZVDataList, Qt::Key_Down);
+    QTest::keyClick(ui(form).ZVDataList, Qt::Key_Down);
     const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}});
     const QString empty = opened->folder.filePath(QStringLiteral("empty.exe"));
     QFile(empty).open(QIODevice::WriteOnly);
@@ -43,7 +43,7 @@ TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
         if (!duringBox.isEmpty())
             return QMessageBox::Ok;
         duringBox = listedNames(form);
-        detailsDuringBox = form.TxtCD->text();
+        detailsDuringBox = ui(form).TxtCD->text();
         return QMessageBox::Ok;
     });
     withModalDialogs(

@@ -24,7 +24,7 @@ const QSize kDefaultClientSize(640, 359);
 
 // A left-button drag of the splitter by dx, as the user makes it.
 void dragSplitter(TForm1& form, int dx) {
-    QWidget* handle = form.ListSplitter;
+    QWidget* handle = ui(form).ListSplitter;
     const QPointF from(QPoint(handle->width() / 2, handle->height() / 2));
     const QPointF to = from + QPointF(dx, 0);
     QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
@@ -51,7 +51,7 @@ TEST(WindowState, TheFirstStartKeepsTheDefaultGeometryAndALaterOneWhatTheUserLef
         TForm1 form;
         showWindow(form);
         EXPECT_EQ(form.centralWidget()->size(), kDefaultClientSize);
-        EXPECT_EQ(form.ZVDataList->geometry(), QRect(8, 72, 177, 281));
+        EXPECT_EQ(ui(form).ZVDataList->geometry(), QRect(8, 72, 177, 281));
         defaultGeometry = form.geometry();
         resizeClient(form, {900, 500});
         form.move(form.pos() + QPoint(30, 20));
@@ -86,79 +86,79 @@ TEST(WindowState, TheSplitterGivesTheListRoomAndIsRemembered) {
         showWindow(form);
         // At the default size there is no room to give: the list may only become narrower.
         dragSplitter(form, 50);
-        EXPECT_EQ(form.ZVDataList->width(), 177);
+        EXPECT_EQ(ui(form).ZVDataList->width(), 177);
         dragSplitter(form, -40);
-        EXPECT_EQ(form.ZVDataList->width(), 137);
-        EXPECT_EQ(form.GroupBox1->x(), 160);
-        EXPECT_EQ(form.CheckGame->x(), 168);
-        EXPECT_EQ(form.RichEdit1->geometry(), QRect(160, 152, 473, 201));
+        EXPECT_EQ(ui(form).ZVDataList->width(), 137);
+        EXPECT_EQ(ui(form).GroupBox1->x(), 160);
+        EXPECT_EQ(ui(form).CheckGame->x(), 168);
+        EXPECT_EQ(ui(form).RichEdit1->geometry(), QRect(160, 152, 473, 201));
         dragSplitter(form, -500);
-        EXPECT_EQ(form.ZVDataList->width(), 100) << "a list is never narrower than this";
+        EXPECT_EQ(ui(form).ZVDataList->width(), 100) << "a list is never narrower than this";
 
         resizeClient(form, {1040, 600});
         dragSplitter(form, 300);
-        EXPECT_EQ(form.ZVDataList->width(), 400);
-        EXPECT_EQ(form.zvselect->width(), 400);
-        EXPECT_EQ(form.ListSplitter->geometry(), QRect(QPoint(408, 32), QPoint(422, 600 - 7)));
-        EXPECT_EQ(form.GroupBox1->geometry(), QRect(423, 32, 113, 113));
-        EXPECT_EQ(form.CheckVar->x(), 431);
+        EXPECT_EQ(ui(form).ZVDataList->width(), 400);
+        EXPECT_EQ(ui(form).zvselect->width(), 400);
+        EXPECT_EQ(ui(form).ListSplitter->geometry(), QRect(QPoint(408, 32), QPoint(422, 600 - 7)));
+        EXPECT_EQ(ui(form).GroupBox1->geometry(), QRect(423, 32, 113, 113));
+        EXPECT_EQ(ui(form).CheckVar->x(), 431);
         // The right-hand side keeps its own width: details and description reach the window's edge.
-        EXPECT_EQ(form.GroupBox2->geometry(), QRect(QPoint(543, 32), QPoint(1040 - 8, 144)));
-        EXPECT_EQ(form.RichEdit1->geometry(), QRect(QPoint(423, 152), QPoint(1040 - 8, 600 - 7)));
+        EXPECT_EQ(ui(form).GroupBox2->geometry(), QRect(QPoint(543, 32), QPoint(1040 - 8, 144)));
+        EXPECT_EQ(ui(form).RichEdit1->geometry(), QRect(QPoint(423, 152), QPoint(1040 - 8, 600 - 7)));
         dragSplitter(form, 5000);
-        EXPECT_EQ(form.ZVDataList->width(), 177 + 400) << "the right-hand side keeps its default width";
+        EXPECT_EQ(ui(form).ZVDataList->width(), 177 + 400) << "the right-hand side keeps its default width";
         dragSplitter(form, -177);
-        EXPECT_EQ(form.ZVDataList->width(), 400);
+        EXPECT_EQ(ui(form).ZVDataList->width(), 400);
         form.close();
     }
     TForm1 form;
     showWindow(form);
     EXPECT_EQ(form.centralWidget()->width(), 1040);
-    EXPECT_EQ(form.ZVDataList->width(), 400);
+    EXPECT_EQ(ui(form).ZVDataList->width(), 400);
     // Narrowed, the window shows less of the list; widened again, all of it.
     resizeClient(form, {740, 400});
-    EXPECT_EQ(form.ZVDataList->width(), 277);
+    EXPECT_EQ(ui(form).ZVDataList->width(), 277);
     resizeClient(form, {1040, 600});
-    EXPECT_EQ(form.ZVDataList->width(), 400);
+    EXPECT_EQ(ui(form).ZVDataList->width(), 400);
     // A double-click puts the splitter back.
-    QTest::mouseDClick(form.ListSplitter, Qt::LeftButton);
-    EXPECT_EQ(form.ZVDataList->width(), 177);
-    EXPECT_EQ(form.GroupBox1->x(), 200);
+    QTest::mouseDClick(ui(form).ListSplitter, Qt::LeftButton);
+    EXPECT_EQ(ui(form).ZVDataList->width(), 177);
+    EXPECT_EQ(ui(form).GroupBox1->x(), 200);
 }
 
 TEST(WindowState, TheStatusBarCountsTheListedTitlesOfAllHeld) {
     auto opened = openWindow({{.cd = 1, .category = zv::kCategoryGame, .name = "Alpha"},
                               {.cd = 1, .category = zv::kCategoryVarious, .name = "Beta"},
                               {.cd = 2, .category = zv::kCategoryApplication, .name = "Gamma"}});
-    EXPECT_EQ(TForm1().StatusCount->text(), QStringLiteral("0 of 0 titles"));
+    EXPECT_EQ(ui(TForm1()).StatusCount->text(), QStringLiteral("0 of 0 titles"));
     TForm1& form = *opened->form;
     const MessageBoxRecorder boxes;
     showWindow(form);
-    EXPECT_EQ(form.StatusCount->text(), QStringLiteral("2 of 3 titles"));
-    EXPECT_EQ(form.StatusCount->parentWidget(), form.StatusBar1);
-    EXPECT_TRUE(form.StatusCount->isVisible());
-    click(form.CheckVar);
-    EXPECT_EQ(form.StatusCount->text(), QStringLiteral("3 of 3 titles"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("2 of 3 titles"));
+    EXPECT_EQ(ui(form).StatusCount->parentWidget(), ui(form).StatusBar1);
+    EXPECT_TRUE(ui(form).StatusCount->isVisible());
+    click(ui(form).CheckVar);
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("3 of 3 titles"));
     chooseCd(form, QStringLiteral("Zelvador 02"));
-    EXPECT_EQ(form.StatusCount->text(), QStringLiteral("1 of 3 titles"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("1 of 3 titles"));
     // Messages go on in the panel beside it.
-    EXPECT_NE(form.StatusPanel, form.StatusCount);
+    EXPECT_NE(ui(form).StatusPanel, ui(form).StatusCount);
 
     form.ReplaceCatalogue(makeCatalogue({{.name = "Only"}}));
-    EXPECT_EQ(form.StatusCount->text(), QStringLiteral("1 of 1 title"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("1 of 1 title"));
     form.ReplaceCatalogue(makeCatalogue({}));
-    EXPECT_EQ(form.StatusCount->text(), QStringLiteral("0 of 0 titles"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("0 of 0 titles"));
 }
 
 TEST(WindowState, ToolButtonsNameTheirCommandAndKeysAndTheListsHaveNames) {
     TForm1 form;
-    EXPECT_EQ(form.SpeedButton1->toolTip(), QStringLiteral("Open (Ctrl+O)"));
-    EXPECT_EQ(form.SpeedButton2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
-    EXPECT_EQ(form.SpeedButton3->toolTip(), QStringLiteral("Exit (Ctrl+Q)"));
-    EXPECT_EQ(form.zvselect->accessibleName(), QStringLiteral("CD"));
-    EXPECT_EQ(form.ZVDataList->accessibleName(), QStringLiteral("Titles"));
-    EXPECT_EQ(form.RichEdit1->accessibleName(), QStringLiteral("Description"));
-    EXPECT_FALSE(form.ListSplitter->accessibleName().isEmpty());
+    EXPECT_EQ(ui(form).SpeedButton1->toolTip(), QStringLiteral("Open (Ctrl+O)"));
+    EXPECT_EQ(ui(form).SpeedButton2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+    EXPECT_EQ(ui(form).SpeedButton3->toolTip(), QStringLiteral("Exit (Ctrl+Q)"));
+    EXPECT_EQ(ui(form).zvselect->accessibleName(), QStringLiteral("CD"));
+    EXPECT_EQ(ui(form).ZVDataList->accessibleName(), QStringLiteral("Titles"));
+    EXPECT_EQ(ui(form).RichEdit1->accessibleName(), QStringLiteral("Description"));
+    EXPECT_FALSE(ui(form).ListSplitter->accessibleName().isEmpty());
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -13,15 +15,66 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace zvtest {
+
+QObject* findControl(const QObject& form, const QString& name, const QMetaObject& type) {
+    for (QObject* found : form.findChildren<QObject*>(name)) {
+        if (!type.cast(found))
+            continue;
+        bool inDialog = false;
+        for (const QObject* up = found->parent(); up && up != &form; up = up->parent())
+            inDialog = inDialog || qobject_cast<const QDialog*>(up);
+        if (!inDialog)
+            return found;
+    }
+    ADD_FAILURE() << "the window has no " << type.className() << " named " << name.toStdString();
+    return nullptr;
+}
+
+Controls::Controls(const TForm1& form)
+    : Panel1(control<QFrame>(form, "Panel1")), SpeedButton1(control<QToolButton>(form, "SpeedButton1")),
+      SpeedButton2(control<QToolButton>(form, "SpeedButton2")),
+      SpeedButton3(control<QToolButton>(form, "SpeedButton3")),
+      zvselect(control<QComboBox>(form, "zvselect")), ZVDataList(control<QListView>(form, "ZVDataList")),
+      GroupBox1(control<QGroupBox>(form, "GroupBox1")), CheckGame(control<QCheckBox>(form, "CheckGame")),
+      CheckAppl(control<QCheckBox>(form, "CheckAppl")), CheckVar(control<QCheckBox>(form, "CheckVar")),
+      CheckSearch(control<QCheckBox>(form, "CheckSearch")), GroupBox2(control<QGroupBox>(form, "GroupBox2")),
+      Label1(control<QLabel>(form, "Label1")), Label3(control<QLabel>(form, "Label3")),
+      Label4(control<QLabel>(form, "Label4")), Label5(control<QLabel>(form, "Label5")),
+      Label6(control<QLabel>(form, "Label6")), Label7(control<QLabel>(form, "Label7")),
+      TxtCD(control<QLabel>(form, "TxtCD")), TxtType(control<QLabel>(form, "TxtType")),
+      TxtSize(control<QLabel>(form, "TxtSize")), TxtPubl(control<QLabel>(form, "TxtPubl")),
+      TxtSubject(control<QLabel>(form, "TxtSubject")), TxtDisc(control<QLabel>(form, "TxtDisc")),
+      RichEdit1(control<QTextEdit>(form, "RichEdit1")), StatusBar1(control<QStatusBar>(form, "StatusBar1")),
+      StatusPanel(control<QLabel>(form, "StatusPanel")), StatusCount(control<QLabel>(form, "StatusCount")),
+      ListSplitter(control<QWidget>(form, "ListSplitter")),
+      OpenDialog1(control<zv::FileDialog>(form, "OpenDialog1")),
+      SaveDialog1(control<zv::FileDialog>(form, "SaveDialog1")),
+      OpenDialog2(control<zv::FileDialog>(form, "OpenDialog2")), File1(control<QMenu>(form, "File1")),
+      Open1(control<QAction>(form, "Open1")), OpenRecent1(control<QMenu>(form, "OpenRecent1")),
+      N1(control<QAction>(form, "N1")), Save1(control<QAction>(form, "Save1")),
+      SaveAs1(control<QAction>(form, "SaveAs1")), N3(control<QAction>(form, "N3")),
+      Import1(control<QAction>(form, "Import1")), Export1(control<QAction>(form, "Export1")),
+      N4(control<QAction>(form, "N4")), Exit1(control<QAction>(form, "Exit1")),
+      Search1(control<QMenu>(form, "Search1")), Findtitle1(control<QAction>(form, "Findtitle1")),
+      Findindescription1(control<QAction>(form, "Findindescription1")), View1(control<QMenu>(form, "View1")),
+      CdOverview1(control<QAction>(form, "CdOverview1")), Script1(control<QAction>(form, "Script1")),
+      About1(control<QAction>(form, "About1")) {}
 
 MessageBoxRecorder::MessageBoxRecorder(QMessageBox::StandardButton answer) {
     previous = zv::setMessageBoxHandler([this, answer](const zv::MessageBoxRequest& request) {
@@ -57,7 +110,7 @@ void showWindow(TForm1& form) {
 
 QStringList listedNames(const TForm1& form) {
     QStringList names;
-    const QAbstractItemModel* model = form.ZVDataList->model();
+    const QAbstractItemModel* model = ui(form).ZVDataList->model();
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
     return names;
@@ -65,20 +118,20 @@ QStringList listedNames(const TForm1& form) {
 
 QStringList selectorEntries(const TForm1& form) {
     QStringList entries;
-    for (int i = 0; i < form.zvselect->count(); ++i)
-        entries << form.zvselect->itemText(i);
+    for (int i = 0; i < ui(form).zvselect->count(); ++i)
+        entries << ui(form).zvselect->itemText(i);
     return entries;
 }
 
 void chooseCd(TForm1& form, const QString& entry) {
-    const int wanted = form.zvselect->findText(entry, Qt::MatchExactly);
+    const int wanted = ui(form).zvselect->findText(entry, Qt::MatchExactly);
     if (wanted < 0)
         throw std::runtime_error("no selector entry " + entry.toStdString());
     // The user's way: open the list, walk to the entry with the arrow keys, press Enter.
-    form.zvselect->setFocus();
-    form.zvselect->showPopup();
-    QWidget* popup = form.zvselect->view();
-    const int steps = wanted - form.zvselect->currentIndex();
+    ui(form).zvselect->setFocus();
+    ui(form).zvselect->showPopup();
+    QWidget* popup = ui(form).zvselect->view();
+    const int steps = wanted - ui(form).zvselect->currentIndex();
     for (int i = 0; i < std::abs(steps); ++i)
         QTest::keyClick(popup, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(popup, Qt::Key_Return);

@@ -19,6 +19,71 @@
 
 namespace zvtest {
 
+// The control of the window by this object name, outside the dialogs it holds (which have
+// controls of the same names); a failure when there is none.
+QObject* findControl(const QObject& form, const QString& name, const QMetaObject& type);
+template <typename T> T* control(const QObject& form, const char* name) {
+    return static_cast<T*>(findControl(form, QString::fromLatin1(name), T::staticMetaObject));
+}
+
+// The window's controls, found by the names the user and the tests know them by.
+struct Controls {
+    explicit Controls(const TForm1& form);
+    QFrame* Panel1;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QComboBox* zvselect;
+    QListView* ZVDataList;
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckGame;
+    QCheckBox* CheckAppl;
+    QCheckBox* CheckVar;
+    QCheckBox* CheckSearch;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* TxtCD;
+    QLabel* TxtType;
+    QLabel* TxtSize;
+    QLabel* TxtPubl;
+    QLabel* TxtSubject;
+    QLabel* TxtDisc;
+    QTextEdit* RichEdit1;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel;
+    QLabel* StatusCount;
+    QWidget* ListSplitter;
+    zv::FileDialog* OpenDialog1;
+    zv::FileDialog* SaveDialog1;
+    zv::FileDialog* OpenDialog2;
+    QMenu* File1;
+    QAction* Open1;
+    QMenu* OpenRecent1;
+    QAction* N1;
+    QAction* Save1;
+    QAction* SaveAs1;
+    QAction* N3;
+    QAction* Import1;
+    QAction* Export1;
+    QAction* N4;
+    QAction* Exit1;
+    QMenu* Search1;
+    QAction* Findtitle1;
+    QAction* Findindescription1;
+    QMenu* View1;
+    QAction* CdOverview1;
+    QAction* Script1;
+    QAction* About1;
+};
+inline Controls ui(const TForm1& form) {
+    return Controls(form);
+}
+
 // Records every message box instead of showing it, and answers with a chosen button.
 class MessageBoxRecorder {
 public:
