@@ -542,6 +542,7 @@ TEST_F(ZvtoolCatalogue, ACatalogueThatIsNoRegularFileIsRefusedAtOnce) {
         for (const QStringList& args :
              {QStringList{"info", source}, QStringList{"list", source},
               QStringList{"search", source, "--name", "a"}, QStringList{"export", source, output},
+              QStringList{"cds", source}, QStringList{"duplicates", source},
               QStringList{"import", path, source}}) {
             SCOPED_TRACE(args.join(' ').toStdString());
             const ToolRun run = zvtool(args);
