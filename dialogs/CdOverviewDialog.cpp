@@ -45,14 +45,13 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     cds->setAccessibleName(QStringLiteral("CDs held"));
     cds->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // CD numbers are short; the counts' headers need the room.
-    cds->horizontalHeader()->setSectionResizeMode(zv::HeldCdsModel::Cd, QHeaderView::Fixed);
-    cds->setColumnWidth(zv::HeldCdsModel::Cd,
-                        fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 4 * kRowPadding);
+    cds->horizontalHeader()->setSectionResizeMode(zv::HeldCdsModel::Cd, QHeaderView::ResizeToContents);
     QTableView* titles = makeTable("DuplicateTable", duplicateModel);
     titles->setAccessibleName(QStringLiteral("Titles on several CDs"));
     const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Application")) + 4 * kRowPadding;
     titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Title, QHeaderView::Stretch);
-    titles->setColumnWidth(zv::DuplicateTitlesModel::Cd, narrow / 2);
+    titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Cd,
+                                                     QHeaderView::ResizeToContents);
     titles->setColumnWidth(zv::DuplicateTitlesModel::Type, narrow);
 
     missingText = new QPlainTextEdit(this);
@@ -70,6 +69,8 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    // Enter chooses the row in a table; it must not also press Close.
+    buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heldLabel);

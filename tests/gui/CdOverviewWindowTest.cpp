@@ -113,8 +113,15 @@ TEST(CdOverview, ItsKeyOpensOneModelessOverviewOfTheCatalogue) {
     // Asked again, the same overview comes to the front.
     action->trigger();
     EXPECT_EQ(form.findChildren<QDialog*>(QStringLiteral("CdOverviewDlg")).size(), 1);
+    // Close and Esc each end it; the next one is made anew.
     QDialogButtonBox* buttons = named<QDialogButtonBox>(*dialog, "Buttons");
     QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.findChild<QDialog*>(QStringLiteral("CdOverviewDlg")), nullptr);
+    action->trigger();
+    dialog = named<QDialog>(form, "CdOverviewDlg");
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(named<QTableView>(*dialog, "CdTable"), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form.findChild<QDialog*>(QStringLiteral("CdOverviewDlg")), nullptr);
 }
@@ -131,6 +138,13 @@ TEST(CdOverview, ADoubleClickShowsTheCdOrTheTitleInTheWindowAndItFollowsTheCatal
     doubleClickRow(*named<QTableView>(*dialog, "CdTable"), 1);
     EXPECT_EQ(zvselect->currentText(), QStringLiteral("Zelvador 09"));
     EXPECT_EQ(listed(form), QStringList{"Paint"});
+    // Enter chooses the current row as well, and leaves the overview open.
+    auto* cds = named<QTableView>(*dialog, "CdTable");
+    cds->setFocus();
+    QTest::keyClick(cds, Qt::Key_Down);
+    QTest::keyClick(cds, Qt::Key_Return);
+    EXPECT_EQ(zvselect->currentText(), QStringLiteral("Zelvador 12"));
+    EXPECT_TRUE(dialog->isVisible());
 
     // The second Disk Doctor is a various title of CD 12, whose box is unticked.
     auto* various = named<QCheckBox>(form, "CheckVar");
