@@ -2,6 +2,8 @@
 
 #include "ByteSink.h"
 
+#include "platform/System.h"
+
 #include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
@@ -11,10 +13,6 @@
 #include <span>
 #include <string>
 #include <thread>
-
-#ifdef __linux__
-#include <fcntl.h>
-#endif
 
 namespace zv {
 
@@ -50,22 +48,18 @@ public:
     explicit WriteBehind(QIODevice& device) : file(qobject_cast<QFileDevice*>(&device)) {}
 
     void wrote() {
-#ifdef __linux__
         if (!file || file->handle() < 0 || file->pos() - started < kWriteBehindBytes || !file->flush())
             return;
         const std::int64_t end = file->pos();
-        // A pipe or a device cannot: then nothing is asked again.
-        if (::sync_file_range(file->handle(), started, end - started, SYNC_FILE_RANGE_WRITE) != 0) {
+        // A pipe or a device cannot, nor can every system: then nothing is asked again.
+        if (!sys::startWriting(file->handle(), started, end - started)) {
             file = nullptr;
             return;
         }
         if (waited < started)
-            ::sync_file_range(file->handle(), waited, started - waited,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                  SYNC_FILE_RANGE_WAIT_AFTER);
+            sys::waitWritten(file->handle(), waited, started - waited);
         waited = started;
         started = end;
-#endif
     }
 
 private:

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string.h>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +23,11 @@ public:
             left = size;
         }
         char* const kept = next;
-        // One pass copies and finds the end; a zero byte copied is written over by the next text.
-        const void* afterZero = ::memccpy(kept, text.data(), 0, text.size());
+        // The text ends at its first zero byte.
+        const void* zero = std::memchr(text.data(), 0, text.size());
         const std::size_t size =
-            afterZero ? std::size_t(static_cast<const char*>(afterZero) - kept - 1) : text.size();
+            zero ? std::size_t(static_cast<const char*>(zero) - text.data()) : text.size();
+        std::memcpy(kept, text.data(), size);
         next += size;
         left -= size;
         return {kept, size};

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-// ZV_NO_SIMD builds the portable scans on x86-64 too, so that the tests run what ARM runs.
-#if defined(__SSE2__) && !defined(ZV_NO_SIMD)
+// ZV_NO_SIMD builds the portable scans on x86-64 too, so that the tests run what ARM runs. MSVC
+// says SSE2 by _M_X64 (always there) or _M_IX86_FP.
+#if (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)) && !defined(ZV_NO_SIMD)
 #define ZV_BYTESCAN_SSE2 1
 #include <emmintrin.h>
 #endif

@@ -1,18 +1,11 @@
 #include "FileBytes.h"
 
 #include "Errors.h"
+#include "System.h"
 
 #include <QFile>
-#include <cerrno>
 #include <cstring>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace zv {
 
@@ -41,29 +34,20 @@ QString systemReason(int error) {
 void syncToDisk(QFileDevice& file) {
     if (!file.flush())
         throw ZVError(file.errorString());
-#ifdef Q_OS_WIN
-    const int result = _commit(file.handle());
-#else
-    const int result = ::fsync(file.handle());
-#endif
-    if (result != 0)
-        throw ZVError(systemReason(errno));
+    if (!sys::sync(file.handle()))
+        throw ZVError(systemReason(sys::lastError()));
 }
 
 void syncFolder(const QString& folder) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-#else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw ZVError(systemReason(errno));
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
+    const sys::Descriptor descriptor = sys::openFolder(folder);
+    if (descriptor < 0)
+        throw ZVError(systemReason(sys::lastError()));
+    const bool synced = sys::sync(descriptor);
+    const int error = sys::lastError();
+    sys::close(descriptor);
     // Some file systems refuse to sync a folder; their renames are as safe as they make them.
-    if (result != 0 && error != EINVAL && error != ENOTSUP)
+    if (!synced && !sys::isSyncUnsupported(error))
         throw ZVError(systemReason(error));
-#endif
 }
 
 void copyFileBytes(QFileDevice& from, QFileDevice& to) {

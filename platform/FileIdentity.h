@@ -34,9 +34,8 @@ struct FileIdentity {
 std::optional<FileIdentity> FileIdentityOf(const QString& path);
 // The identity of an open file, as it is now.
 std::optional<FileIdentity> FileIdentityOf(const QFile& file);
-#ifndef _WIN32
+// The identity of the file open as the system's descriptor.
 std::optional<FileIdentity> FileIdentityOf(int descriptor);
-#endif
 
 // Whether the open file that had the identity then still holds the bytes it held: the same
 // identity, or one whose only change is a name taken from it (its change time moved and its link

@@ -2,30 +2,23 @@
 
 #include "Errors.h"
 #include "FileBytes.h"
+#include "System.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace zv {
 
 std::optional<HeldFile> HeldFile::FromDescriptor(int descriptor, const QString& name) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(errno)));
-    if (!S_ISREG(status.st_mode))
+    const std::optional<sys::Status> status = sys::statusOf(descriptor);
+    if (!status)
+        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(sys::lastError())));
+    if (status->kind != sys::Kind::Regular)
         return std::nullopt;
-    const std::optional<FileIdentity> identity = FileIdentityOf(descriptor);
-    if (!identity)
-        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(errno)));
-    const int own = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    const int own = sys::duplicate(descriptor);
     if (own < 0)
-        throw ZVError(QStringLiteral("%1 cannot be held open: %2").arg(name, systemReason(errno)));
-    return HeldFile(own, name, *identity);
+        throw ZVError(QStringLiteral("%1 cannot be held open: %2").arg(name, systemReason(sys::lastError())));
+    return HeldFile(own, name, status->identity);
 }
 
 HeldFile::HeldFile(int descriptor, const QString& name, const FileIdentity& identity)
@@ -37,8 +30,7 @@ HeldFile::HeldFile(HeldFile&& other) noexcept
 
 HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
     if (this != &other) {
-        if (descriptor >= 0)
-            close(descriptor);
+        sys::close(descriptor);
         descriptor = std::exchange(other.descriptor, -1);
         fileName = std::move(other.fileName);
         identity = other.identity;
@@ -47,8 +39,7 @@ HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
 }
 
 HeldFile::~HeldFile() {
-    if (descriptor >= 0)
-        close(descriptor);
+    sys::close(descriptor);
 }
 
 bool HeldFile::isFileAt(const QString& path) const {
@@ -73,14 +64,15 @@ void HeldFile::readAt(std::uint64_t offset, char* into, std::size_t size) const 
 void HeldFile::readAtUnchecked(std::uint64_t offset, char* into, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = pread(descriptor, into + done, size - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR)
+        const std::int64_t got = sys::readAt(descriptor, offset + done, into + done, size - done);
+        const int error = got < 0 ? sys::lastError() : 0;
+        if (got < 0 && sys::isInterrupted(error))
             continue;
         if (got < 0)
             throw ZVError(QStringLiteral("%1 cannot be read at byte %2: %3")
                               .arg(fileName)
                               .arg(offset + done)
-                              .arg(systemReason(errno)));
+                              .arg(systemReason(error)));
         if (got == 0)
             throw ZVError(QStringLiteral("%1 ends at byte %2, before the %3 bytes asked for at byte %4")
                               .arg(fileName)

@@ -2,13 +2,10 @@
 
 #include "Errors.h"
 #include "FileBytes.h"
+#include "System.h"
 
 #include <QFileDevice>
 #include <utility>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#endif
 
 namespace zv {
 
@@ -21,14 +18,9 @@ public:
     void reserve(qint64 size) override {
         if (size <= target.size())
             return;
-#ifdef Q_OS_WIN
-        if (!target.resize(size))
-            throw ZVError(target.errorString());
-#else
-        const int error = ::posix_fallocate(target.handle(), 0, off_t(size));
+        const int error = sys::preallocate(target.handle(), size);
         if (error != 0)
             throw ZVError(systemReason(error));
-#endif
     }
 
     qint64 write(qint64 offset, const char* bytes, qint64 size) override {
@@ -45,9 +37,7 @@ public:
             throw ZVError(target.errorString());
     }
 
-    void sync() override {
-        syncToDisk(target);
-    }
+    void sync() override { syncToDisk(target); }
 
 private:
     QFileDevice& target;

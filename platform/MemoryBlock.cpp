@@ -1,12 +1,9 @@
 #include "MemoryBlock.h"
 
-#include <cstring>
-#include <new>
-#include <utility>
+#include "System.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include <cstring>
+#include <utility>
 
 namespace zv {
 
@@ -18,18 +15,12 @@ constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 } // namespace
 
 MemoryBlock::MemoryBlock(std::size_t size) : length(size) {
-#ifdef __linux__
     if (size >= kHugePageSize) {
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
-        // Only advice: where the system has no huge pages to give, the block keeps small ones.
-        madvise(block, size, MADV_HUGEPAGE);
-        bytes = static_cast<char*>(block);
-        fromSystem = true;
-        return;
+        bytes = sys::allocatePages(size);
+        fromSystem = bytes != nullptr;
+        if (fromSystem)
+            return;
     }
-#endif
     bytes = new char[size];
 }
 
@@ -52,17 +43,11 @@ MemoryBlock& MemoryBlock::operator=(MemoryBlock&& other) noexcept {
 }
 
 void MemoryBlock::grow(std::size_t size, std::size_t kept) {
-#ifdef __linux__
     if (fromSystem) {
-        void* moved = mremap(bytes, length, size, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(moved, size, MADV_HUGEPAGE);
-        bytes = static_cast<char*>(moved);
+        bytes = sys::resizePages(bytes, length, size);
         length = size;
         return;
     }
-#endif
     MemoryBlock larger(size);
     if (kept > 0)
         std::memcpy(larger.data(), bytes, kept);
@@ -70,13 +55,11 @@ void MemoryBlock::grow(std::size_t size, std::size_t kept) {
 }
 
 void MemoryBlock::release() {
-#ifdef __linux__
     if (fromSystem) {
-        munmap(bytes, length);
+        sys::releasePages(bytes, length);
         bytes = nullptr;
         return;
     }
-#endif
     delete[] bytes;
     bytes = nullptr;
 }

@@ -1,19 +1,11 @@
 #include "WriterLock.h"
 
 #include "FileBytes.h"
+#include "System.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <thread>
 #include <utility>
-
-#ifndef _WIN32
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace zv {
 
@@ -21,48 +13,33 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{10};
 
-#ifndef _WIN32
-
-enum class Try { Taken, Busy, NeedsWriting, NoLocks };
-
-Try tryLock(int descriptor) {
-    for (;;) {
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            return Try::Taken;
-        if (errno == EINTR)
-            continue;
-        if (errno == EWOULDBLOCK)
-            return Try::Busy;
-        // NFS keeps an exclusive lock only on a file open for writing.
-        if (errno == EBADF)
-            return Try::NeedsWriting;
-        // A file system that keeps no locks: the commit's checks still hold.
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
-            return Try::NoLocks;
-        throw ZVError(QStringLiteral("cannot lock the file: %1").arg(systemReason(errno)));
-    }
+sys::Lock tryLock(sys::Descriptor descriptor) {
+    const sys::Lock outcome = sys::tryLockExclusive(descriptor);
+    if (outcome == sys::Lock::Failed)
+        throw ZVError(QStringLiteral("cannot lock the file: %1").arg(systemReason(sys::lastError())));
+    return outcome;
 }
 
 // What the path names now: a regular file (its descriptor, opened without blocking, so that a
 // FIFO put there cannot hang us), nothing, or anything else.
 struct Opened {
-    int descriptor = -1;
+    sys::Descriptor descriptor = sys::kNoDescriptor;
     bool missing = false;
 };
 
-Opened openRegular(const QByteArray& path, int access) {
+Opened openRegular(const QString& path, bool forWriting) {
     // A device is not even opened: opening some (a tape drive) already does something.
-    struct stat named {};
-    if (::stat(path.constData(), &named) != 0)
-        return {-1, errno == ENOENT};
-    if (!S_ISREG(named.st_mode))
+    const std::optional<sys::Status> named = sys::statusOf(path);
+    if (!named)
+        return {sys::kNoDescriptor, sys::isNotFound(sys::lastError())};
+    if (named->kind != sys::Kind::Regular)
         return {};
-    const int descriptor = ::open(path.constData(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const sys::Descriptor descriptor = sys::openWithoutWaiting(path, forWriting);
     if (descriptor < 0)
-        return {-1, errno == ENOENT};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+        return {sys::kNoDescriptor, sys::isNotFound(sys::lastError())};
+    const std::optional<sys::Status> status = sys::statusOf(descriptor);
+    if (!status || status->kind != sys::Kind::Regular) {
+        sys::close(descriptor);
         return {};
     }
     return {descriptor, false};
@@ -75,16 +52,15 @@ bool sameFile(const std::optional<FileIdentity>& a, const std::optional<FileIden
 // The file to lock and how the lock is proven still right once taken: the path names that file,
 // or (for the folder of a missing file) still names nothing.
 struct Candidate {
-    int descriptor = -1;
+    sys::Descriptor descriptor = sys::kNoDescriptor;
     bool isFolder = false;
 };
 
-Candidate candidateFor(const QString& path, const QByteArray& encoded, int access) {
-    const Opened opened = openRegular(encoded, access);
+Candidate candidateFor(const QString& path, bool forWriting) {
+    const Opened opened = openRegular(path, forWriting);
     if (opened.descriptor >= 0 || !opened.missing)
         return {opened.descriptor, false};
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return {::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), true};
+    return {sys::openFolder(QFileInfo(path).absolutePath()), true};
 }
 
 bool stillRight(const Candidate& candidate, const QString& path) {
@@ -94,68 +70,58 @@ bool stillRight(const Candidate& candidate, const QString& path) {
     return sameFile(FileIdentityOf(candidate.descriptor), there);
 }
 
-#endif
-
 } // namespace
 
 WriterLock WriterLock::Take(const QString& path, std::chrono::milliseconds wait,
                             const std::function<void()>& whileWaiting) {
-#ifdef _WIN32
-    Q_UNUSED(wait);
-    Q_UNUSED(whileWaiting);
-    return WriterLock(-1, FileIdentityOf(path));
-#else
-    const QByteArray encoded = QFile::encodeName(path);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    int access = O_RDONLY;
+    bool forWriting = false;
     for (;;) {
-        const Candidate candidate = candidateFor(path, encoded, access);
+        const Candidate candidate = candidateFor(path, forWriting);
         if (candidate.descriptor < 0)
-            return WriterLock(-1, FileIdentityOf(path));
-        Try outcome = Try::Busy;
+            return WriterLock(sys::kNoDescriptor, FileIdentityOf(path));
+        sys::Lock outcome = sys::Lock::Busy;
         try {
             outcome = tryLock(candidate.descriptor);
         } catch (...) {
-            ::close(candidate.descriptor);
+            sys::close(candidate.descriptor);
             throw;
         }
-        if (outcome == Try::NeedsWriting && access == O_RDONLY && !candidate.isFolder) {
-            ::close(candidate.descriptor);
-            access = O_RDWR;
+        if (outcome == sys::Lock::NeedsWriting && !forWriting && !candidate.isFolder) {
+            sys::close(candidate.descriptor);
+            forWriting = true;
             continue;
         }
-        if (outcome == Try::NoLocks || outcome == Try::NeedsWriting) {
-            ::close(candidate.descriptor);
-            return WriterLock(-1, FileIdentityOf(path));
+        // A file system that keeps no locks: the commit's checks still hold.
+        if (outcome == sys::Lock::NoLocks || outcome == sys::Lock::NeedsWriting) {
+            sys::close(candidate.descriptor);
+            return WriterLock(sys::kNoDescriptor, FileIdentityOf(path));
         }
-        if (outcome == Try::Taken) {
+        if (outcome == sys::Lock::Taken) {
             // Another writer may have renamed its file over the path (or created it) while we
             // waited: then the lock taken is not the path's, and the path is locked anew.
             if (stillRight(candidate, path))
                 return WriterLock(candidate.descriptor,
                                   candidate.isFolder ? std::nullopt : FileIdentityOf(candidate.descriptor));
-            ::close(candidate.descriptor);
+            sys::close(candidate.descriptor);
             continue;
         }
-        ::close(candidate.descriptor);
+        sys::close(candidate.descriptor);
         if (std::chrono::steady_clock::now() >= deadline)
             throw WriterLockBusy(path);
         if (whileWaiting)
             whileWaiting();
         std::this_thread::sleep_for(kRetryPause);
     }
-#endif
 }
 
 // Unlocked before it is closed: a child forked meanwhile holds a copy of the descriptor, which
 // would keep the lock until that child ends.
 void WriterLock::release(int descriptor) {
-#ifndef _WIN32
     if (descriptor >= 0) {
-        ::flock(descriptor, LOCK_UN);
-        ::close(descriptor);
+        sys::unlock(descriptor);
+        sys::close(descriptor);
     }
-#endif
 }
 
 WriterLock::WriterLock(int descriptor, const std::optional<FileIdentity>& identity)

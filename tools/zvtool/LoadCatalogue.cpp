@@ -6,9 +6,9 @@
 #include "platform/FileIdentity.h"
 #include "platform/RegularFile.h"
 #include "platform/SaveBackup.h"
+#include "platform/System.h"
 
 #include <QFile>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +49,7 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
     // Only when asked for by '-': the reader bounds what a stream may hold.
     if (isStandardInput(path)) {
         file.setFileName(QStringLiteral("standard input"));
-        if (!file.open(STDIN_FILENO, QIODevice::ReadOnly))
+        if (!file.open(zv::sys::kStandardInput, QIODevice::ReadOnly))
             throw Failure{command + u": cannot read standard input: "_s + file.errorString()};
         return loadFrom(file, command, QStringLiteral("standard input"), false);
     }

@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/FileIdentity.h"
+#include "platform/System.h"
 #include "platform/Utf8Text.h"
 #include "platform/WriterLock.h"
 
@@ -25,14 +26,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-
-#ifdef _WIN32
-#include <io.h>
-#define zvIsTerminal _isatty
-#else
-#include <unistd.h>
-#define zvIsTerminal isatty
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -302,7 +295,7 @@ int commandImport(const QStringList& argList) {
     zv::ZVDatabase& database =
         catalogueExists ? loadCatalogue(u"import"_s, cataloguePath, &readIdentity) : runCatalogue();
 
-    const bool terminal = zvIsTerminal(0) != 0;
+    const bool terminal = zv::sys::isTerminal(zv::sys::kStandardInput);
     int visited = 0;
     QString current;
     QString currentMenu;
