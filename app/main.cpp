@@ -1,6 +1,8 @@
 #include "CodePageCheck.h"
 #include "CommandLine.h"
+#include "WindowSettings.h"
 #include "ZelvadorApplication.h"
+#include "core/StartRead.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/UpdateDlg.h"
 #include "dialogs/about.h"
@@ -9,6 +11,7 @@
 #include "widgets/AppInfo.h"
 #include "zelvador1.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <memory>
 
@@ -33,6 +36,17 @@ void describeApplication() {
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(zv::appinfo::kIconPath)));
 }
 
+// The file the window opens at start, chosen as it chooses: the one named, zelvador.zdb in the
+// working directory, the last one opened.
+QString startFile(const QString& named) {
+    if (!named.isEmpty())
+        return named;
+    const QString here = QStringLiteral("zelvador.zdb");
+    if (QFileInfo(here).isFile())
+        return here;
+    return zv::remembered::recentFiles().value(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +56,8 @@ int main(int argc, char** argv) {
     const auto request = zv::readStartRequest(argc, argv, usageStatus);
     if (!request)
         return usageStatus;
+    // The catalogue the window will show is read while Qt starts.
+    const zv::StartRead startRead(startFile(request->file));
     zv::ZelvadorApplication application(argc, argv);
     if (!zv::codePageUsable())
         return 1;

@@ -3,12 +3,15 @@
 // Run it in the folder of a zelvador.zdb, under an X server, beside `zvtool info` on that file.
 #include "app/ZelvadorApplication.h"
 #include "app/zelvador1.h"
+#include "core/StartRead.h"
 
 #include <QListView>
 #include <QTimer>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    // As the program does: the catalogue read while Qt starts.
+    const zv::StartRead startRead(QStringLiteral("zelvador.zdb"));
     zv::ZelvadorApplication application(argc, argv);
     TForm1 form;
     form.show();

@@ -154,6 +154,17 @@ ZVDatabase::ZVDatabase()
 
 ZVDatabase::~ZVDatabase() = default;
 
+void ZVDatabase::TakeOver(ZVDatabase& other) {
+    textSource = std::exchange(other.textSource, std::make_unique<TextSource>());
+    shortTexts = std::exchange(other.shortTexts, std::make_unique<TextArena>());
+    records = std::exchange(other.records, {});
+    cdLabels = std::exchange(other.cdLabels, {});
+    knownLabels = std::exchange(other.knownLabels, {});
+    heldCounts = std::exchange(other.heldCounts, {});
+    markedBelow = std::exchange(other.markedBelow, {});
+    version = other.version;
+}
+
 const ZVData& ZVDatabase::GetItem(std::int32_t position) const {
     checkPosition(position, records.size());
     return records[std::size_t(position)];

@@ -225,6 +225,10 @@ public:
     // a file with a million CD numbers must not cost a million insertions into the list.
     void AddCdLabels(const std::vector<std::string>& labels);
 
+    // Takes over other's titles, labels, file and version, as if they had been read into this
+    // (new) catalogue; other is left empty.
+    void TakeOver(ZVDatabase& other);
+
     // Reads a catalogue file of any version into this (new) catalogue; throws ZVError.
     void LoadFromFile(QIODevice& stream);
     // Writes the catalogue as version 2; throws ZVError when the device fails.

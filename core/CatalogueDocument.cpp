@@ -1,4 +1,5 @@
 #include "CatalogueDocument.h"
+#include "StartRead.h"
 
 #include "catalogue/IndexCache.h"
 #include "platform/AtomicFile.h"
@@ -35,9 +36,10 @@ CatalogueDocument::CatalogueDocument(QObject* parent, Reader reader)
     : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {
     if (!this->reader)
         this->reader = [](ZVDatabase& into, QIODevice& file) {
-            if (auto* const held = qobject_cast<QFile*>(&file))
-                LoadKeptCatalogue(into, *held);
-            else
+            if (auto* const held = qobject_cast<QFile*>(&file)) {
+                if (!StartRead::TakeInto(into, *held))
+                    LoadKeptCatalogue(into, *held);
+            } else
                 into.LoadFromFile(file);
         };
 }
