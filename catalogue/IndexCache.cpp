@@ -102,9 +102,9 @@ std::int64_t nowNs() {
     return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::optional<IndexKey> keyOf(const QFile& file) {
+std::optional<IndexKey> keyOf(const QFile& file, const QString& path) {
     const std::optional<FileIdentity> identity = FileIdentityOf(file);
-    const QString canonical = QFileInfo(file.fileName()).canonicalFilePath();
+    const QString canonical = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
     if (!identity || canonical.isEmpty())
         return std::nullopt;
     return IndexKey{*identity, canonical.toStdString(), codepage::name().toStdString(),
@@ -265,10 +265,11 @@ QString IndexPathIn(const IndexCacheSettings& cache, const QString& canonicalPat
     return cache.folder + QLatin1Char('/') + QString::fromLatin1(hash.toHex().left(32)) + kIndexName;
 }
 
-std::optional<KeptIndex> OpenKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache) {
+std::optional<KeptIndex> OpenKeptIndex(QFile& file, const QString& path,
+                                       const std::optional<IndexCacheSettings>& cache) {
     if (!cache)
         return std::nullopt;
-    const std::optional<IndexKey> key = keyOf(file);
+    const std::optional<IndexKey> key = keyOf(file, path);
     if (!key)
         return std::nullopt;
     std::optional<KeptIndex> index = openIndex(*cache, *key);
@@ -277,21 +278,22 @@ std::optional<KeptIndex> OpenKeptIndex(QFile& file, const std::optional<IndexCac
     return index;
 }
 
-void ForgetKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache) {
-    const QString canonical = QFileInfo(file.fileName()).canonicalFilePath();
+void ForgetKeptIndex(const QString& path, const std::optional<IndexCacheSettings>& cache) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
     if (cache && !canonical.isEmpty())
         QFile::remove(IndexPathIn(*cache, canonical));
 }
 
-void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const std::optional<IndexCacheSettings>& cache) {
-    const std::optional<IndexKey> key = cache && file.pos() == 0 ? keyOf(file) : std::nullopt;
+void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const QString& path,
+                       const std::optional<IndexCacheSettings>& cache) {
+    const std::optional<IndexKey> key = cache && file.pos() == 0 ? keyOf(file, path) : std::nullopt;
     if (!key) {
         database.LoadFromFile(file);
         return;
     }
     if (const std::optional<KeptIndex> index = openIndex(*cache, *key)) {
         // The file held for the long texts must be the state the index was made from.
-        std::optional<HeldFile> held = HeldFile::FromDescriptor(file.handle(), file.fileName());
+        std::optional<HeldFile> held = HeldFile::FromDescriptor(file.handle(), path);
         if (held && FileIdentityOf(file) == key->identity &&
             index->loadInto(database, std::make_unique<TextSource>(std::move(*held)))) {
             touch(*cache, *key);

@@ -38,20 +38,24 @@ std::optional<IndexCacheSettings> IndexCacheFromEnvironment();
 // The index file the cache keeps for the catalogue at canonicalPath.
 QString IndexPathIn(const IndexCacheSettings& cache, const QString& canonicalPath);
 
+// The catalogue files below are open in file, by the name path (an open file may not know its
+// name); an empty path keeps no index.
+
 // Reads the catalogue file open in file (at its start) into database, which is new: from its
 // kept index when that is valid, else from the file, after which its index is kept (silently not,
 // when the cache cannot take it). Throws ZVError as ZVDatabase::LoadFromFile does.
-void LoadKeptCatalogue(ZVDatabase& database, QFile& file,
+void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const QString& path,
                        const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
 
 // The kept index of the catalogue open in file, when it is valid: for queries that read only
 // part of it. Nothing is written.
 std::optional<KeptIndex>
-OpenKeptIndex(QFile& file, const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
+OpenKeptIndex(QFile& file, const QString& path,
+              const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
 
 // Removes the kept index of the catalogue open in file: a part of it failed its checks, and the
 // next read of the file keeps it again.
-void ForgetKeptIndex(QFile& file,
+void ForgetKeptIndex(const QString& path,
                      const std::optional<IndexCacheSettings>& cache = IndexCacheFromEnvironment());
 
 } // namespace zv

@@ -33,16 +33,7 @@ std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
 } // namespace
 
 CatalogueDocument::CatalogueDocument(QObject* parent, Reader reader)
-    : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {
-    if (!this->reader)
-        this->reader = [](ZVDatabase& into, QIODevice& file) {
-            if (auto* const held = qobject_cast<QFile*>(&file)) {
-                if (!StartRead::TakeInto(into, *held))
-                    LoadKeptCatalogue(into, *held);
-            } else
-                into.LoadFromFile(file);
-        };
-}
+    : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {}
 
 CatalogueDocument::~CatalogueDocument() = default;
 
@@ -84,7 +75,10 @@ OpenResult CatalogueDocument::open(const QString& path) {
     case RegularFile::Refusal::None:
         identity = FileIdentityOf(file);
         try {
-            reader(*database, file);
+            if (reader)
+                reader(*database, file);
+            else if (!StartRead::TakeInto(*database, file, path))
+                LoadKeptCatalogue(*database, file, path);
             cameWhole = true;
         } catch (const ZVError& error) {
             result = {OpenResult::ReadError, error.text()};

@@ -37,18 +37,18 @@ void StartRead::read() {
         if (OpenRegularFile(file, path) != RegularFile::Refusal::None)
             return;
         identity = FileIdentityOf(file);
-        LoadKeptCatalogue(*database, file);
+        LoadKeptCatalogue(*database, file, path);
     } catch (...) {
         error = std::current_exception();
     }
 }
 
-bool StartRead::TakeInto(ZVDatabase& into, QFile& file) {
+bool StartRead::TakeInto(ZVDatabase& into, QFile& file, const QString& name) {
     StartRead* const read = begun.exchange(nullptr);
     if (!read)
         return false;
     read->thread.join();
-    if (!read->identity || QFileInfo(file.fileName()).absoluteFilePath() != read->path ||
+    if (!read->identity || QFileInfo(name).absoluteFilePath() != read->path ||
         FileIdentityOf(file) != read->identity)
         return false;
     into.TakeOver(*read->database);

@@ -25,10 +25,10 @@ public:
     StartRead(const StartRead&) = delete;
     StartRead& operator=(const StartRead&) = delete;
 
-    // When file (open for reading) is the file a start read was begun for, unchanged since it was
-    // read, waits for that read and makes database (new) what it read, passing on its error once.
+    // When file (open for reading, by the name path) is the file a start read was begun for, unchanged since
+    // it was read, waits for that read and makes database (new) what it read, passing on its error once.
     // False otherwise, database untouched: the caller reads the file itself.
-    static bool TakeInto(ZVDatabase& database, QFile& file);
+    static bool TakeInto(ZVDatabase& database, QFile& file, const QString& path);
 
 private:
     void read();

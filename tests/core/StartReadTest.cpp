@@ -59,19 +59,26 @@ protected:
     bool take(const QString& name, zv::ZVDatabase& into) {
         QFile file(name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return zv::StartRead::TakeInto(into, file);
+        return zv::StartRead::TakeInto(into, file, name);
     }
 
     QTemporaryDir dir;
     QString path;
 };
 
+TEST_F(StartReadTest, TakenForTheSameUnchangedFile) {
+    const zv::StartRead start(path);
+    zv::ZVDatabase taken;
+    EXPECT_TRUE(take(path, taken));
+    EXPECT_EQ(shown(taken), parsed(path));
+}
+
 TEST_F(StartReadTest, TheDocumentTakesTheCatalogueReadAtStart) {
     const zv::StartRead start(path);
     zv::CatalogueDocument document;
     EXPECT_EQ(document.open(path).kind, zv::OpenResult::Read);
     EXPECT_EQ(shown(document.catalogue()), parsed(path));
-    // Taken once: the next open reads the file itself.
+    // Taken by the document (else it would be there still), and once: the next open reads the file.
     zv::ZVDatabase again;
     EXPECT_FALSE(take(path, again));
     EXPECT_EQ(again.GetCount(), 0);

@@ -8,6 +8,7 @@
 #include "catalogue/TitleFilter.h"
 #include "platform/Errors.h"
 #include "support/ChildProcess.h"
+#include "support/Zvtool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -128,7 +129,7 @@ std::string shownByKept(const QString& path, const std::optional<IndexCacheSetti
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QString error;
     try {
-        zv::LoadKeptCatalogue(database, file, cache);
+        zv::LoadKeptCatalogue(database, file, path, cache);
     } catch (const zv::ZVError& e) {
         error = e.text();
     }
@@ -182,7 +183,7 @@ std::string partsByParse(const QString& path) {
 std::string partsByIndex(const QString& path, const IndexCacheSettings& cache) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file, cache);
+    const std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file, path, cache);
     if (!index)
         return partsByParse(path);
     const auto labels = index->labels();
@@ -219,7 +220,7 @@ std::string partsByIndex(const QString& path, const IndexCacheSettings& cache) {
 bool indexValid(const QString& path, const IndexCacheSettings& cache) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return zv::OpenKeptIndex(file, cache).has_value();
+    return zv::OpenKeptIndex(file, path, cache).has_value();
 }
 
 class IndexCacheTest : public ::testing::Test {
@@ -407,6 +408,62 @@ TEST_F(IndexCacheTest, WrittenInTheBackgroundWhileTheReadReturns) {
     EXPECT_TRUE(indexValid(catalogue, cache));
     EXPECT_TRUE(same(shownByKept(catalogue, cache), shownByParse(catalogue)));
     EXPECT_TRUE(same(partsByIndex(catalogue, cache), partsByParse(catalogue)));
+}
+
+// Changes a name wherever the index holds it and makes every checksum fit again: an index that
+// shows what the file does not, so that a run that shows it is seen to have used the index.
+void forgeName(const QString& index, const std::string& from, const std::string& to) {
+    using namespace zv::indexformat;
+    std::string bytes = readFile(index);
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+        bytes.replace(at, to.size(), to);
+    const auto get = [&](std::uint64_t at) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            value |= std::uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    const auto put = [&](std::uint64_t at, std::uint64_t value) {
+        for (std::size_t i = 0; i < 8; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    const std::uint64_t table = get(kAtSections + 16 * kChecksums);
+    for (std::uint64_t b = 0; blockStart(b) < table; ++b)
+        put(table + 8 * b, checksumOf(bytes.data() + blockStart(b), kBlockSize));
+    put(kAtChecksumsHash, checksumOf(bytes.data() + table, bytes.size() - table));
+    put(kAtHeaderHash, checksumOf(bytes.data(), kAtHeaderHash));
+    writeFile(index, bytes);
+}
+
+TEST_F(IndexCacheTest, ZvtoolShowsWhatTheIndexHolds) {
+    keepIndexOf(catalogueBytes(2, 3000));
+    zv::ZVDatabase parsed;
+    QFile file(catalogue);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    parsed.LoadFromFile(file);
+    QString cdOfForged;
+    for (std::int32_t i = 0; i < parsed.GetCount(); ++i)
+        if (parsed.GetItem(i).GetName() == zv::TextView("Title 2999"))
+            cdOfForged = QString::number(parsed.GetItem(i).GetCdNumber());
+    ASSERT_FALSE(cdOfForged.isEmpty());
+    forgeName(indexPath(), "Title 2999", "Forged 299");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    for (const QStringList& args :
+         {QStringList{"info", catalogue}, QStringList{"list", catalogue},
+          QStringList{"list", catalogue, "--cd", cdOfForged}, QStringList{"export", catalogue, "-"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const zvtest::ToolRun run = zvtest::zvtool(args, environment);
+        EXPECT_EQ(run.status, 0) << run.err;
+        if (args[0] != "info") {
+            EXPECT_NE(run.out.find("Forged 299"), std::string::npos);
+        }
+    }
+    environment.insert(QStringLiteral("ZELVADOR_INDEX_CACHE"), QStringLiteral("off"));
+    const zvtest::ToolRun off = zvtest::zvtool({"list", catalogue}, environment);
+    EXPECT_EQ(off.status, 0);
+    EXPECT_EQ(off.out.find("Forged 299"), std::string::npos);
+    EXPECT_NE(off.out.find("Title 2999"), std::string::npos);
 }
 
 TEST(IndexCacheSettingsTest, TheEnvironmentNamesTheFolderOrTurnsTheCacheOff) {

@@ -32,15 +32,14 @@ std::optional<zv::KeptIndex> keptIndexOf(const QString& command, const QString& 
     QFile file;
     if (isStandardInput(path) || zv::OpenRegularFile(file, path) != zv::RegularFile::Refusal::None)
         return std::nullopt;
-    std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file);
+    std::optional<zv::KeptIndex> index = zv::OpenKeptIndex(file, path);
     if (index)
         warnOfLeftBackup(command, path);
     return index;
 }
 
 void forgetKeptIndex(const QString& path) {
-    QFile file(path);
-    zv::ForgetKeptIndex(file);
+    zv::ForgetKeptIndex(path);
 }
 
 ListLines::ListLines() : smallLabels(std::size_t(kSmallCds)), categories(kCategoryCodes) {

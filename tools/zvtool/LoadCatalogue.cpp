@@ -26,15 +26,11 @@ void warnOfLeftBackup(const QString& command, const QString& path) {
 
 namespace {
 
-// A file through its kept index when one matches; standard input, which has no name to keep one
-// by, as it comes.
-zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName, bool named) {
+// path: the file's name; empty for standard input, which has no name to keep an index by.
+zv::ZVDatabase& loadFrom(QFile& file, const QString& command, const QString& shownName, const QString& path) {
     zv::ZVDatabase& database = runCatalogue();
     try {
-        if (named)
-            zv::LoadKeptCatalogue(database, file);
-        else
-            database.LoadFromFile(file);
+        zv::LoadKeptCatalogue(database, file, path);
     } catch (const zv::ZVError& error) {
         throw Failure{command + u": "_s + shownName + u": "_s + error.text()};
     }
@@ -51,7 +47,7 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
         file.setFileName(QStringLiteral("standard input"));
         if (!file.open(zv::sys::kStandardInput, QIODevice::ReadOnly))
             throw Failure{command + u": cannot read standard input: "_s + file.errorString()};
-        return loadFrom(file, command, QStringLiteral("standard input"), false);
+        return loadFrom(file, command, QStringLiteral("standard input"), QString());
     }
     warnOfLeftBackup(command, path);
     // Never waited on: a FIFO or a device is refused before it is opened.
@@ -66,7 +62,7 @@ zv::ZVDatabase& loadCatalogue(const QString& command, const QString& path,
     }
     if (readIdentity)
         *readIdentity = zv::FileIdentityOf(file);
-    return loadFrom(file, command, path, true);
+    return loadFrom(file, command, path, path);
 }
 
 } // namespace zvtool
