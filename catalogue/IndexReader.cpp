@@ -22,7 +22,9 @@ namespace {
 constexpr std::array<std::uint64_t, 3> kMinRecordSize = {33, 37, 41};
 constexpr std::uint64_t kCatalogueHeader = 8;
 // Large reads are checked a piece at a time, while the piece is still in the cache.
-constexpr std::uint64_t kReadPiece = kBlockSize * 64;
+constexpr std::uint64_t kReadPiece = std::uint64_t(4) << 20;
+// Record entries read at a time by a whole load.
+constexpr std::size_t kEntriesPerPiece = 65536;
 
 ByteView viewOf(const char* data, std::uint64_t size) {
     return ByteView(reinterpret_cast<const std::uint8_t*>(data), size);
@@ -301,16 +303,27 @@ bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> sourc
     std::optional<Range> texts = section(kShortTexts);
     if (!texts || holdsZero(texts->data(), texts->size))
         return false;
-    std::optional<Range> entries = section(kRecords);
-    if (!entries || entries->size != std::uint64_t(recordCount) * kRecordSize)
+    const Place& entries = sections[kRecords];
+    if (entries.size != std::uint64_t(recordCount) * kRecordSize)
         return false;
 
-    const ByteView all = viewOf(entries->data(), entries->size);
     std::vector<ZVData> records(static_cast<std::size_t>(recordCount));
     std::uint64_t textAt = 0;
     const TextSource* const from = source.get();
+    // The entries are read a piece at a time: they are needed only while their records are made.
+    std::optional<Range> piece;
+    ByteView pieceView;
+    std::size_t pieceFirst = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const ByteView entry = *all.sub(i * kRecordSize, kRecordSize);
+        if (i % kEntriesPerPiece == 0) {
+            const std::size_t count = std::min(kEntriesPerPiece, records.size() - i);
+            piece = readRange(entries.offset + i * kRecordSize, count * kRecordSize);
+            if (!piece)
+                return false;
+            pieceView = viewOf(piece->data(), piece->size);
+            pieceFirst = i;
+        }
+        const ByteView entry = *pieceView.sub((i - pieceFirst) * kRecordSize, kRecordSize);
         const std::uint8_t present = *entry.u8(kAtPresent);
         if (present >= 1U << kShortFields || entry.u16le(kAtPresent + 1) != 0)
             return false;
