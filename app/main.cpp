@@ -41,9 +41,8 @@ void describeApplication() {
 QString startFile(const QString& named) {
     if (!named.isEmpty())
         return named;
-    const QString here = QStringLiteral("zelvador.zdb");
-    if (QFileInfo(here).isFile())
-        return here;
+    if (QFileInfo(QStringLiteral("zelvador.zdb")).isFile())
+        return QStringLiteral("zelvador.zdb");
     return zv::remembered::recentFiles().value(0);
 }
 
