@@ -205,13 +205,16 @@ void writeAndTrim(const ZVDatabase& database, const IndexKey& key, const WriteJo
 
 // The index is written by a process of its own, which holds the catalogue as it was when read
 // (its memory is a copy-on-write image of ours), while this one goes on at once. Two forks, so
-// that the writer belongs to no one who must wait for it; it holds none of our output open.
+// that the writer belongs to no one who must wait for it.
 void writeInBackground(const ZVDatabase& database, const IndexKey& key, const WriteJob& job) {
     const pid_t child = ::fork();
     if (child < 0)
         return;
     if (child == 0) {
         if (::fork() == 0) {
+            // Nothing of ours stays open in it: no lock held through a shared descriptor, no pipe
+            // a reader waits to see closed.
+            ::close_range(3, ~0U, 0);
             const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
             for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nothing, standard);
