@@ -80,7 +80,8 @@ public:
     // Several menus and CD images as one import: one question round, one rebuild at the end.
     void ImportFromMenus(const QStringList& paths);
     // An import that lasts longer than this shows its progress, with Cancel.
-    int importProgressDelayMs = 500;
+    static constexpr int kImportProgressDelayMs = 500;
+    int importProgressDelayMs = kImportProgressDelayMs;
     void SearchTitles(const QString& text);
     // Files dropped on the window: the first catalogue among them opened (asking about unsaved
     // changes as Open does), or else all of them imported as one import.

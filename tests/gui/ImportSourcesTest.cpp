@@ -1,5 +1,6 @@
 // The Import dialog's choices (file kinds, a whole folder) and the progress of a long import.
 #include "app/zelvador1.h"
+#include "dialogs/UpdateDlg.h"
 #include "gui/support/WindowFixture.h"
 
 #include <QAction>
@@ -191,10 +192,28 @@ TEST(ImportProgress, ALongImportShowsItsProgressAndCancelKeepsWhatWasRead) {
               QStringLiteral("Import cancelled: the titles imported so far are kept, not saved."));
 }
 
+// Shown from the start, the progress is on screen under each question, which still gets its answer.
+TEST(ImportProgress, TakesNoAnswerMeantForTheUpdateQuestion) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 2, .name = "old2"}});
+    TForm1& form = *opened->form;
+    const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV002A", {"new2"}}});
+    form.importProgressDelayMs = 0;
+    int progressUnder = 0;
+    const DialogHandler answerNo = [&](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<TTUpdateDlg*>(dialog), nullptr) << dialog->metaObject()->className();
+        progressUnder += form.findChild<QProgressDialog*>(QStringLiteral("ImportProgress")) != nullptr;
+        pressButton(dialog, QStringLiteral("No"));
+    };
+    EXPECT_EQ(withModalDialogs([&] { form.ImportFromMenu(menu); }, {answerNo, answerNo}), 2);
+    EXPECT_EQ(progressUnder, 2);
+    EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"old1", "old2"}));
+}
+
 TEST(ImportProgress, AShortImportShowsNone) {
     auto opened = openWindow({{.name = "Kept"}});
     TForm1& form = *opened->form;
-    ASSERT_EQ(form.importProgressDelayMs, 500);
+    EXPECT_EQ(TForm1().importProgressDelayMs, TForm1::kImportProgressDelayMs);
+    form.importProgressDelayMs = TForm1::kImportProgressDelayMs;
     const ProgressWatch watch(form, false);
     form.ImportFromMenus({writeMenu(opened->folder, {{"ZV007A", {"One"}}})});
     EXPECT_TRUE(watch.labels.isEmpty());

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 namespace zvtest {
@@ -92,6 +93,7 @@ std::unique_ptr<OpenedWindow> openWindow(const std::vector<Title>& titles,
     auto opened = std::make_unique<OpenedWindow>();
     opened->path = opened->folder.filePath(QStringLiteral("catalogue.zdb"));
     opened->form = std::make_unique<TForm1>();
+    opened->form->importProgressDelayMs = std::numeric_limits<int>::max();
     if (labels) {
         // A catalogue file keeps no labels of its own: labels of the menu data's kind are shown directly.
         opened->form->ReplaceCatalogue(makeCatalogue(titles, labels));
@@ -143,6 +145,8 @@ void click(QWidget* widget) {
 
 namespace {
 
+const QString kProgressName = QStringLiteral("ImportProgress");
+
 // Hands each modal dialog to the next handler. A handler may itself block in a dialog that
 // opens another (a file dialog asking before it overwrites): a timer does not fire inside its
 // own slot, so every handler call runs with a fresh timer of its own.
@@ -173,7 +177,8 @@ private:
 
     void tick() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == current || !modal->isVisible())
+        // The import's progress is no question: it is neither answered nor counted.
+        if (!modal || modal == current || !modal->isVisible() || modal->objectName() == kProgressName)
             return;
         current = modal;
         auto* dialog = qobject_cast<QDialog*>(modal);

@@ -100,7 +100,9 @@ private:
 };
 
 // A window that has opened a catalogue file made of the titles, in a temporary folder; with
-// labels given, a window showing that catalogue without a file.
+// labels given, a window showing that catalogue without a file. Its imports show no progress
+// dialog (a slow machine would otherwise show one among the questions a test answers); a test
+// about the progress sets importProgressDelayMs itself.
 struct OpenedWindow {
     QTemporaryDir folder;
     QString path;
@@ -123,8 +125,9 @@ void click(QWidget* widget);
 
 using DialogHandler = std::function<void(QWidget*)>;
 
-// Runs action; each modal dialog that opens meanwhile goes to the next handler in turn and is
-// closed afterwards if it is still open (one beyond the handlers is closed unhandled).
+// Runs action; each modal dialog that opens meanwhile (the import's progress aside) goes to the
+// next handler in turn and is closed afterwards if it is still open (one beyond the handlers is
+// closed unhandled).
 // Returns how many modal dialogs appeared.
 int withModalDialogs(const std::function<void()>& action, const std::vector<DialogHandler>& handlers);
 
