@@ -60,8 +60,9 @@ void ImportProgress::update() {
                      (entries > 0 ? std::min(entry, entries) * kStepsPerSource / entries : 0);
     QString text =
         QStringLiteral("Source %1 of %2: %3").arg(std::max(source, 1)).arg(sources).arg(sourceName);
+    // Counted as people count: the entry being read, from 1.
     if (entries > 0)
-        text += QStringLiteral("\nEntry %1 of %2").arg(std::min(entry, entries)).arg(entries);
+        text += QStringLiteral("\nEntry %1 of %2").arg(std::min(entry + 1, entries)).arg(entries);
     dialog->setLabelText(text);
     dialog->setValue(done);
     // The dialog is drawn, and a click on Cancel taken, between two entries.

@@ -173,6 +173,10 @@ TEST(ImportProgress, ALongImportShowsItsProgressAndCancelKeepsWhatWasRead) {
         EXPECT_TRUE(watch.labels.contains(QStringLiteral("Source 1 of 2: a.exe\nEntry 1 of 2")))
             << watch.labels.join(u'|').toStdString();
         EXPECT_TRUE(watch.labels.contains(QStringLiteral("Source 2 of 2: b.exe\nEntry 1 of 1")));
+        // The entry being read, counted from 1.
+        EXPECT_TRUE(watch.labels.contains(QStringLiteral("Source 1 of 2: a.exe\nEntry 2 of 2")));
+        for (const QString& label : watch.labels)
+            EXPECT_FALSE(label.contains(QStringLiteral("Entry 0 "))) << label.toStdString();
     }
     EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"Kept", "One", "Three", "Two"}));
     ASSERT_EQ(form.findChildren<QProgressDialog*>().size(), 0) << "the progress goes with its import";
