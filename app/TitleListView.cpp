@@ -1,6 +1,7 @@
 #include "TitleListView.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -38,6 +39,16 @@ QItemSelectionModel::SelectionFlags TitleListView::selectionCommand(const QModel
     if (flags.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return flags;
+}
+
+// A press on no row would clear the current row, while the details still show its title.
+void TitleListView::mousePressEvent(QMouseEvent* event) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
 }
 
 bool TitleListView::viewportEvent(QEvent* event) {

@@ -393,6 +393,17 @@ TEST(DetailsPanel, FollowsTheUsersRowByMouseAndKeyboard) {
     QTest::mouseClick(ui(form).ZVDataList->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
     EXPECT_EQ(ui(form).ZVDataList->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Three"));
+
+    // A click below the last row, with or without Ctrl, keeps the row and its details.
+    QWidget* rows = ui(form).ZVDataList->viewport();
+    const QPoint below(third.center().x(), third.bottom() + (rows->height() - third.bottom()) / 2);
+    ASSERT_FALSE(ui(form).ZVDataList->indexAt(below).isValid());
+    for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
+        QTest::mouseClick(rows, Qt::LeftButton, modifier, below);
+        EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 2);
+        EXPECT_EQ(ui(form).ZVDataList->selectionModel()->selectedRows().value(0).row(), 2);
+        EXPECT_EQ(ui(form).TxtPubl->text(), QStringLiteral("Three"));
+    }
 }
 
 TEST(DescriptionView, ShowsRtfAsRichText) {
