@@ -4,10 +4,12 @@
 
 #include "catalogue/TitleFilter.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/StrToInt.h"
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace zv {
@@ -25,6 +27,14 @@ std::string_view cdNumberText(std::string_view entry) {
     if (rest.front() == ' ')
         rest.remove_prefix(1);
     return rest;
+}
+
+std::optional<std::int32_t> cdNumberOf(std::string_view label) {
+    try {
+        return StrToInt(cdNumberText(label));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -57,15 +67,25 @@ std::int32_t BrowsingState::recordAt(int row) const {
 }
 
 std::vector<std::string> BrowsingState::selectorEntries() const {
-    // The catalogue keeps its labels in the selector's order already; only "All" needs its place.
-    const std::vector<std::string>& labels = document.catalogue().GetCdLabels();
-    std::vector<std::string> entries(labels.begin(), labels.end());
-    const std::string all(kAllEntry);
-    const auto at =
-        std::lower_bound(entries.begin(), entries.end(), all, [](const std::string& a, const std::string& b) {
-            return codepage::compareCaseInsensitive(a, b) < 0;
-        });
-    entries.insert(at, all);
+    // One entry per CD, in the order of the numbers: "Zelvador 3" of a menu and "Zelvador 03" of
+    // a catalogue name one CD, shown by the label that comes first in the catalogue's order.
+    std::vector<std::pair<std::int32_t, const std::string*>> numbered;
+    std::vector<std::string> entries{kAllEntry};
+    std::vector<std::string> unnumbered;
+    for (const std::string& label : document.catalogue().GetCdLabels()) {
+        const std::optional<std::int32_t> number = cdNumberOf(label);
+        if (number)
+            numbered.emplace_back(*number, &label);
+        else
+            unnumbered.push_back(label);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t at = 0; at < numbered.size(); ++at)
+        if (at == 0 || numbered[at].first != numbered[at - 1].first)
+            entries.push_back(*numbered[at].second);
+    // A label that names no number stays choosable (and says why it lists nothing), after the rest.
+    entries.insert(entries.end(), unnumbered.begin(), unnumbered.end());
     return entries;
 }
 

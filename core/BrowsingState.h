@@ -35,7 +35,7 @@ public:
     // The record index shown in a row, or -1 outside the rows.
     std::int32_t recordAt(int row) const;
 
-    // "All" and the catalogue's CD labels in the selector's order.
+    // "All", then one entry per CD number in numeric order, then the labels that name no number.
     std::vector<std::string> selectorEntries() const;
     // The user chose this selector entry: a changed choice ends a search result and lists the CD.
     // Throws EConvertError, changing nothing, for an entry whose number does not convert.

@@ -52,7 +52,7 @@ TEST(BrowsingState, StartsWithGamesAndApplicationsOfAllCds) {
     EXPECT_FALSE(browsing.state.isSearchResult());
     EXPECT_EQ(browsing.listed(), (QStringList{"Five game", "Five tool", "Twelve tool", "Hundred tool"}));
     EXPECT_EQ(browsing.state.selectorEntries(),
-              (std::vector<std::string>{"All", "Zelvador 05", "Zelvador 100", "Zelvador 12"}));
+              (std::vector<std::string>{"All", "Zelvador 05", "Zelvador 12", "Zelvador 100"}));
 }
 
 TEST(BrowsingState, ChoosingACdOrCategoriesListsThem) {

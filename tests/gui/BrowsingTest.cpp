@@ -21,13 +21,18 @@ using namespace zvtest;
 
 namespace {
 
-TEST(CdSelector, ListsAllFirstThenTheLabelsInTextOrder) {
-    const std::vector<std::string> labels = {"Zelvador 11", "Zelvador 100", "Zelvador 09", "Zelvador 10"};
+TEST(CdSelector, ListsAllFirstThenOneEntryPerCdInNumericOrder) {
+    // A menu writes "Zelvador 3", a catalogue "Zelvador 03": one CD, one entry. "Zelvador 0-5"
+    // (CD -5) names no number and comes last.
+    const std::vector<std::string> labels = {"Zelvador 11", "Zelvador 100", "Zelvador 09", "Zelvador 10",
+                                             "Zelvador 3",  "Zelvador 03",  "Zelvador 0-5"};
     auto opened = openWindow({{.cd = 9, .name = "Nine"}}, &labels);
-    EXPECT_EQ(selectorEntries(*opened->form),
-              (QStringList{"All", "Zelvador 09", "Zelvador 10", "Zelvador 100", "Zelvador 11"}));
+    EXPECT_EQ(selectorEntries(*opened->form), (QStringList{"All", "Zelvador 03", "Zelvador 09", "Zelvador 10",
+                                                           "Zelvador 11", "Zelvador 100", "Zelvador 0-5"}));
     EXPECT_EQ(ui(*opened->form).zvselect->currentIndex(), 0);
     EXPECT_EQ(opened->form->currentCdFilter(), 0);
+    // The catalogue keeps every label; only the selector shows one per CD.
+    EXPECT_EQ(opened->form->catalogue().GetCdLabels().size(), labels.size());
 }
 
 struct CdChoice {
@@ -40,16 +45,16 @@ struct CdChoice {
 TEST(CdSelector, ChoosingAnEntryListsItsCd) {
     const std::vector<Title> titles = {
         {.cd = 10, .name = "Ten"}, {.cd = 100, .name = "Hundred"}, {.cd = 11, .name = "Eleven"},
-        {.cd = 5, .name = "Five"}, {.cd = 0, .name = "Zero"},
+        {.cd = 5, .name = "Five"}, {.cd = 0, .name = "Zero"},      {.cd = 7, .name = "Seven"},
     };
-    const std::vector<std::string> labels = {"Zelvador 10", "Zelvador 100", "Zelvador 11",
-                                             "Zelvador 05", "Zelvador 5",   "Zelvador 00"};
-    const QStringList everything{"Ten", "Hundred", "Eleven", "Five", "Zero"};
+    const std::vector<std::string> labels = {"Zelvador 10", "Zelvador 100", "Zelvador 11", "Zelvador 05",
+                                             "Zelvador 5",  "Zelvador 00",  "Zelvador 7"};
+    const QStringList everything{"Ten", "Hundred", "Eleven", "Five", "Zero", "Seven"};
     const CdChoice choices[] = {
         {"CD 100 is not CD 10", "Zelvador 100", 100, {"Hundred"}},
         {"CD 10 is not CD 100", "Zelvador 10", 10, {"Ten"}},
         {"leading zero", "Zelvador 05", 5, {"Five"}},
-        {"no leading zero", "Zelvador 5", 5, {"Five"}},
+        {"no leading zero", "Zelvador 7", 7, {"Seven"}},
         {"CD 0 stands for all", "Zelvador 00", 0, everything},
         {"All", "All", 0, everything},
     };
@@ -87,13 +92,12 @@ struct Rechoice {
 };
 
 TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
-    const std::vector<std::string> labels = {"Zelvador 05", "Zelvador 5", "Zelvador 12"};
+    const std::vector<std::string> labels = {"Zelvador 05", "Zelvador 7", "Zelvador 12"};
     const Rechoice cases[] = {
-        {"another CD", "Zelvador 12", "Zelvador 5", true},
+        {"another CD", "Zelvador 12", "Zelvador 05", true},
         {"All from a CD", "Zelvador 12", "All", true},
         {"same CD from 10 up", "Zelvador 12", "Zelvador 12", false},
-        {"same entry without a leading zero", "Zelvador 5", "Zelvador 5", false},
-        {"same CD through the other form", "Zelvador 05", "Zelvador 5", false},
+        {"same entry without a leading zero", "Zelvador 7", "Zelvador 7", false},
         {"a leading zero always counts as a change", "Zelvador 05", "Zelvador 05", true},
     };
     for (const Rechoice& rechoice : cases) {
@@ -101,7 +105,8 @@ TEST(CdSelector, ARealChangeEndsASearchResultAndASameChoiceDoesNothing) {
         auto opened = openWindow({{.cd = 5, .category = zv::kCategoryGame, .name = "Five"},
                                   {.cd = 5, .name = "Five tool"},
                                   {.cd = 12, .category = zv::kCategoryVarious, .name = "Twelve"},
-                                  {.cd = 12, .name = "Twelve tool"}},
+                                  {.cd = 12, .name = "Twelve tool"},
+                                  {.cd = 7, .name = "Seven tool"}},
                                  &labels);
         TForm1& form = *opened->form;
         chooseCd(form, rechoice.first);

@@ -96,7 +96,7 @@ TEST(Import, IntoAnEmptyCatalogueAsksNothingAndShowsTheNewCatalogue) {
     EXPECT_EQ(status.texts,
               (QStringList{"Importing resources...", "Zelvador 035", "Zelvador 007", "Sorting list..."}));
     EXPECT_EQ(ui(form).StatusPanel->text(), QStringLiteral("Ready."));
-    EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 35", "Zelvador 7"}));
+    EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 7", "Zelvador 35"}));
     EXPECT_EQ(listedNames(form), (QStringList{"Beta", "Zeta", "alpha"}));
     EXPECT_TRUE(form.isModified());
     EXPECT_TRUE(ui(form).Save1->isEnabled());
@@ -140,8 +140,7 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
                                          "Importing resources from second.iso...", "Zelvador 002",
                                          "Zelvador 001", "Sorting list..."}));
     EXPECT_EQ(listedNames(form), (QStringList{"new2", "newer1"}));
-    EXPECT_EQ(selectorEntries(form),
-              (QStringList{"All", "Zelvador 01", "Zelvador 02", "Zelvador 1", "Zelvador 2"}));
+    EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 01", "Zelvador 02"}));
     EXPECT_TRUE(form.isModified());
     EXPECT_TRUE(ui(form).Save1->isEnabled());
 }
