@@ -172,11 +172,14 @@ void TForm1::showFileInTitle() {
     const QString& path = currentFileName();
     const QString title = QString::fromUtf8(zv::appinfo::kTitle);
     setWindowFilePath(path);
-    if (path.isEmpty()) {
+    // Unsaved changes without a file show as well, under a name that is no file's.
+    if (path.isEmpty() && !isModified()) {
         setWindowTitle(title);
+        setWindowModified(false);
         return;
     }
-    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(QFileInfo(path).fileName(), title));
+    const QString shown = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+    setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(shown, title));
     setWindowModified(isModified());
 }
 

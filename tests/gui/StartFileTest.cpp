@@ -228,14 +228,23 @@ TEST(WindowTitle, NamesTheFileAndShowsUnsavedChanges) {
     form.Save1Click();
     EXPECT_EQ(form.windowHandle()->title(), "catalogue.zdb" + dash + "Zelvador Database");
 
-    // Without a file: the program's name only, also with unsaved changes.
+    // Without a file: the program's name only, and "Untitled*" once there are unsaved changes.
     zv::remembered::clearRecentFiles();
     TForm1 untitled;
     showWindow(untitled);
     EXPECT_EQ(untitled.windowHandle()->title(), QStringLiteral("Zelvador Database"));
+    untitled.ImportFromMenu(writeMenu(opened->folder, {}, QStringLiteral("none.exe")));
+    ASSERT_FALSE(untitled.isModified());
+    EXPECT_EQ(untitled.windowHandle()->title(), QStringLiteral("Zelvador Database"));
     untitled.ImportFromMenu(writeMenu(opened->folder, {{"ZV009A", {"Imported"}}}, QStringLiteral("m.exe")));
     ASSERT_TRUE(untitled.isModified());
-    EXPECT_EQ(untitled.windowHandle()->title(), QStringLiteral("Zelvador Database"));
+    EXPECT_EQ(untitled.windowHandle()->title(), "Untitled*" + dash + "Zelvador Database");
+    EXPECT_TRUE(untitled.windowFilePath().isEmpty());
+    // Saved under a name, the file's name replaces it.
+    const QString saved = opened->folder.filePath(QStringLiteral("saved.zdb"));
+    withModalDialog([&] { ui(untitled).Save1->trigger(); },
+                    [&](QWidget* dialog) { chooseFile(dialog, saved); });
+    EXPECT_EQ(untitled.windowHandle()->title(), "saved.zdb" + dash + "Zelvador Database");
 }
 
 } // namespace
