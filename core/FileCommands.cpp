@@ -43,6 +43,26 @@ QString withCommandSuffix(const QString& name, const QString& suffix) {
     return stem + u'.' + suffix;
 }
 
+// Beyond this many "NAME (N).zdb" taken, the folder alone is proposed.
+constexpr int kNumberedNames = 999;
+
+// A name beside path that no file (nor a dangling link) has: "NAME (2).zdb", "NAME (3).zdb"...
+// Save As from the question about another program's change must not propose that very file,
+// which Enter would then write over.
+QString freeNameBeside(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? kCatalogueSuffix : info.suffix();
+    const QString stem = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    const QDir folder = info.absoluteDir();
+    for (int number = 2; number <= kNumberedNames; ++number) {
+        QString candidate = folder.filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(number).arg(suffix));
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink())
+            return candidate;
+    }
+    return folder.absolutePath() + u'/';
+}
+
 QString firstFile(const std::optional<FileChoice>& choice) {
     return choice && !choice->files.isEmpty() ? choice->files.first() : QString();
 }
@@ -151,7 +171,7 @@ bool SaveCommand::write(const QString& path) {
             const Button answer = askReplaceChangedFile(prompts, path);
             if (answer == Button::Save) {
                 lock.reset();
-                return saveAs(path);
+                return saveAs(freeNameBeside(path));
             }
             if (answer != Button::Yes)
                 return false;

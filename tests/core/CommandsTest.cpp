@@ -288,10 +288,30 @@ TEST_F(CommandsTest, AFileChangedByAnotherProgramIsReplacedOnlyWhenTheUserSaysSo
         EXPECT_EQ(prompts.boxes[0].escapeButton, zv::Button::Cancel);
         EXPECT_EQ(bytesOf(catalogue) != theirs, row.saved);
         EXPECT_EQ(prompts.fileRequests.size(), row.asksForAName ? 1U : 0U);
+        // Another name is proposed: Enter must not write over their change.
         if (row.asksForAName) {
-            EXPECT_EQ(prompts.fileRequests[0].proposedName, catalogue);
+            EXPECT_EQ(prompts.fileRequests[0].proposedName, folder.filePath(QStringLiteral("cat (2).zdb")));
         }
     }
+}
+
+// The name proposed by Save As... in that question is one no file has; taken, it saves there.
+TEST_F(CommandsTest, SaveAsFromTheChangedFileQuestionProposesAFreeNameBesideIt) {
+    QFile(folder.filePath(QStringLiteral("cat (2).zdb"))).open(QIODevice::WriteOnly);
+    QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("cat (3).zdb")));
+    const QString free = folder.filePath(QStringLiteral("cat (4).zdb"));
+    makeChanges();
+    writeCatalogue(*makeCatalogue({{.cd = 9, .name = "theirs"}}), catalogue);
+    const QByteArray theirs = bytesOf(catalogue);
+    prompts.boxAnswers = {zv::Button::Save};
+    prompts.fileAnswers = {file(free)};
+    EXPECT_TRUE(commands.save.run());
+    ASSERT_EQ(prompts.fileRequests.size(), 1U);
+    EXPECT_EQ(prompts.fileRequests[0].proposedName, free);
+    EXPECT_EQ(bytesOf(catalogue), theirs);
+    EXPECT_FALSE(bytesOf(free).isEmpty());
+    EXPECT_EQ(document.fileName(), free);
+    EXPECT_FALSE(document.isModified());
 }
 
 // Another program holds the file's writer lock: Retry tries again, Cancel (and Esc) gives up.
