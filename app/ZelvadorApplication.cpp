@@ -4,6 +4,7 @@
 #include "widgets/AppInfo.h"
 #include "widgets/MessageBox.h"
 
+#include <QMainWindow>
 #include <new>
 
 namespace zv {
@@ -32,9 +33,20 @@ QString errorText(const std::exception& error) {
     return QString::fromLocal8Bit(error.what());
 }
 
+// The window the box comes up over: the active one, else the program's main window (another
+// program's window may be active when the error comes).
+QWidget* boxOwner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 void showErrorBox(const QString& text) {
-    showMessageBox(QApplication::activeWindow(), {exceptionMessage(text), QString::fromUtf8(appinfo::kTitle),
-                                                  QMessageBox::Critical, QMessageBox::Ok});
+    showMessageBox(boxOwner(), {exceptionMessage(text), QString::fromUtf8(appinfo::kTitle),
+                                QMessageBox::Critical, QMessageBox::Ok});
 }
 
 } // namespace

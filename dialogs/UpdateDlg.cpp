@@ -30,7 +30,10 @@ TTUpdateDlg::TTUpdateDlg(QWidget* owner, const QString& text)
     setWindowTitle(QStringLiteral("Database update confirmation"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);
-    move(kScreenPosition);
+    // Over the window that asks (the dialog centres itself on it, on its screen, when shown);
+    // without one, at its designed place.
+    if (!owner)
+        move(kScreenPosition);
 
     // No default button: Enter presses whichever button has the focus.
     Button1 = zv::makeAnswerButton(*this, "Button1", "Yes", buttonAt(16), kYes);

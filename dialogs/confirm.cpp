@@ -30,7 +30,10 @@ TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
     setWindowTitle(QStringLiteral("Confirmation"));
     setFont(zv::formFont());
     resize(kClientWidth, kClientHeight);
-    move(kScreenPosition);
+    // Over the window that asks (the dialog centres itself on it, on its screen, when shown);
+    // without one, at its designed place.
+    if (!owner)
+        move(kScreenPosition);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
