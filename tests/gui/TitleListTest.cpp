@@ -60,3 +60,31 @@ TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
     EXPECT_EQ(duringQuestion, (QStringList{"old1", "old2"}));
     EXPECT_EQ(listedNames(form), (QStringList{"new1", "old2"}));
 }
+
+// A menu large enough for the import to drop replaced titles while it runs: the list, and the
+// details of its selected row, read the catalogue as it was at every question.
+TEST(TitleList, ReadsTheCatalogueAsItWasAtEveryQuestionOfALargeImport) {
+    auto opened = openWindow({{.cd = 1, .name = "old1"}, {.cd = 50, .name = "old50"}});
+    TForm1& form = *opened->form;
+    std::vector<MenuEntry> entries;
+    for (int cd = 2; cd <= 9; ++cd) {
+        MenuEntry entry{QStringLiteral("ZV%1A").arg(cd, 3, 10, QLatin1Char('0')), {}};
+        for (int i = 0; i < 700; ++i)
+            entry.titles.push_back("cd" + std::to_string(cd) + "-" + std::to_string(i));
+        entries.push_back(entry);
+    }
+    entries.push_back({QStringLiteral("ZV001A"), {"new1"}});
+    entries.push_back({QStringLiteral("ZV050A"), {"new50"}});
+    const QString menu = writeMenu(opened->folder, entries);
+    std::vector<QStringList> atQuestions;
+    const auto answerYes = [&](QWidget* dialog) {
+        atQuestions.push_back(listedNames(form) << ui(form).TxtCD->text());
+        pressButton(dialog, QStringLiteral("Yes"));
+    };
+    EXPECT_EQ(withModalDialogs([&] { form.ImportFromMenu(menu); }, {answerYes, answerYes}), 2);
+    ASSERT_EQ(atQuestions.size(), 2U);
+    EXPECT_EQ(atQuestions[0], (QStringList{"old1", "old50", "Zelvador 01"}));
+    EXPECT_EQ(atQuestions[1], (QStringList{"old1", "old50", "Zelvador 01"}));
+    EXPECT_EQ(ui(form).ZVDataList->model()->rowCount(), 8 * 700 + 2);
+    EXPECT_EQ(ui(form).ZVDataList->currentIndex().row(), 0);
+}
