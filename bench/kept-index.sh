@@ -86,9 +86,12 @@ CREATE INDEX titles_name ON titles (name);
 SQL
         rm -f titles.tsv
     fi
-    query="SELECT 'Zelvador ' || printf('%02d', cd), category_name, name FROM titles WHERE cd = $cd_number ORDER BY rowid"
+    echo "SELECT 'Zelvador ' || printf('%02d', cd), category_name, name FROM titles WHERE cd = $cd_number ORDER BY rowid;" \
+        >query.sql
     pair "list --cd $cd_number, index kept / SQLite" "$bin/zvtool list $catalogue --cd $cd_number > list.txt" \
-        "sqlite3 -separator '	' titles-$titles.sqlite \"$query\" > list.txt"
+        "sqlite3 -separator '	' titles-$titles.sqlite < query.sql > list.txt"
+    pair "info, index kept / SQLite's count" "$bin/zvtool info $catalogue" \
+        "sqlite3 titles-$titles.sqlite 'SELECT count(*) FROM titles'"
 fi
 
 # The first read writes the index (in a process of its own): each run into an empty cache.
@@ -103,4 +106,4 @@ pair "export, index kept / cp + sync" "$bin/zvtool export $catalogue out.txt" \
     "cp exp-$titles.txt copy.txt && sync copy.txt"
 pair "export --format csv, index kept / cp + sync" "$bin/zvtool export --format csv $catalogue out.csv" \
     "cp exp-$titles.csv copy.csv && sync copy.csv"
-rm -f list.txt out.txt out.csv copy.txt copy.csv
+rm -f list.txt out.txt out.csv copy.txt copy.csv query.sql
