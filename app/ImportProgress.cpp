@@ -40,6 +40,10 @@ bool ImportProgress::entryDone() {
     return dialog && dialog->wasCanceled();
 }
 
+void ImportProgress::questionAsked() {
+    update();
+}
+
 void ImportProgress::update() {
     if (!dialog) {
         // A short import shows nothing; no timer runs meanwhile (not even while a question is asked).

@@ -24,6 +24,7 @@ public:
     void menuEntries(int count) override;
     // After each entry; true once the user has asked to stop.
     bool entryDone() override;
+    void questionAsked() override;
 
 private:
     void update();

@@ -93,7 +93,8 @@ class ImportCommand {
 public:
     explicit ImportCommand(CommandContext& context) : context(context) {}
     void run();
-    // Several sources (folders among them) as one import: one question round, one rebuild.
+    // Several sources (folders among them) as one import: one question round, one rebuild, and
+    // one box at the end for every source that could not be read.
     void importSources(const QStringList& paths);
 
 private:

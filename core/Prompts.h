@@ -67,6 +67,8 @@ public:
     virtual void menuEntries(int count) = 0;
     // After each entry; true once the user asked to stop.
     virtual bool entryDone() = 0;
+    // Just before the update question: the progress is on show under it if it is due.
+    virtual void questionAsked() {}
 };
 
 // What the commands ask of the user and show to the user: the window's boxes and dialogs, or a

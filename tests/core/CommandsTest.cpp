@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "core/support/CoreFixture.h"
 #include "platform/WriterLock.h"
+#include <MenuWriter.h>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ public:
     std::vector<zv::FileRequest> fileRequests;
     QStringList questions;
     QStringList statuses;
+    QStringList statusesAtQuestions;
 
     zv::Button showMessage(const zv::Message& message) override {
         boxes.push_back(message);
@@ -70,6 +72,7 @@ public:
 
     int askUpdate(const QString& question) override {
         questions << question;
+        statusesAtQuestions << statuses.value(statuses.size() - 1);
         if (updateAnswers.empty()) {
             ADD_FAILURE() << "unscripted update question";
             return zv::kAnswerNoToAll;
@@ -391,14 +394,49 @@ TEST_F(CommandsTest, ImportTellsOnceWhichOfSeveralSourcesCouldNotBeRead) {
     prompts.fileAnswers = {std::nullopt};
     commands.import.run();
     EXPECT_FALSE(document.isModified());
-    // The reader's box for the missing source, then the list at the end; Esc on both.
-    prompts.boxAnswers = {Escape{}, Escape{}};
+    // No box of the reader's for the missing source: the list at the end names it with its reason.
+    prompts.boxAnswers = {Escape{}};
     prompts.fileAnswers = {zv::FileChoice{{menu, missing}, {}}};
     commands.import.run();
-    ASSERT_EQ(prompts.boxes.size(), 2U);
-    EXPECT_EQ(prompts.boxes[1].text, "These files could not be read and were not imported:\n" + missing);
-    EXPECT_EQ(prompts.boxes[1].buttons, (std::vector<zv::Button>{zv::Button::Ok, zv::Button::Cancel}));
+    ASSERT_EQ(prompts.boxes.size(), 1U);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "These files could not be read and were not imported:\n" + missing + ": Unable to open file");
+    EXPECT_EQ(prompts.boxes[0].buttons, (std::vector<zv::Button>{zv::Button::Ok, zv::Button::Cancel}));
     EXPECT_EQ(recordNames(document.catalogue()), (std::vector<std::string>{"new3", "old1", "old2"}));
+}
+
+// Several sources: the status names the source and entry while the question is up, then goes back;
+// what a source that was read had to say comes in the one box at the end.
+TEST_F(CommandsTest, ImportOfSeveralSourcesNamesWhatItAsksAboutAndTellsAtTheEnd) {
+    const QString first = writeMenu(folder, {{"ZV003A", {"new3"}}}, QStringLiteral("a.exe"));
+    const QString second =
+        writeMenu(folder, {{"ZV001A", {"new1"}}, {"ZV002A", {"new2"}}}, QStringLiteral("b.exe"));
+    prompts.updateAnswers = {zv::kAnswerNo, zv::kAnswerYes};
+    commands.import.importSources({first, second});
+    EXPECT_EQ(prompts.statusesAtQuestions,
+              (QStringList{"Reading b.exe, entry 1 of 2", "Reading b.exe, entry 2 of 2"}));
+    const qsizetype asked = prompts.statuses.indexOf(QStringLiteral("Reading b.exe, entry 1 of 2"));
+    EXPECT_EQ(prompts.statuses.value(asked + 1), QStringLiteral("Importing resources from b.exe..."));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(recordNames(document.catalogue()), (std::vector<std::string>{"new2", "new3", "old1"}));
+
+    using namespace zv::menuwriter;
+    const QString damaged = folder.filePath(QStringLiteral("damaged.exe"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BuildMenuExe(
+        {TitleDataType({MenuEntryNode(QStringLiteral("ZV005A"),
+                                      ZlibCompress(PayloadFromLines({"NAME:x", "<END>"})).chopped(4)),
+                        MenuEntryNode(QStringLiteral("ZV006A"), PayloadFromLines({"NAME:six", "<END>"}))})}));
+    file.close();
+    const QString missing = folder.filePath(QStringLiteral("missing.exe"));
+    prompts.boxAnswers = {zv::Button::Ok};
+    commands.import.importSources({damaged, missing});
+    ASSERT_EQ(prompts.boxes.size(), 1U);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "These files could not be read and were not imported:\n" + missing +
+                  ": Unable to open file\n\nThese files were read, with these messages:\n" + damaged +
+                  ": Unable to decompress resource ZV005A");
 }
 
 TEST_F(CommandsTest, ImportFolderTakesEveryMenuOfTheFolder) {

@@ -136,9 +136,12 @@ TEST(Import, SeveralFilesPickedAtOnceAreOneImportAnsweredOnce) {
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(recordNames(form.catalogue()), (std::vector<std::string>{"new2", "newer1"}));
-    EXPECT_EQ(status.texts, (QStringList{"Importing resources from first.exe...", "Zelvador 001",
-                                         "Importing resources from second.iso...", "Zelvador 002",
-                                         "Zelvador 001", "Sorting list..."}));
+    // While the question is up, the status names the source and the entry it is about.
+    EXPECT_EQ(status.texts,
+              (QStringList{"Importing resources from first.exe...", "Reading first.exe, entry 1 of 1",
+                           "Importing resources from first.exe...", "Zelvador 001",
+                           "Importing resources from second.iso...", "Zelvador 002", "Zelvador 001",
+                           "Sorting list..."}));
     EXPECT_EQ(listedNames(form), (QStringList{"new2", "newer1"}));
     EXPECT_EQ(selectorEntries(form), (QStringList{"All", "Zelvador 01", "Zelvador 02"}));
     EXPECT_TRUE(form.isModified());
@@ -162,12 +165,14 @@ TEST(Import, OfSeveralSourcesNamesEachBeforeOpeningAndTheUnreadableAtTheEnd) {
         });
     form.ImportFromMenus({first, empty, missing});
     zv::setMessageBoxHandler(previous);
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(statusDuringBoxes, (QStringList{"Importing resources from empty.exe...",
-                                              "Importing resources from missing.exe...", "Ready."}));
-    EXPECT_EQ(boxes[2].text, QStringLiteral("These files could not be read and were not imported:\n") +
-                                 empty + u'\n' + missing);
-    EXPECT_EQ(boxes[2].icon, QMessageBox::NoIcon);
+    // No box for each: one at the end, each source with its reason.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(statusDuringBoxes, QStringList{"Ready."});
+    EXPECT_EQ(boxes[0].text, QStringLiteral("These files could not be read and were not imported:\n") +
+                                 empty + QStringLiteral(": Unable to create memory mapping\n") + missing +
+                                 QStringLiteral(": Unable to open file"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Import"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(listedNames(form), (QStringList{"new2", "old1"}));
     // One source tells about itself in its own box, and no list follows.
     boxes.clear();

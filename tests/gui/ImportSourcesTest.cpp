@@ -122,20 +122,19 @@ TEST(ImportDialog, AMessageShowsTheControlCharactersOfANameEscaped) {
     // Several sources: the status and the closing list name each as the messages do.
     const QString missing = cd.filePath(QStringLiteral("two\nlines\x1b[2J.exe"));
     const QString shown = cd.filePath(QStringLiteral("two\\x0Alines\\x1B[2J.exe"));
-    QStringList statusDuringBoxes;
     std::vector<zv::MessageBoxRequest> shownBoxes;
     const zv::MessageBoxHandler previous =
         zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& request) {
-            statusDuringBoxes << ui(form).StatusPanel->text();
             shownBoxes.push_back(request);
             return QMessageBox::Ok;
         });
     form.ImportFromMenus({sheet, missing});
     zv::setMessageBoxHandler(previous);
-    ASSERT_EQ(shownBoxes.size(), 3u);
-    EXPECT_EQ(statusDuringBoxes[1], "Importing resources from two\\x0Alines\\x1B[2J.exe...");
-    EXPECT_EQ(shownBoxes[2].text,
-              "These files could not be read and were not imported:\n" + sheet + u'\n' + shown);
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].text,
+              "These files could not be read and were not imported:\n" + sheet + ": Unable to open " +
+                  cd.filePath(QStringLiteral("two\\x09columns\\x1B]0;x\\x07.bin")) +
+                  ", named by the cue sheet " + sheet + u'\n' + shown + ": Unable to open file");
 }
 
 // Watches for the progress of an import at every pass of the event loop, as often as the import
@@ -202,14 +201,19 @@ TEST(ImportProgress, TakesNoAnswerMeantForTheUpdateQuestion) {
     TForm1& form = *opened->form;
     const QString menu = writeMenu(opened->folder, {{"ZV001A", {"new1"}}, {"ZV002A", {"new2"}}});
     form.importProgressDelayMs = 0;
-    int progressUnder = 0;
+    // What the progress and the status say under each question: the entry it is about.
+    QStringList under;
     const DialogHandler answerNo = [&](QWidget* dialog) {
         ASSERT_NE(qobject_cast<TTUpdateDlg*>(dialog), nullptr) << dialog->metaObject()->className();
-        progressUnder += form.findChild<QProgressDialog*>(QStringLiteral("ImportProgress")) != nullptr;
+        const auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
+        under << (progress ? progress->labelText() : QStringLiteral("none")) + u'|' +
+                     ui(form).StatusPanel->text();
         pressButton(dialog, QStringLiteral("No"));
     };
     EXPECT_EQ(withModalDialogs([&] { form.ImportFromMenu(menu); }, {answerNo, answerNo}), 2);
-    EXPECT_EQ(progressUnder, 2);
+    EXPECT_EQ(under,
+              (QStringList{"Source 1 of 1: menu95.exe\nEntry 1 of 2|Reading menu95.exe, entry 1 of 2",
+                           "Source 1 of 1: menu95.exe\nEntry 2 of 2|Reading menu95.exe, entry 2 of 2"}));
     EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"old1", "old2"}));
 }
 

@@ -39,21 +39,16 @@ TEST(TitleList, KeepsShowingItsRowsWhileAQuestionOrABoxIsUp) {
     QStringList duringBox;
     QString detailsDuringBox;
     const zv::MessageBoxHandler previous = zv::setMessageBoxHandler([&](const zv::MessageBoxRequest&) {
-        // The box of the source that cannot be read, not the list of such sources at the end.
-        if (!duringBox.isEmpty())
-            return QMessageBox::Ok;
         duringBox = listedNames(form);
         detailsDuringBox = ui(form).TxtCD->text();
         return QMessageBox::Ok;
     });
-    withModalDialogs(
-        [&] {
-            form.ImportFromMenus({empty, menu});
-        },
-        {[&](QWidget* dialog) {
-            duringQuestion = listedNames(form);
-            pressButton(dialog, QStringLiteral("Yes"));
-        }});
+    // The box of a source that cannot be read, then the question of one that can.
+    form.ImportFromMenus({empty});
+    withModalDialogs([&] { form.ImportFromMenus({menu}); }, {[&](QWidget* dialog) {
+                         duringQuestion = listedNames(form);
+                         pressButton(dialog, QStringLiteral("Yes"));
+                     }});
     zv::setMessageBoxHandler(previous);
     EXPECT_EQ(duringBox, (QStringList{"old1", "old2"}));
     EXPECT_EQ(detailsDuringBox, QStringLiteral("Zelvador 02"));
