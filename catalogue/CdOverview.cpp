@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace zv {
 
@@ -35,31 +36,54 @@ std::vector<CdRange> missingBetween(const std::vector<CdTitles>& held) {
     return missing;
 }
 
-} // namespace
-
-CdOverview OverviewOfCds(const ZVDatabase& database) {
-    CdOverview overview;
-    // CD number -> its place in held. Titles of one CD often follow each other: the last CD is
-    // remembered, which spares most look-ups.
-    std::unordered_map<std::int32_t, std::size_t> places;
-    std::size_t last = 0;
-    for (std::int32_t i = 0; i < database.GetCount(); ++i) {
-        const ZVData& record = database.GetItem(i);
-        const std::int32_t cd = record.GetCdNumber();
+// Adds up titles per CD. Titles of one CD often follow each other: the last CD is remembered,
+// which spares most look-ups.
+class CdCounter {
+public:
+    void add(std::int32_t cd, std::uint8_t category, std::int64_t titles) {
+        if (titles <= 0)
+            return;
         if (overview.held.empty() || overview.held[last].cdNumber != cd) {
             const auto [place, added] = places.try_emplace(cd, overview.held.size());
             if (added)
                 overview.held.push_back({cd, {}, 0});
             last = place->second;
         }
-        CdTitles& titles = overview.held[last];
-        ++titles.byCategory[categoryColumn(record.GetCategory())];
-        ++titles.total;
+        CdTitles& held = overview.held[last];
+        held.byCategory[categoryColumn(category)] += titles;
+        held.total += titles;
     }
-    std::sort(overview.held.begin(), overview.held.end(),
-              [](const CdTitles& a, const CdTitles& b) { return a.cdNumber < b.cdNumber; });
-    overview.missing = missingBetween(overview.held);
-    return overview;
+
+    CdOverview finish() {
+        std::sort(overview.held.begin(), overview.held.end(),
+                  [](const CdTitles& a, const CdTitles& b) { return a.cdNumber < b.cdNumber; });
+        overview.missing = missingBetween(overview.held);
+        return std::move(overview);
+    }
+
+private:
+    CdOverview overview;
+    // CD number -> its place in held.
+    std::unordered_map<std::int32_t, std::size_t> places;
+    std::size_t last = 0;
+};
+
+} // namespace
+
+CdOverview OverviewOfCds(const ZVDatabase& database) {
+    CdCounter counter;
+    for (std::int32_t i = 0; i < database.GetCount(); ++i) {
+        const ZVData& record = database.GetItem(i);
+        counter.add(record.GetCdNumber(), record.GetCategory(), 1);
+    }
+    return counter.finish();
+}
+
+CdOverview OverviewOfCds(std::span<const CdCategoryCount> counts) {
+    CdCounter counter;
+    for (const CdCategoryCount& count : counts)
+        counter.add(count.cdNumber, count.category, count.titles);
+    return counter.finish();
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zv {
@@ -31,7 +32,17 @@ struct CdOverview {
     std::vector<CdRange> missing;
 };
 
+// How many titles one CD has of one category code.
+struct CdCategoryCount {
+    std::int32_t cdNumber = 0;
+    std::uint8_t category = 0;
+    std::int64_t titles = 0;
+};
+
 // One pass over the titles. A CD whose titles were all removed is not held, whatever its label.
 CdOverview OverviewOfCds(const ZVDatabase& database);
+// The same from counts per CD and category (a kept index holds them), in any order; a count of
+// no titles holds nothing.
+CdOverview OverviewOfCds(std::span<const CdCategoryCount> counts);
 
 } // namespace zv

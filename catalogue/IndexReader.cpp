@@ -179,13 +179,7 @@ std::optional<std::vector<std::string>> KeptIndex::labels() const {
 
 namespace {
 
-struct Group {
-    std::int32_t cdNumber;
-    std::uint8_t category;
-    std::uint32_t rows;
-    std::uint64_t linesOffset;
-    std::uint64_t linesSize;
-};
+using Group = KeptIndex::Group;
 
 bool passes(const TitleFilter& filter, const Group& group) {
     ZVData probe;
@@ -217,7 +211,7 @@ bool readLines(ByteView lines, const Group& group, std::int32_t count, std::vect
 
 } // namespace
 
-std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filter) const {
+std::optional<std::vector<KeptIndex::Group>> KeptIndex::groups() const {
     const auto part = section(kGroups);
     if (!part)
         return std::nullopt;
@@ -226,7 +220,7 @@ std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filte
     if (!count || cursor.remaining() != std::uint64_t(*count) * kGroupSize)
         return std::nullopt;
     const Place& linesPlace = sections[kLines];
-    std::vector<Group> passing;
+    std::vector<Group> groups;
     std::uint64_t rowsInAll = 0;
     std::optional<std::pair<std::int64_t, std::uint32_t>> previous;
     for (std::uint32_t g = 0; g < *count; ++g) {
@@ -244,12 +238,33 @@ std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filte
             return std::nullopt;
         previous = order;
         rowsInAll += *rows;
-        const Group group{std::int32_t(*cd), std::uint8_t(*category), *rows, *offset, *size};
-        if (passes(filter, group))
-            passing.push_back(group);
+        groups.push_back({std::int32_t(*cd), std::uint8_t(*category), *rows, *offset, *size});
     }
     if (rowsInAll != std::uint64_t(recordCount))
         return std::nullopt;
+    return groups;
+}
+
+std::optional<std::vector<CdCategoryCount>> KeptIndex::heldCounts() const {
+    const auto all = groups();
+    if (!all)
+        return std::nullopt;
+    std::vector<CdCategoryCount> counts;
+    counts.reserve(all->size());
+    for (const Group& group : *all)
+        counts.push_back({group.cdNumber, group.category, group.rows});
+    return counts;
+}
+
+std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filter) const {
+    const auto all = groups();
+    if (!all)
+        return std::nullopt;
+    const Place& linesPlace = sections[kLines];
+    std::vector<Group> passing;
+    for (const Group& group : *all)
+        if (passes(filter, group))
+            passing.push_back(group);
 
     Lines result;
     for (std::size_t g = 0; g < passing.size();) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CdOverview.h"
 #include "Database.h"
 
 #include "platform/FileIdentity.h"
@@ -102,6 +103,18 @@ public:
     };
     std::optional<Lines> linesPassing(const TitleFilter& filter) const;
 
+    // How many titles each CD number and category has, from the table of groups alone.
+    std::optional<std::vector<CdCategoryCount>> heldCounts() const;
+
+    // The titles of one CD number and category, and where their lines are.
+    struct Group {
+        std::int32_t cdNumber;
+        std::uint8_t category;
+        std::uint32_t rows;
+        std::uint64_t linesOffset;
+        std::uint64_t linesSize;
+    };
+
     // Makes an empty catalogue what a read of the file gives, its long texts read from source
     // (the catalogue file held open). False, and the catalogue left empty, when a part is damaged.
     bool loadInto(ZVDatabase& database, std::unique_ptr<TextSource> source) const;
@@ -124,6 +137,8 @@ private:
     std::optional<Range> section(std::size_t which) const {
         return readRange(sections[which].offset, sections[which].size);
     }
+    // The groups in their order, each checked against the lines and the count; none when damaged.
+    std::optional<std::vector<Group>> groups() const;
 
     std::unique_ptr<IndexBytes> bytes;
     std::vector<Place> sections;

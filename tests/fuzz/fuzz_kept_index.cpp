@@ -6,6 +6,7 @@
 // ZV_FUZZ_WRITE_SEED=PATH writes the index of that catalogue to PATH, the seed of the corpus.
 #include "SaveAndExport.h"
 
+#include "catalogue/CdOverview.h"
 #include "catalogue/IndexFormat.h"
 #include "catalogue/KeptIndex.h"
 #include "catalogue/TextSource.h"
@@ -106,6 +107,8 @@ void makePassable(std::string& bytes) {
 
 void useIndex(const zv::KeptIndex& index) {
     (void)index.labels();
+    if (const auto counts = index.heldCounts())
+        (void)zv::OverviewOfCds(*counts);
     zv::TitleFilter all;
     zv::TitleFilter one;
     one.cdNumber = 1;

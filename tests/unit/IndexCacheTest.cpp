@@ -2,6 +2,7 @@
 // own checksums intact: whatever happened to the file or the index, what is shown is what a read
 // of the file shows.
 #include "catalogue/IndexCache.h"
+#include "catalogue/CdOverview.h"
 #include "catalogue/Database.h"
 #include "catalogue/IndexFormat.h"
 #include "catalogue/KeptIndex.h"
@@ -156,6 +157,20 @@ std::string line(std::int32_t row, std::int32_t cd, std::uint8_t category, zv::T
 }
 
 // What info and list show, from a parse of the file.
+// The CDs held, as zvtool cds counts them.
+std::string cdsText(const zv::CdOverview& overview) {
+    std::string text = "\ncds";
+    for (const zv::CdTitles& cd : overview.held) {
+        text += " " + std::to_string(cd.cdNumber) + ":";
+        for (const std::int64_t titles : cd.byCategory)
+            text += std::to_string(titles) + "/";
+        text += std::to_string(cd.total);
+    }
+    for (const zv::CdRange& range : overview.missing)
+        text += " -" + std::to_string(range.first) + ".." + std::to_string(range.last);
+    return text;
+}
+
 std::string partsByParse(const QString& path) {
     zv::ZVDatabase database;
     QFile file(path);
@@ -175,7 +190,7 @@ std::string partsByParse(const QString& path) {
             text += line(row, record.GetCdNumber(), record.GetCategory(), record.GetName());
         }
     }
-    return text;
+    return text + cdsText(zv::OverviewOfCds(database));
 }
 
 // The same from the kept index; a part that fails its checks shows as the parse would, since
@@ -200,7 +215,10 @@ std::string partsByIndex(const QString& path, const IndexCacheSettings& cache) {
         for (const zv::KeptIndex::Line& shownLine : lines->lines)
             text += line(shownLine.row, shownLine.cdNumber, shownLine.category, shownLine.name);
     }
-    return text;
+    const auto counts = index->heldCounts();
+    if (!counts)
+        return partsByParse(path);
+    return text + cdsText(zv::OverviewOfCds(*counts));
 }
 
 // Equal texts; else where they first differ (the texts are long: a whole diff would not help).

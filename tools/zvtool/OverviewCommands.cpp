@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "JsonOut.h"
+#include "KeptQueries.h"
 
 #include "catalogue/CdOverview.h"
 #include "catalogue/Database.h"
@@ -99,6 +100,16 @@ void writeDuplicateJson(const zv::ZVDatabase& database, const std::vector<zv::Du
     json.endArray().finish();
 }
 
+// From the counts of a kept index when it has them, as info reads it; else from the catalogue.
+zv::CdOverview cdOverviewOf(const QString& path) {
+    if (const auto kept = keptIndexOf(u"cds"_s, path)) {
+        if (const auto counts = kept->heldCounts())
+            return zv::OverviewOfCds(*counts);
+        forgetKeptIndex(path);
+    }
+    return zv::OverviewOfCds(loadCatalogue(u"cds"_s, path));
+}
+
 } // namespace
 
 int commandCds(const QStringList& argList) {
@@ -107,7 +118,7 @@ int commandCds(const QStringList& argList) {
         return kExitOk;
     expectOperands(u"cds"_s, args, 1, u"CATALOGUE"_s);
     const OutputFormat format = outputFormat(u"cds"_s, args);
-    const zv::CdOverview overview = zv::OverviewOfCds(loadCatalogue(u"cds"_s, args.operands[0]));
+    const zv::CdOverview overview = cdOverviewOf(args.operands[0]);
     if (format == OutputFormat::Json)
         writeCdJson(overview);
     else
