@@ -5,9 +5,10 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/FileBytes.h"
 #include "platform/HeldFile.h"
+#include "platform/System.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,16 +16,9 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zv {
@@ -41,17 +35,18 @@ constexpr std::int64_t kLeftTemporarySeconds = 3600;
 // a rename), so it is read with pread rather than mapped.
 class IndexFile : public IndexBytes {
 public:
-    explicit IndexFile(int descriptor, std::uint64_t size) : descriptor(descriptor), length(size) {}
+    explicit IndexFile(sys::Descriptor descriptor, std::uint64_t size)
+        : descriptor(descriptor), length(size) {}
     IndexFile(const IndexFile&) = delete;
     IndexFile& operator=(const IndexFile&) = delete;
-    ~IndexFile() override { ::close(descriptor); }
+    ~IndexFile() override { sys::close(descriptor); }
 
     std::uint64_t size() const override { return length; }
     bool readAt(std::uint64_t offset, char* into, std::size_t size) const override {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t got = ::pread(descriptor, into + done, size - done, off_t(offset + done));
-            if (got < 0 && errno == EINTR)
+            const std::int64_t got = sys::readAt(descriptor, offset + done, into + done, size - done);
+            if (got < 0 && sys::isInterrupted(sys::lastError()))
                 continue;
             if (got <= 0)
                 return false;
@@ -61,14 +56,14 @@ public:
     }
 
 private:
-    int descriptor;
+    sys::Descriptor descriptor;
     std::uint64_t length;
 };
 
 // A new index, written under a temporary name that only its rename makes the index.
 class IndexFileOutput : public IndexOutput {
 public:
-    explicit IndexFileOutput(int descriptor) : descriptor(descriptor) {}
+    explicit IndexFileOutput(sys::Descriptor descriptor) : descriptor(descriptor) {}
     IndexFileOutput(const IndexFileOutput&) = delete;
     IndexFileOutput& operator=(const IndexFileOutput&) = delete;
     ~IndexFileOutput() override = default;
@@ -83,24 +78,19 @@ private:
     void writeAt(std::uint64_t offset, const char* bytes, std::size_t size) const {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t put = ::pwrite(descriptor, bytes + done, size - done, off_t(offset + done));
-            if (put < 0 && errno == EINTR)
+            const std::int64_t put = sys::writeAt(descriptor, offset + done, bytes + done, size - done);
+            if (put < 0 && sys::isInterrupted(sys::lastError()))
                 continue;
+            // Its text is never shown: a failed index is only left out.
             if (put <= 0)
-                throw ZVError(systemReason(put < 0 ? errno : ENOSPC));
+                throw ZVError(QStringLiteral("the index could not be written"));
             done += std::size_t(put);
         }
     }
 
-    int descriptor;
+    sys::Descriptor descriptor;
     std::uint64_t written = 0;
 };
-
-std::int64_t nowNs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 std::optional<IndexKey> keyOf(const QFile& file, const QString& path) {
     const std::optional<FileIdentity> identity = FileIdentityOf(file);
@@ -114,15 +104,11 @@ std::optional<IndexKey> keyOf(const QFile& file, const QString& path) {
 // The index of key, when one is kept and it is ours.
 std::optional<KeptIndex> openIndex(const IndexCacheSettings& cache, const IndexKey& key) {
     const QByteArray path = QFile::encodeName(IndexPathIn(cache, QString::fromStdString(key.path)));
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0)
+    std::uint64_t size = 0;
+    const sys::Descriptor descriptor = sys::openOwnFile(path.toStdString(), size);
+    if (descriptor == sys::kNoDescriptor)
         return std::nullopt;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    return KeptIndex::Open(std::make_unique<IndexFile>(descriptor, std::uint64_t(status.st_size)), key);
+    return KeptIndex::Open(std::make_unique<IndexFile>(descriptor, size), key);
 }
 
 // Where one index is written and what the cache may hold, as plain bytes: the writer may run in
@@ -135,12 +121,6 @@ struct WriteJob {
     std::uint64_t maxBytes;
 };
 
-struct CachedFile {
-    std::string name;
-    std::int64_t usedNs;
-    std::uint64_t size;
-};
-
 bool endsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -148,43 +128,31 @@ bool endsWith(const std::string& text, std::string_view end) {
 // Of the kept indexes, the most recently used stay, as many and as large as the cache allows; a
 // temporary one left by a writer that died goes.
 void trimCache(const WriteJob& job) {
-    DIR* folder = ::opendir(job.folder.c_str());
-    if (!folder)
-        return;
-    const int at = ::dirfd(folder);
-    std::vector<CachedFile> indexes;
-    const std::int64_t staleNs = nowNs() - kLeftTemporarySeconds * 1'000'000'000;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        struct stat status {};
-        if (::fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        const std::int64_t usedNs =
-            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-        if (endsWith(name, kIndexSuffix))
-            indexes.push_back({name, usedNs, std::uint64_t(status.st_size)});
-        else if (name.find(kTemporaryMark) != std::string::npos && usedNs < staleNs)
-            ::unlinkat(at, name.c_str(), 0);
+    std::vector<sys::FolderFile> indexes;
+    const std::int64_t staleNs = sys::nowNs() - kLeftTemporarySeconds * 1'000'000'000;
+    for (sys::FolderFile& file : sys::regularFilesIn(job.folder)) {
+        if (endsWith(file.name, kIndexSuffix))
+            indexes.push_back(std::move(file));
+        else if (file.name.find(kTemporaryMark) != std::string::npos && file.modifiedNs < staleNs)
+            sys::removeFile(job.folder + '/' + file.name);
     }
     std::sort(indexes.begin(), indexes.end(),
-              [](const CachedFile& a, const CachedFile& b) { return a.usedNs > b.usedNs; });
+              [](const sys::FolderFile& a, const sys::FolderFile& b) { return a.modifiedNs > b.modifiedNs; });
     std::size_t kept = 0;
     std::uint64_t bytes = 0;
-    for (const CachedFile& index : indexes) {
+    for (const sys::FolderFile& index : indexes) {
         if (kept < job.maxFiles && index.size <= job.maxBytes - std::min(bytes, job.maxBytes)) {
             ++kept;
             bytes += index.size;
             continue;
         }
-        ::unlinkat(at, index.name.c_str(), 0);
+        sys::removeFile(job.folder + '/' + index.name);
     }
-    ::closedir(folder);
 }
 
 void writeAndTrim(const ZVDatabase& database, const IndexKey& key, const WriteJob& job) {
-    const int descriptor =
-        ::open(job.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0)
+    const sys::Descriptor descriptor = sys::createPrivateFile(job.temporary);
+    if (descriptor == sys::kNoDescriptor)
         return;
     // Not synced: an index cut short by a crash fails its checksums and is made again.
     bool written = false;
@@ -195,35 +163,12 @@ void writeAndTrim(const ZVDatabase& database, const IndexKey& key, const WriteJo
     } catch (const ZVError&) {
     } catch (const std::bad_alloc&) {
     }
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(job.temporary.c_str(), job.target.c_str()) != 0) {
-        ::unlink(job.temporary.c_str());
+    sys::close(descriptor);
+    if (!written || !sys::renameFile(job.temporary, job.target)) {
+        sys::removeFile(job.temporary);
         return;
     }
     trimCache(job);
-}
-
-// The index is written by a process of its own, which holds the catalogue as it was when read
-// (its memory is a copy-on-write image of ours), while this one goes on at once. Two forks, so
-// that the writer belongs to no one who must wait for it.
-void writeInBackground(const ZVDatabase& database, const IndexKey& key, const WriteJob& job) {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return;
-    if (child == 0) {
-        if (::fork() == 0) {
-            // Nothing of ours stays open in it: no lock held through a shared descriptor, no pipe
-            // a reader waits to see closed.
-            ::close_range(3, ~0U, 0);
-            const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-            for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-                ::dup2(nothing, standard);
-            writeAndTrim(database, key, job);
-        }
-        ::_exit(0);
-    }
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const IndexCacheSettings& cache) {
@@ -234,20 +179,21 @@ void writeIndexFile(const ZVDatabase& database, const IndexKey& key, const Index
     WriteJob job;
     job.folder = QFile::encodeName(cache.folder).toStdString();
     job.target = QFile::encodeName(IndexPathIn(cache, QString::fromStdString(key.path))).toStdString();
-    job.temporary =
-        job.target + std::string(kTemporaryMark) + std::to_string(::getpid()) + '-' + std::to_string(nowNs());
+    job.temporary = job.target + std::string(kTemporaryMark) +
+                    std::to_string(QCoreApplication::applicationPid()) + '-' + std::to_string(sys::nowNs());
     job.maxFiles = cache.maxFiles;
     job.maxBytes = cache.maxBytes;
+    // In the background, by a process of its own whose memory is a copy of ours as it is now: it
+    // holds the catalogue as it was read while this one goes on at once.
     if (cache.inBackground)
-        writeInBackground(database, key, job);
+        sys::runDetached([&] { writeAndTrim(database, key, job); });
     else
         writeAndTrim(database, key, job);
 }
 
 // Marks the index as just used, for the trim.
 void touch(const IndexCacheSettings& cache, const IndexKey& key) {
-    const QByteArray path = QFile::encodeName(IndexPathIn(cache, QString::fromStdString(key.path)));
-    ::utimensat(AT_FDCWD, path.constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+    sys::touchFile(QFile::encodeName(IndexPathIn(cache, QString::fromStdString(key.path))).toStdString());
 }
 
 } // namespace
@@ -303,7 +249,7 @@ void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const QString& path,
             return;
         }
     }
-    const std::int64_t startedNs = nowNs();
+    const std::int64_t startedNs = sys::nowNs();
     database.LoadFromFile(file);
     if (key->identity.changedNs > startedNs - cache->settledNs || FileIdentityOf(file) != key->identity ||
         !CanKeepIndex(database))

@@ -5,7 +5,10 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // What the platform's files ask of the operating system, and nothing else: each system has its
 // own implementation (System_unix.cpp), which the build chooses. The rest of platform/ is
@@ -79,5 +82,36 @@ char* resizePages(char* pages, std::size_t oldSize, std::size_t newSize);
 void releasePages(char* pages, std::size_t size);
 
 bool isTerminal(Descriptor descriptor);
+
+// The calls of the kept indexes' cache (catalogue/IndexCache.cpp). Paths are the system's bytes
+// (QFile::encodeName): the writer's process uses them where it may use no Qt.
+
+// The wall clock in ns since 1970.
+std::int64_t nowNs();
+// Opens for reading, without waiting, a regular file of our own that path names itself (no link
+// followed); its size in size. kNoDescriptor otherwise.
+Descriptor openOwnFile(const std::string& path, std::uint64_t& size);
+// Creates a new file at path that only we may read and write; kNoDescriptor when it exists or
+// cannot be made.
+Descriptor createPrivateFile(const std::string& path);
+// Bytes written from data at offset (fewer on a signal or a full disk), -1 on failure.
+std::int64_t writeAt(Descriptor descriptor, std::uint64_t offset, const char* data, std::size_t size);
+bool renameFile(const std::string& from, const std::string& to);
+void removeFile(const std::string& path);
+// Sets the file's modification time to now (links not followed).
+void touchFile(const std::string& path);
+
+// A regular file in a folder: its name, modification time and size.
+struct FolderFile {
+    std::string name;
+    std::int64_t modifiedNs;
+    std::uint64_t size;
+};
+std::vector<FolderFile> regularFilesIn(const std::string& folder);
+
+// Runs work in a process of its own that nobody waits for, while this one goes on at once: it
+// holds a copy of our memory as it is now, none of our descriptors (no lock of ours, no pipe a
+// reader waits to see closed), and ends when work returns. False when it could not be started.
+bool runDetached(const std::function<void()>& work);
 
 } // namespace zv::sys

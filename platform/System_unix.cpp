@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QtGlobal>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <new>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef Q_OS_LINUX
@@ -218,6 +221,87 @@ void releasePages(char* pages, std::size_t size) {
 
 bool isTerminal(Descriptor descriptor) {
     return ::isatty(descriptor) == 1;
+}
+
+std::int64_t nowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+Descriptor openOwnFile(const std::string& path, std::uint64_t& size) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0)
+        return kNoDescriptor;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(descriptor);
+        return kNoDescriptor;
+    }
+    size = std::uint64_t(status.st_size);
+    return descriptor;
+}
+
+Descriptor createPrivateFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+std::int64_t writeAt(Descriptor descriptor, std::uint64_t offset, const char* data, std::size_t size) {
+    return ::pwrite(descriptor, data, size, off_t(offset));
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void removeFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
+void touchFile(const std::string& path) {
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+}
+
+std::vector<FolderFile> regularFilesIn(const std::string& folder) {
+    std::vector<FolderFile> files;
+    DIR* const entries = ::opendir(folder.c_str());
+    if (!entries)
+        return files;
+    const int at = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat status {};
+        if (::fstatat(at, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        files.push_back({entry->d_name,
+                         std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                         std::uint64_t(status.st_size)});
+    }
+    ::closedir(entries);
+    return files;
+}
+
+// Two forks, so that the worker belongs to no one who must wait for it: the first child ends at
+// once and is reaped here; the second, adopted by the system, does the work.
+bool runDetached(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::close_range(3, ~0U, 0);
+            const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(nothing, standard);
+            try {
+                work();
+            } catch (...) {
+            }
+        }
+        ::_exit(0);
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 } // namespace zv::sys

@@ -10,11 +10,8 @@ existing=()
 for folder in "${folders[@]}"; do
     [ -d "$folder" ] && existing+=("$folder")
 done
-# Not yet behind System.h: the kept index's writer process and cache folder.
-waiting='^catalogue/IndexCache\.cpp:'
 found=$(grep -rnE --include='*.cpp' --include='*.h' --exclude='*_unix.cpp' --exclude='*_win.cpp' \
-            --exclude='*_mac.cpp' "$pattern" "${existing[@]}" | grep -vE '^[^:]+:[0-9]+:\s*//' |
-            grep -vE "$waiting" || true)
+            --exclude='*_mac.cpp' "$pattern" "${existing[@]}" | grep -vE '^[^:]+:[0-9]+:\s*//' || true)
 if [ -n "$found" ]; then
     echo "System code outside the per-system files:"
     echo "$found"
