@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -85,6 +86,63 @@ TEST(ImportDialog, AWholeFolderIsOneImportOfItsMenusInNameOrder) {
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(sortedNames(form), (std::vector<std::string>{"One", "Two again"}));
     EXPECT_TRUE(form.isModified());
+}
+
+struct TypedChoice {
+    const char* name;
+    // What is typed, from the folder the dialog shows and one elsewhere.
+    std::function<QString(const QString& shown, const QString& elsewhere)> typed;
+    std::vector<std::string> imported;
+};
+
+// What the user types into the Import dialog's name edit, with Enter, is imported: also in a folder
+// with the proposed menu95.exe, and when the dialog is shown the second time.
+TEST(ImportDialog, TakesWhatIsTypedIntoItsNameEdit) {
+    const TypedChoice cases[] = {
+        {"a full path in the folder shown",
+         [](const QString& shown, const QString&) { return shown + "/small.exe"; },
+         {"Small", "x"}},
+        {"a full path elsewhere",
+         [](const QString&, const QString& elsewhere) { return elsewhere + "/far.exe"; },
+         {"Far", "x"}},
+        {"a name without suffix",
+         [](const QString&, const QString&) { return QStringLiteral("small"); },
+         {"Small", "x"}},
+        {"a pasted list of names",
+         [](const QString&, const QString&) { return QStringLiteral("\"small.exe\" \"big.exe\""); },
+         {"Big", "Small", "x"}},
+    };
+    for (const TypedChoice& choice : cases) {
+        SCOPED_TRACE(choice.name);
+        auto opened = openWindow({{.cd = 9, .name = "x"}});
+        TForm1& form = *opened->form;
+        QTemporaryDir shown;
+        QTemporaryDir elsewhere;
+        writeMenu(shown, {{"ZV001A", {"Small"}}}, QStringLiteral("small.exe"));
+        writeMenu(shown, {{"ZV002A", {"Big"}}}, QStringLiteral("big.exe"));
+        writeMenu(elsewhere, {{"ZV003A", {"Far"}}}, QStringLiteral("far.exe"));
+        writeMenu(shown, {{"ZV004A", {"Menu"}}}, QStringLiteral("menu95.exe"));
+        ui(form).OpenDialog1->setDirectory(shown.path());
+        const MessageBoxRecorder boxes;
+        withModalDialog([&] { ui(form).Import1->trigger(); },
+                        [&](QWidget* dialog) { pressButton(dialog, QStringLiteral("Cancel")); });
+        withModalDialog([&] { ui(form).Import1->trigger(); },
+                        [&](QWidget* dialog) {
+                            ui(form).OpenDialog1->setDirectory(shown.path());
+                            auto* model = dialog->findChild<QFileSystemModel*>();
+                            ASSERT_NE(model, nullptr);
+                            EXPECT_TRUE(QTest::qWaitFor(
+                                [&] { return model->index(shown.filePath("big.exe")).isValid(); }, 2000));
+                            QTest::qWait(50);
+                            auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                            // Typed key by key, as a user does: the completion list comes and goes.
+                            typed->clear();
+                            QTest::keyClicks(typed, choice.typed(shown.path(), elsewhere.path()));
+                            QTest::keyClick(typed, Qt::Key_Return);
+                        });
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(sortedNames(form), choice.imported);
+    }
 }
 
 TEST(ImportDialog, AFolderWithoutMenusSaysSo) {
