@@ -110,6 +110,10 @@ std::vector<LeftBackup> leftBackups() {
     return found;
 }
 
+QString leftBackupNote(const LeftBackup& left) {
+    return noteOf(left.backup);
+}
+
 QString leftBackupMessage(const LeftBackup& left) {
     return QStringLiteral("An earlier save of %1 did not finish, so that file may be damaged. Its contents "
                           "from before that save are kept in %2: copy it over the file to get them back, "

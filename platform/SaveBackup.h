@@ -26,6 +26,9 @@ std::optional<LeftBackup> leftBackupOf(const QString& path);
 // Every backup left, by backup name.
 std::vector<LeftBackup> leftBackups();
 
+// The note beside a left backup that names its file.
+QString leftBackupNote(const LeftBackup& left);
+
 // What the user reads about a left backup: the file, and where its old bytes are.
 QString leftBackupMessage(const LeftBackup& left);
 

@@ -336,35 +336,75 @@ TEST(StartUp, WithoutTheDefaultFileWarnsOnceAndShowsNothing) {
     EXPECT_EQ(form.catalogue().GetCount(), 0);
 }
 
-TEST(StartUp, NamesTheBackupThatASaveInPlaceLeftWhenItDidNotFinish) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("zelvador.zdb"));
-    writeCatalogue(*makeCatalogue({{.cd = 3, .name = "Alpha"}}), path);
-    const QByteArray userCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
-    QString backup;
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        // Made and never removed, as by a save that was killed.
-        const zv::SaveBackup left(path, file);
-        backup = left.fileName();
-    }
-    WorkingDirectory inside(folder.path());
-    MessageBoxRecorder boxes;
-    TForm1 form;
-    showWindow(form);
-    qputenv("XDG_CACHE_HOME", userCache);
+struct LeftBackupAnswer {
+    const char* name;
+    std::vector<QMessageBox::StandardButton> answers;
+    bool backupKept;
+    bool restored;
+};
 
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(
-        boxes.boxes()[0].text,
-        "An earlier save of " + path +
-            " did not finish, so that file may be damaged. Its contents from before that save are kept in " +
-            backup + ": copy it over the file to get them back, then remove it.");
-    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("File Error"));
-    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(form.catalogue().GetCount(), 1) << "the default file is opened after the message";
+// A save in place that did not finish left a backup of the file's old bytes; the file itself was
+// half written. At start-up: Restore puts the old bytes back, Discard (asked again) removes them,
+// Later keeps them; then the default file is opened.
+TEST(StartUp, OffersToRestoreTheBackupThatASaveInPlaceLeftWhenItDidNotFinish) {
+    const LeftBackupAnswer cases[] = {
+        {"Later", {QMessageBox::Cancel}, true, false},
+        {"Restore", {QMessageBox::Yes}, false, true},
+        {"Discard, then No", {QMessageBox::Discard, QMessageBox::No}, true, false},
+        {"Discard, then Yes", {QMessageBox::Discard, QMessageBox::Yes}, false, false},
+    };
+    for (const LeftBackupAnswer& answer : cases) {
+        SCOPED_TRACE(answer.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("zelvador.zdb"));
+        writeCatalogue(*makeCatalogue({{.cd = 3, .name = "Alpha"}}), path);
+        const QByteArray userCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
+        QString backup;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            // Made and never removed, as by a save that was killed.
+            const zv::SaveBackup left(path, file);
+            backup = left.fileName();
+        }
+        writeCatalogue(*makeCatalogue({{.cd = 4, .name = "Half"}, {.cd = 4, .name = "Written"}}), path);
+        WorkingDirectory inside(folder.path());
+        std::vector<zv::MessageBoxRequest> boxes;
+        std::size_t next = 0;
+        const zv::MessageBoxHandler previous =
+            zv::setMessageBoxHandler([&](const zv::MessageBoxRequest& box) {
+                boxes.push_back(box);
+                return next < answer.answers.size() ? answer.answers[next++] : QMessageBox::Ok;
+            });
+        TForm1 form;
+        showWindow(form);
+        zv::setMessageBoxHandler(previous);
+        const bool backupKept = QFileInfo::exists(backup);
+        const bool leftListed = !zv::leftBackups().empty();
+        qputenv("XDG_CACHE_HOME", userCache);
+
+        ASSERT_EQ(boxes.size(), answer.answers.size());
+        EXPECT_EQ(boxes[0].text, "An earlier save of " + path +
+                                     " did not finish, so that file may be damaged. Its contents from before "
+                                     "that save are kept in " +
+                                     backup +
+                                     ".\n\nRestore puts them back over the file; Discard removes them; Later "
+                                     "keeps them as they are.");
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("File Error"));
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes[0].escapeButton, QMessageBox::Cancel);
+        EXPECT_EQ(boxes[0].defaultButton, QMessageBox::Cancel);
+        if (boxes.size() > 1) {
+            EXPECT_EQ(boxes[1].defaultButton, QMessageBox::No);
+        }
+        EXPECT_EQ(backupKept, answer.backupKept);
+        EXPECT_EQ(leftListed, answer.backupKept);
+        // The default file is opened after the question: the old bytes once restored.
+        const std::vector<std::string> opened =
+            answer.restored ? std::vector<std::string>{"Alpha"} : std::vector<std::string>{"Half", "Written"};
+        EXPECT_EQ(recordNames(form.catalogue()), opened);
+    }
 }
 
 TEST(StartUp, TheNotFoundWarningIsARealMessageBox) {
