@@ -735,10 +735,12 @@ TEST(Zvtool, HelpForTheToolAndEachCommand) {
 }
 
 TEST(Zvtool, VersionIsTheProgramsVersionOnStandardOutput) {
-    const ToolRun run = zvtool({"--version"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "zvtool " ZV_VERSION "\n");
-    EXPECT_EQ(run.err, "");
+    for (const char* option : {"--version", "-V"}) {
+        const ToolRun run = zvtool({option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.out, "zvtool " ZV_VERSION "\n") << option;
+        EXPECT_EQ(run.err, "") << option;
+    }
     // Only the tool itself takes it: after a command it is that command's unknown option.
     const ToolRun late = zvtool({"info", "--version"});
     EXPECT_EQ(late.status, 2);

@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zvtool COMMAND [ARGS]\n"
-    "       zvtool --help | --version\n"
+    "       zvtool --help | --version | -V\n"
     "commands:\n"
     "  info CATALOGUE [--format text|json]\n"
     "  list CATALOGUE [--cd N] [--category application|game|various|unknown]...\n"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return zvtool::kExitOk;
     }
-    if (args.first() == u"--version"_s) {
+    if (args.first() == u"--version"_s || args.first() == u"-V"_s) {
         std::fputs("zvtool " ZV_VERSION "\n", stdout);
         return zvtool::kExitOk;
     }
