@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <cstdio>
 #include <exception>
 #include <grp.h>
 #include <sys/wait.h>
@@ -79,8 +80,9 @@ ChildResult runAsUser(const std::function<std::string()>& work) {
 }
 
 void handToUser(const QString& path) {
-    if (::geteuid() == 0)
-        (void)::chown(path.toLocal8Bit().constData(), kNobody, kNoGroup);
+    // A file left to root makes the test that needed this fail on its own; the reason is told here.
+    if (::geteuid() == 0 && ::chown(path.toLocal8Bit().constData(), kNobody, kNoGroup) != 0)
+        std::perror("chown");
 }
 
 } // namespace zvtest
