@@ -5,8 +5,9 @@
 #   ./build.sh hardening  sanitizer build with all tests, then a short run of every fuzz target
 #   ./build.sh tidy       clang-tidy (.clang-tidy) over the production code; any finding fails
 #   ./build.sh bench      build and run the benchmarks
-#   ./build.sh package        Release build in build-package/, then the Debian package of it
-#   ./build.sh package-check  the package, then Debian's checks of it and a run of what it installs
+#   ./build.sh package        the Debian source and binary packages (debian/), in build-package/
+#   ./build.sh package-check  the packages, built twice to compare, then Debian's checks of them and a
+#                             run of what they install
 # Environment: JOBS (parallel build jobs, default: the number of processors); ZV_WERROR=ON makes every
 # compiler warning an error (CI sets it).
 set -euo pipefail
@@ -29,10 +30,11 @@ run_packages=(xvfb xauth openbox xdotool imagemagick)
 # Whole-process timings and peak memory; the window's start on a virtual display; SQLite, the
 # anchor a user would pick instead of a kept index.
 bench_packages=(hyperfine time xvfb sqlite3)
-# Building the .deb (dpkg-shlibdeps, hardening flags) and checking it; the file type is checked
-# in a MIME database of its own (update-mime-database) through GIO's detection (gio).
-package_packages=(dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion shared-mime-info
-                  libglib2.0-bin)
+# Building the packages (debian/control's Build-Depends are the lists above, test ones included)
+# and checking them; the file type is checked in a MIME database of its own (update-mime-database)
+# through GIO's detection (gio).
+package_packages=(dpkg-dev debhelper git xz-utils file lintian desktop-file-utils appstream man-db
+                  bash-completion shared-mime-info libglib2.0-bin)
 
 install_packages() {
     local missing=()
@@ -54,16 +56,54 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs"
 }
 
-# A Release build with Debian's hardening flags, packaged by CPack into build-package/zelvador_*.deb.
+# The Debian packages of the committed sources, built in a clone under $1 so that nothing untracked
+# (build folders, notes) enters them; the results land in $1. The rest of the arguments go to
+# dpkg-buildpackage.
+build_debian_packages() {
+    local out=$1
+    shift
+    if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+        echo "Note: the packages are built from the last commit; uncommitted changes are not in them." >&2
+    fi
+    rm -rf "$out"
+    mkdir -p "$out"
+    local clone version upstream
+    clone=$out/clone
+    git clone -q "$root" "$clone"
+    version=$(dpkg-parsechangelog -l "$clone/debian/changelog" -S Version)
+    upstream=${version%-*}
+    mv "$clone" "$out/zelvador-$upstream"
+    clone=$out/zelvador-$upstream
+    if [ -n "${source_times:-}" ]; then
+        find "$clone" -exec touch -h -d "$source_times" {} +
+    fi
+    # The upstream tarball beside it, made from the same commit without debian/.
+    git -C "$clone" archive --format=tar --prefix="zelvador-$upstream/" HEAD -- . ':(exclude)debian' |
+        xz -6 -T1 >"$out/zelvador_$upstream.orig.tar.xz"
+    echo "Building the packages of zelvador $version in $clone (log: $out/build.log)"
+    if ! (cd "$clone" && DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
+        dpkg-buildpackage -us -uc "$@") >"$out/build.log" 2>&1; then
+        tail -n 150 "$out/build.log"
+        echo "dpkg-buildpackage failed: $out/build.log" >&2
+        return 1
+    fi
+}
+
+# The source package and the binary ones, the tests run in the build as a distribution runs them.
 build_package() {
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    local cxxflags ldflags
-    cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-    ldflags=$(dpkg-buildflags --get LDFLAGS)
-    rm -f "$root"/build-package/zelvador_*.deb
-    configure_and_build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DZV_TESTS=OFF \
-        -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-    (cd "$root/build-package" && cpack -G DEB)
+    build_debian_packages "$root/build-package" --build=source,binary
+}
+
+# The binary packages once more from another clone at another path, its files' times set back,
+# under another time zone and umask, and without the tests: a reproducible build gives the same
+# bytes. Its build runs a minute or more after the first one's.
+build_package_again() {
+    (
+        umask 0002
+        export TZ=Pacific/Auckland DEB_BUILD_OPTIONS=nocheck
+        source_times='2001-02-03 04:05:06 UTC'
+        build_debian_packages "$root/build-package/again/other-path" --build=binary --build-profiles=nocheck
+    )
 }
 
 # The compile commands of a configured tree are all clang-tidy needs; the version header comes with them.
@@ -107,13 +147,15 @@ bench)
     "$root/bench/run.sh" "$root/build-bench"
     ;;
 package)
-    install_packages "${packages[@]}" "${package_packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     build_package
+    ls "$root"/build-package/*.deb "$root"/build-package/*.dsc
     ;;
 package-check)
-    install_packages "${packages[@]}" "${package_packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     build_package
-    "$root/packaging/check-package.sh" "$root"/build-package/zelvador_*.deb
+    build_package_again
+    "$root/packaging/check-package.sh" "$root/build-package" "$root/build-package/again/other-path"
     ;;
 *)
     echo "usage: $0 run|test|hardening|tidy|bench|package|package-check" >&2
