@@ -6,8 +6,8 @@
 #   ./build.sh tidy       clang-tidy (.clang-tidy) over the production code; any finding fails
 #   ./build.sh bench      build and run the benchmarks
 #   ./build.sh package        the Debian source and binary packages (debian/), in build-package/
-#   ./build.sh package-check  the packages, built twice to compare, then Debian's checks of them and a
-#                             run of what they install
+#   ./build.sh package-check  the packages (without the tests), built twice to compare, then Debian's
+#                             checks of them and a run of what they install
 # Environment: JOBS (parallel build jobs, default: the number of processors); ZV_WERROR=ON makes every
 # compiler warning an error (CI sets it).
 set -euo pipefail
@@ -94,13 +94,16 @@ build_package() {
     build_debian_packages "$root/build-package" --build=source,binary
 }
 
-# The binary packages once more from another clone at another path, its files' times set back,
-# under another time zone and umask, and without the tests: a reproducible build gives the same
-# bytes. Its build runs a minute or more after the first one's.
-build_package_again() {
+# The same packages with the tests left out of the build (CI runs them in ./build.sh test), then
+# once more from another clone at another path, its files' times set back, under another time zone
+# and umask: a reproducible build gives the same bytes. The second build runs a minute or more
+# after the first one.
+build_package_twice() {
     (
+        export DEB_BUILD_OPTIONS=nocheck
+        build_debian_packages "$root/build-package" --build=source,binary --build-profiles=nocheck
         umask 0002
-        export TZ=Pacific/Auckland DEB_BUILD_OPTIONS=nocheck
+        export TZ=Pacific/Auckland
         source_times='2001-02-03 04:05:06 UTC'
         build_debian_packages "$root/build-package/again/other-path" --build=binary --build-profiles=nocheck
     )
@@ -153,8 +156,7 @@ package)
     ;;
 package-check)
     install_packages "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
-    build_package
-    build_package_again
+    build_package_twice
     "$root/packaging/check-package.sh" "$root/build-package" "$root/build-package/again/other-path"
     ;;
 *)

@@ -49,6 +49,14 @@ lintian_root=()
 [ "$(id -u)" -eq 0 ] && lintian --help 2>&1 | grep -q -- --allow-root && lintian_root=(--allow-root)
 expect_status 0 lintian "${lintian_root[@]}" --fail-on error,warning --display-info "$changes"
 
+step "source package"
+# It holds the committed files and nothing else: no build folder, no file left untracked.
+dpkg-source -x "$dir/zelvador_${version#*:}.dsc" "$work/source" >/dev/null || fail "dpkg-source -x"
+comm -3 <(cd "$work/source" && find . -type f ! -path './.pc/*' | sed 's|^\./||' | sort) \
+    <(git -C "$source_dir" ls-tree -r --name-only HEAD | sort) >"$work/source-difference"
+[ -s "$work/source-difference" ] && fail "the source package and the last commit differ: $(head -5 "$work/source-difference")"
+echo "$(find "$work/source" -type f | wc -l) files, as in the last commit"
+
 step "contents"
 root=$work/root
 for p in "${packages[@]}"; do
