@@ -113,7 +113,7 @@ build_package_twice() {
 run_tidy() {
     cmake -S "$root" -B "$root/build-tidy" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TESTS=OFF >/dev/null
     run-clang-tidy-14 -quiet -j "$jobs" -p "$root/build-tidy" \
-        "^$root/(platform|text|catalogue|menuimport|core|tools|widgets|dialogs|app)/"
+        "^$root/(platform|text|catalogue|format|menuimport|core|tools|widgets|dialogs|app)/"
 }
 
 run_program() {

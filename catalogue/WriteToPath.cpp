@@ -1,7 +1,7 @@
 #include "WriteToPath.h"
 
-#include "CsvExport.h"
 #include "Database.h"
+#include "format/CsvExport.h"
 
 #include "platform/AtomicFile.h"
 

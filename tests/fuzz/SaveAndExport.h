@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
+#include "format/CsvExport.h"
 #include "platform/Errors.h"
 
 #include <QBuffer>

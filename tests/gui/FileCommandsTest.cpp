@@ -1,7 +1,7 @@
 #include "app/zelvador1.h"
-#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "dialogs/confirm.h"
+#include "format/CsvExport.h"
 #include "gui/support/WindowFixture.h"
 #include "platform/Errors.h"
 #include "platform/WriterLock.h"

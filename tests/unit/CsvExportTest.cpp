@@ -1,4 +1,4 @@
-#include "catalogue/CsvExport.h"
+#include "format/CsvExport.h"
 #include "catalogue/Database.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // The exports are made in pieces on worker threads and written in order: the bytes are those of
 // one visit in order, and a failure on either side ends the export with its message.
-#include "catalogue/ExportPieces.h"
-#include "catalogue/ByteSink.h"
+#include "format/ExportPieces.h"
 #include "catalogue/Database.h"
+#include "format/ByteSink.h"
 #include "platform/Errors.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "catalogue/CsvExport.h"
 #include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
+#include "format/CsvExport.h"
 #include "unit/support/Files.h"
 #include "unit/support/Zvtool.h"
 #include "zelvador/Version.h"

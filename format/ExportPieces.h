@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "catalogue/Database.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "CsvExport.h"
 
-#include "ByteSink.h"
-#include "Database.h"
-#include "ExportPieces.h"
+#include "catalogue/Database.h"
+#include "format/ByteSink.h"
+#include "format/ExportPieces.h"
 
 #include "platform/ByteScan.h"
 #include "platform/CodePage.h"

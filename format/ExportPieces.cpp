@@ -1,6 +1,6 @@
 #include "ExportPieces.h"
 
-#include "ByteSink.h"
+#include "format/ByteSink.h"
 
 #include "platform/System.h"
 

@@ -1,7 +1,7 @@
-#include "ByteSink.h"
-#include "Database.h"
-#include "ExportPieces.h"
-#include "RecordCodec.h"
+#include "catalogue/Database.h"
+#include "format/ByteSink.h"
+#include "format/ExportPieces.h"
+#include "format/RecordCodec.h"
 
 #include <QIODevice>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "ByteSink.h"
-#include "Database.h"
-#include "HeldCounter.h"
-#include "RecordCodec.h"
-#include "RecordReader.h"
-#include "TextArena.h"
-#include "TextSource.h"
+#include "catalogue/Database.h"
+#include "catalogue/HeldCounter.h"
+#include "catalogue/TextArena.h"
+#include "catalogue/TextSource.h"
+#include "format/ByteSink.h"
+#include "format/RecordCodec.h"
+#include "format/RecordReader.h"
 
 #include "platform/Errors.h"
 

@@ -1,6 +1,6 @@
 #include "RecordReader.h"
 
-#include "TextSource.h"
+#include "catalogue/TextSource.h"
 
 #include "platform/Errors.h"
 

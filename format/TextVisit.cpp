@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "TextSource.h"
+#include "catalogue/Database.h"
+#include "catalogue/TextSource.h"
 
 #include "platform/Errors.h"
 #include "platform/HeldFile.h"
