@@ -23,10 +23,8 @@ class QString;
 
 namespace zv {
 
-class RecordReader; // RecordReader.h: bounded reads of a catalogue file
-class ByteSink;     // ByteSink.h: buffered writes that report a failing device
-class TextSource;   // TextSource.h: the file (or the stream's bytes) the long texts are read from
-class TextArena;    // TextArena.h: the short texts of the records read from a file
+class TextSource; // TextSource.h: the file (or the stream's bytes) the long texts are read from
+class TextArena;  // TextArena.h: the short texts of the records read from a file
 struct LongTexts;
 struct IndexAccess; // IndexAccess.h: the kept index's writer and reader
 
@@ -105,13 +103,24 @@ public:
     // "Application", "Game", "Various" or "Unknown".
     std::string CategoryName() const;
 
+    // What the file formats (format/) read of a record besides the getters: the subject and
+    // publisher as held (absent stays absent), and where each long text is.
+    TextView subjectText() const ZV_LIFETIME_BOUND { return inMemory(kSubject); }
+    TextView publisherText() const ZV_LIFETIME_BOUND { return inMemory(kPublisher); }
+    enum class LongText : std::uint8_t { Description, Script };
+    // Where the text is in its catalogue's file (ZVDatabase::textFile); none when it is held in
+    // memory or absent.
+    std::optional<TextPlace> placeInFile(LongText which) const {
+        const TextField field = longField(which);
+        return fileOffset(field) == kNotInFile ? std::nullopt
+                                               : std::optional(TextPlace{fileOffset(field), textSize[field]});
+    }
+    // The text when held in memory; absent also for one in the file.
+    TextView heldText(LongText which) const ZV_LIFETIME_BOUND { return inMemory(longField(which)); }
+
 private:
     friend class ZVDatabase;
     friend struct IndexAccess;
-    // The record codec, RecordCodec.h.
-    friend void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena);
-    friend void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream, int version);
-    friend void ExportRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream);
 
     enum TextField : std::uint8_t { kName, kSubject, kPublisher, kOs, kDescription, kScript, kTextFields };
     static constexpr std::size_t kLongTexts = 2;
@@ -124,6 +133,7 @@ private:
     }
     // Where a long text is in the file, or kNotInFile.
     std::uint64_t fileOffset(TextField field) const { return textOffset[field - kDescription]; }
+    static TextField longField(LongText which) { return which == LongText::Script ? kScript : kDescription; }
     Text longText(TextField field) const;
     TextPrefix longTextPrefix(TextField field, std::size_t limit) const;
     // The record keeps the string; the text is its bytes up to the first zero byte.
@@ -250,7 +260,48 @@ public:
     // ZVError, and changes nothing, when copy is no regular file of that size and those bytes
     // where they are compared. Only where the texts come from changes: a catalogue being saved
     // may do it.
-    void ReadTextsFrom(QFile& copy) const;
+    void ReadTextsFrom(QFile& copy);
+    // What the long texts of records read from a file are read from (ZVData::placeInFile).
+    const TextSource& textFile() const { return *textSource; }
+
+    // One title as the catalogue file's reader gives it: short texts kept by FileRead::Keep,
+    // the places of its long texts in the file.
+    struct FileRecord {
+        std::int32_t cdNumber = 0;
+        std::uint8_t category = 0;
+        std::int32_t sizeMb = 0;
+        std::int32_t memory = 0;
+        std::int32_t disc = 1;
+        TextView name;
+        TextView subject;
+        TextView publisher;
+        TextView os;
+        std::optional<TextPlace> description;
+        std::optional<TextPlace> script;
+    };
+    // A read of a catalogue file into this catalogue, by the file's reader (format/): the file's
+    // version and the source its long texts are read from (which the reader may go on filling)
+    // become the catalogue's, and the records of an earlier file take copies of their texts.
+    class FileRead {
+    public:
+        FileRead(ZVDatabase& catalogue, int version, std::unique_ptr<TextSource> source);
+        ~FileRead();
+        FileRead(const FileRead&) = delete;
+        FileRead& operator=(const FileRead&) = delete;
+
+        void Reserve(std::size_t count);
+        // A short text as read, up to its first zero byte, in the catalogue's memory.
+        std::string_view Keep(std::string_view read);
+        void Append(const FileRecord& record);
+        // Counts and labels the records appended: also when the read stops early, since the
+        // records read before a damaged one stay.
+        void Finish();
+
+    private:
+        struct Tally;
+        ZVDatabase& catalogue;
+        std::unique_ptr<Tally> tally;
+    };
 
 private:
     friend struct IndexAccess;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -104,6 +105,12 @@ private:
 };
 
 inline TextView::TextView(const Text& text) : TextView(text.view()) {}
+
+// Where a text is in a file: its offset and size in bytes.
+struct TextPlace {
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+};
 
 // How test failures show a text (GoogleTest finds these by their name).
 void PrintTo(const TextView& text, std::ostream* stream);

@@ -14,7 +14,7 @@ namespace {
 
 // A file written in place over the one the catalogue reads its texts from loses them as it is
 // written: from then on they are read from its backup, which holds the old bytes.
-BackupMade keepTexts(const ZVDatabase& database, const QString& path) {
+BackupMade keepTexts(ZVDatabase& database, const QString& path) {
     return [&database, path](QFile& backup) {
         if (database.ReadsTextsFrom(path))
             database.ReadTextsFrom(backup);
@@ -23,12 +23,12 @@ BackupMade keepTexts(const ZVDatabase& database, const QString& path) {
 
 } // namespace
 
-void saveCatalogueFile(const ZVDatabase& database, const QString& path, const WriterLock* lock) {
+void saveCatalogueFile(ZVDatabase& database, const QString& path, const WriterLock* lock) {
     writeFileAtomically(
         path, [&](QIODevice& device) { database.SaveToFile(device); }, keepTexts(database, path), lock);
 }
 
-void exportCatalogueFile(const ZVDatabase& database, const QString& path, ExportFormat format) {
+void exportCatalogueFile(ZVDatabase& database, const QString& path, ExportFormat format) {
     writeFileAtomically(
         path, [&](QIODevice& device) { writeExport(database, device, format); }, keepTexts(database, path));
 }

@@ -16,11 +16,10 @@ enum class ExportFormat { Text, Csv };
 // the save is based on; without one the save takes its own. Throws ZVError whose text is the
 // system's reason (FileWriteError when the file could not be written, DestinationChanged when
 // another program changed it meanwhile); callers add the path.
-void saveCatalogueFile(const ZVDatabase& database, const QString& path, const WriterLock* lock = nullptr);
+void saveCatalogueFile(ZVDatabase& database, const QString& path, const WriterLock* lock = nullptr);
 
 // Writes the export in the given format to path, atomically too.
-void exportCatalogueFile(const ZVDatabase& database, const QString& path,
-                         ExportFormat format = ExportFormat::Text);
+void exportCatalogueFile(ZVDatabase& database, const QString& path, ExportFormat format = ExportFormat::Text);
 
 // Writes the export in the given format to an open device (standard output).
 void writeExport(const ZVDatabase& database, QIODevice& device, ExportFormat format);

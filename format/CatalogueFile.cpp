@@ -1,6 +1,6 @@
+#include "CatalogueFile.h"
+
 #include "catalogue/Database.h"
-#include "catalogue/HeldCounter.h"
-#include "catalogue/TextArena.h"
 #include "catalogue/TextSource.h"
 #include "format/ByteSink.h"
 #include "format/RecordCodec.h"
@@ -13,7 +13,6 @@
 #include <array>
 #include <numeric>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace zv {
@@ -27,27 +26,6 @@ constexpr int kNewestVersion = 2;
 constexpr std::size_t kMagicCompared = 3;
 // Smallest record of each version (every text absent): caps what a damaged count can reserve.
 constexpr std::array<std::int64_t, 3> kMinRecordSize = {33, 37, 41};
-
-// The CD numbers whose label is already in the catalogue's list. A label depends only on the
-// number, so each number is labelled once. Numbers of real CDs are small: they live in a bit set
-// that stays in the cache, and the rare others in a hash set.
-class LabelledCds {
-public:
-    // True the first time a number is given.
-    bool insert(std::int32_t cdNumber) {
-        if (cdNumber >= 0 && cdNumber < kDenseLimit) {
-            const bool first = !dense[std::size_t(cdNumber)];
-            dense[std::size_t(cdNumber)] = true;
-            return first;
-        }
-        return others.insert(cdNumber).second;
-    }
-
-private:
-    static constexpr std::int32_t kDenseLimit = 1 << 16;
-    std::vector<bool> dense = std::vector<bool>(std::size_t(kDenseLimit));
-    std::unordered_set<std::int32_t> others;
-};
 
 int versionOfMagic(std::string_view magic) {
     for (std::size_t v = 0; v < kMagics.size(); ++v)
@@ -80,42 +58,40 @@ void checkCount(std::int32_t count, int version, const RecordReader& reader) {
 
 } // namespace
 
-void ReadRecord(ZVData& record, RecordReader& stream, int version, TextArena& arena) {
-    const auto keep = [&](ZVData::TextField field) {
-        if (const TextView read = stream.readText())
-            record.referText(field, arena.keepUntilZero(*read));
+ZVDatabase::FileRecord ReadRecord(RecordReader& stream, int version, ZVDatabase::FileRead& read) {
+    const auto keep = [&] {
+        const TextView text = stream.readText();
+        return text ? TextView(read.Keep(*text)) : TextView();
     };
-    const auto place = [&](ZVData::TextField field) {
-        if (const auto at = stream.passText())
-            record.placeText(field, stream.source(), at->offset, at->size);
-    };
+    ZVDatabase::FileRecord record;
     record.cdNumber = stream.readInt32();
     record.category = stream.readByte();
-    keep(ZVData::kName);
-    keep(ZVData::kSubject);
+    record.name = keep();
+    record.subject = keep();
     record.sizeMb = stream.readInt32();
-    keep(ZVData::kPublisher);
-    keep(ZVData::kOs);
+    record.publisher = keep();
+    record.os = keep();
     record.memory = stream.readInt32();
-    place(ZVData::kDescription);
+    record.description = stream.passText();
     if (version >= 1)
         record.disc = stream.readInt32();
     if (version >= 2)
-        place(ZVData::kScript);
+        record.script = stream.passText();
+    return record;
 }
 
 void WriteRecord(const ZVData& record, const LongTexts& texts, ByteSink& stream, int version) {
-    stream.writeInt32(record.cdNumber);
-    stream.writeByte(record.category);
-    stream.writeText(record.inMemory(ZVData::kName));
-    stream.writeText(record.inMemory(ZVData::kSubject));
-    stream.writeInt32(record.sizeMb);
-    stream.writeText(record.inMemory(ZVData::kPublisher));
-    stream.writeText(record.inMemory(ZVData::kOs));
-    stream.writeInt32(record.memory);
+    stream.writeInt32(record.GetCdNumber());
+    stream.writeByte(record.GetCategory());
+    stream.writeText(record.GetName());
+    stream.writeText(record.subjectText());
+    stream.writeInt32(record.GetSizeMb());
+    stream.writeText(record.publisherText());
+    stream.writeText(record.GetOs());
+    stream.writeInt32(record.GetMemory());
     stream.writeText(texts.description);
     if (version >= 1)
-        stream.writeInt32(record.disc);
+        stream.writeInt32(record.GetDisc());
     if (version >= 2)
         stream.writeText(texts.script);
 }
@@ -124,17 +100,15 @@ bool StartsAsCatalogue(std::string_view firstBytes) {
     return versionOfMagic(firstBytes.substr(0, kMagicCompared)) >= 0;
 }
 
-void ZVDatabase::LoadFromFile(QIODevice& stream) {
+namespace format {
+
+void ReadCatalogueFile(ZVDatabase& database, QIODevice& stream) {
     // Checked as soon as its bytes are there: a stream of another kind is refused at once.
     RecordReader reader(stream);
-    const int found = versionOfMagic(reader.readUpTo(kMagicCompared));
-    if (found < 0)
+    const int version = versionOfMagic(reader.readUpTo(kMagicCompared));
+    if (version < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));
-    version = found;
-    // Records of an earlier file must not refer to a file that goes now.
-    for (ZVData& record : records)
-        record.ownAllTexts();
-    textSource = reader.takeSource();
+    ZVDatabase::FileRead read(database, version, reader.takeSource());
     if (reader.bytesLeft() > std::int64_t(kCatalogueByteLimit - kMagicCompared))
         RecordReader::throwTooLarge();
     reader.readByte(); // the fourth byte of the magic carries nothing
@@ -143,45 +117,34 @@ void ZVDatabase::LoadFromFile(QIODevice& stream) {
         return;
     checkCount(count, version, reader);
     if (reader.bytesLeft() >= 0)
-        records.reserve(std::size_t(count));
-    LabelledCds labelledCds;
-    std::vector<std::string> labels;
-    HeldCounter counter(heldCounts);
+        read.Reserve(std::size_t(count));
     // Records read before a damaged one stay, with their labels and counts, whatever stops the
     // read: the caller shows the error over what could be read.
-    const auto countAndLabel = [&] {
-        counter.flush();
-        AddCdLabels(labels);
-    };
     try {
         for (std::int32_t i = 0; i < count; ++i) {
             reader.setRecordNumber(std::int64_t(i) + 1);
-            ZVData record;
-            ReadRecord(record, reader, version, *shortTexts);
-            records.push_back(std::move(record));
-            const ZVData& read = records.back();
-            counter.add(read.cdNumber, read.category);
-            if (labelledCds.insert(read.cdNumber))
-                labels.push_back(read.CdLabel());
+            read.Append(ReadRecord(reader, version, read));
         }
     } catch (...) {
-        countAndLabel();
+        read.Finish();
         throw;
     }
-    countAndLabel();
+    read.Finish();
     reader.checkUnchanged();
 }
 
-void ZVDatabase::SaveToFile(QIODevice& stream) const {
+void WriteCatalogueFile(const ZVDatabase& database, QIODevice& stream) {
     ByteSink sink(stream);
     sink.writeBytes(kNewestMagic);
-    sink.writeInt32(GetCount());
-    std::vector<std::int32_t> all(records.size());
+    sink.writeInt32(database.GetCount());
+    std::vector<std::int32_t> all(std::size_t(database.GetCount()));
     std::iota(all.begin(), all.end(), 0);
-    VisitTexts(all, true, [&](std::int32_t, const ZVData& record, const LongTexts& texts) {
+    database.VisitTexts(all, true, [&](std::int32_t, const ZVData& record, const LongTexts& texts) {
         WriteRecord(record, texts, sink, kNewestVersion);
     });
     sink.flush();
 }
+
+} // namespace format
 
 } // namespace zv

@@ -79,11 +79,7 @@ public:
         });
     }
     // A length-prefixed text left where it is: its place in the source, or nothing for length 0.
-    struct Place {
-        std::uint64_t offset;
-        std::uint32_t size;
-    };
-    std::optional<Place> passText() {
+    std::optional<TextPlace> passText() {
         const auto lengthAt = std::size_t(position);
         const std::int32_t length = readInt32();
         if (length == 0)
@@ -92,7 +88,7 @@ public:
         // A file is read again at the text's place; a stream keeps the text's bytes.
         if (!file && !window().contains(position - windowStart, std::uint64_t(length)))
             readUpToAvailable(std::size_t(length));
-        const Place place{file ? base + position : position, std::uint32_t(length)};
+        const TextPlace place{file ? base + position : position, std::uint32_t(length)};
         position += std::size_t(length);
         return place;
     }

@@ -1,10 +1,6 @@
-#include "catalogue/Database.h"
+#include "TextVisit.h"
+
 #include "catalogue/TextSource.h"
-
-#include "platform/Errors.h"
-#include "platform/HeldFile.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace zv {
+namespace zv::format {
 
 namespace {
 
@@ -23,8 +19,6 @@ constexpr std::size_t kBatchRecords = 16384;
 constexpr std::size_t kRecordsAhead = 8;
 // Texts this close in the file are read in one piece, the bytes between them with them.
 constexpr std::uint64_t kJoinGap = 4096;
-// How much of a copy meant to hold the same bytes is compared, at its start and at its end.
-constexpr std::size_t kComparedBytes = std::size_t{64} * 1024;
 
 // A long text of one record of a batch, in the file.
 struct Wanted {
@@ -47,8 +41,10 @@ std::size_t untilZero(const char* data, std::size_t size) {
 
 } // namespace
 
-void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withScript,
-                            const TextVisitor& visit) const {
+void VisitTexts(const ZVDatabase& database, std::span<const std::int32_t> positions, bool withScript,
+                const ZVDatabase::TextVisitor& visit) {
+    using LongText = ZVData::LongText;
+    const TextSource& textFile = database.textFile();
     std::vector<Wanted> wanted;
     std::vector<Piece> pieces;
     std::vector<TextView> views;
@@ -64,15 +60,15 @@ void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withSc
              ++end) {
             // The positions jump around the records: those a few steps ahead are asked for early.
             if (end + kRecordsAhead < positions.size())
-                prefetch(&GetItem(positions[end + kRecordsAhead]));
-            const ZVData& record = GetItem(positions[end]);
+                prefetch(&database.GetItem(positions[end + kRecordsAhead]));
+            const ZVData& record = database.GetItem(positions[end]);
             for (std::size_t f = 0; f < fields; ++f) {
-                const auto field = ZVData::TextField(ZVData::kDescription + f);
-                const std::uint64_t offset = record.fileOffset(field);
-                if (offset == ZVData::kNotInFile)
+                const std::optional<TextPlace> place =
+                    record.placeInFile(f == 0 ? LongText::Description : LongText::Script);
+                if (!place)
                     continue;
-                wanted.push_back({offset, record.textSize[field], std::uint32_t((end - first) * 2 + f)});
-                bytes += record.textSize[field];
+                wanted.push_back({place->offset, place->size, std::uint32_t((end - first) * 2 + f)});
+                bytes += place->size;
             }
         }
         // In file order, close texts joined into one read.
@@ -97,11 +93,10 @@ void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withSc
             bufferSize = total;
         }
         if (!pieces.empty()) {
-            textSource->checkUnchanged();
+            textFile.checkUnchanged();
             for (const Piece& piece : pieces)
-                textSource->readUnchecked(piece.offset, buffer.get() + piece.bufferAt,
-                                          std::size_t(piece.size));
-            textSource->checkUnchanged();
+                textFile.readUnchecked(piece.offset, buffer.get() + piece.bufferAt, std::size_t(piece.size));
+            textFile.checkUnchanged();
         }
         // Each text's bytes in the buffer, by the piece that holds it.
         views.assign((end - first) * 2, std::nullopt);
@@ -113,50 +108,18 @@ void ZVDatabase::VisitTexts(std::span<const std::int32_t> positions, bool withSc
             views[text.slot] = std::string_view(data, untilZero(data, text.size));
         }
         for (std::size_t i = first; i < end; ++i) {
-            const ZVData& record = records[std::size_t(positions[i])];
+            const ZVData& record = database.GetItem(positions[i]);
             const std::size_t slot = (i - first) * 2;
-            const auto held = [&](ZVData::TextField field, std::size_t at) {
-                return record.fileOffset(field) == ZVData::kNotInFile ? record.inMemory(field) : views[at];
+            const auto held = [&](LongText which, std::size_t at) {
+                return record.placeInFile(which) ? views[at] : record.heldText(which);
             };
-            LongTexts texts{held(ZVData::kDescription, slot), std::nullopt};
+            LongTexts texts{held(LongText::Description, slot), std::nullopt};
             if (withScript)
-                texts.script = held(ZVData::kScript, slot + 1);
+                texts.script = held(LongText::Script, slot + 1);
             visit(positions[i], record, texts);
         }
         first = end;
     }
 }
 
-bool ZVDatabase::ReadsTextsFrom(const QString& path) const {
-    const HeldFile* held = textSource->heldFile();
-    return held && held->isFileAt(path);
-}
-
-void ZVDatabase::ReadTextsFrom(QFile& copy) const {
-    const HeldFile* now = textSource->heldFile();
-    if (!now)
-        throw ZVError(QStringLiteral("The catalogue's texts were not read from a file"));
-    std::optional<HeldFile> held = HeldFile::FromDescriptor(copy.handle(), copy.fileName());
-    if (!held)
-        throw ZVError(QStringLiteral("%1 is no regular file").arg(copy.fileName()));
-    if (held->size() != now->size())
-        throw ZVError(QStringLiteral("%1 is not a copy of %2: it holds %3 bytes, not %4")
-                          .arg(copy.fileName(), now->name())
-                          .arg(held->size())
-                          .arg(now->size()));
-    // Its first and last bytes must be those of the file: a copy of another file of the same size
-    // is refused, the bytes between are the copier's word.
-    const std::size_t compared = std::size_t(std::min<std::uint64_t>(kComparedBytes, now->size()));
-    std::vector<char> ours(compared);
-    std::vector<char> theirs(compared);
-    for (const std::uint64_t at : {std::uint64_t(0), now->size() - compared}) {
-        now->readAt(at, ours.data(), compared);
-        held->readAt(at, theirs.data(), compared);
-        if (ours != theirs)
-            throw ZVError(QStringLiteral("%1 is not a copy of %2: their bytes differ")
-                              .arg(copy.fileName(), now->name()));
-    }
-    textSource->replaceFile(std::move(*held));
-}
-
-} // namespace zv
+} // namespace zv::format

@@ -282,7 +282,7 @@ TEST(CatalogueTexts, AFileReplacedWholeLeavesTheOldTextsReadable) {
     EXPECT_EQ(saved(*opened.database), opened.bytes);
 }
 
-void readTextsFrom(const zv::ZVDatabase& database, const QString& path) {
+void readTextsFrom(zv::ZVDatabase& database, const QString& path) {
     QFile copy(path);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     database.ReadTextsFrom(copy);

@@ -35,7 +35,7 @@ struct LockedFolder {
     QString cache;
     QString backups;
 
-    explicit LockedFolder(const zv::ZVDatabase& catalogue, Road road = Road::InPlace) {
+    explicit LockedFolder(zv::ZVDatabase& catalogue, Road road = Road::InPlace) {
         folder = root.filePath("locked");
         path = folder + "/zelvador.zdb";
         cache = root.filePath("cache");

@@ -285,7 +285,8 @@ TEST_F(ZvtoolMenu, ImportCreatesTheCatalogueThenAsksOrFollowsItsOption) {
 // Another program saves an empty catalogue over the file, the atomic way.
 void replaceWhole(const QString& catalogue) {
     const QString replacement = catalogue + QStringLiteral(".other");
-    zv::saveCatalogueFile(zv::ZVDatabase(), replacement);
+    zv::ZVDatabase empty;
+    zv::saveCatalogueFile(empty, replacement);
     ASSERT_TRUE(QFile::remove(catalogue));
     ASSERT_TRUE(QFile::rename(replacement, catalogue));
 }
