@@ -2,15 +2,21 @@
 // same file, unchanged; anything else is read by the open itself.
 #include "core/StartRead.h"
 #include "catalogue/Database.h"
+#include "catalogue/IndexCache.h"
 #include "core/CatalogueDocument.h"
 #include "platform/Errors.h"
 #include "support/CoreFixture.h"
+#include "unit/support/ForgedIndex.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,6 +132,33 @@ TEST_F(StartReadTest, ADamagedFileGivesTheReadersErrorAndWhatCameBeforeIt) {
     EXPECT_EQ(result.kind, zv::OpenResult::ReadError);
     EXPECT_EQ(result.error, expected);
     EXPECT_EQ(shown(document.catalogue()), shown(direct));
+}
+
+// The document reads through the kept index of its file as zvtool does, at start and after.
+TEST_F(StartReadTest, TheDocumentShowsWhatTheKeptIndexHolds) {
+    const auto cache = zv::IndexCacheFromEnvironment();
+    ASSERT_TRUE(cache);
+    // A file changed a moment ago is not kept: an older one is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    zv::CatalogueDocument first;
+    first.open(path);
+    const QString index = zv::IndexPathIn(*cache, QFileInfo(path).canonicalFilePath());
+    for (int wait = 0; wait < 200 && !QFileInfo::exists(index); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(zvtest::forgeIndexText(index, "Title 50", "Forged 5"));
+    const auto hasForged = [](const zv::ZVDatabase& database) {
+        const std::vector<std::string> names = zvtest::recordNames(database);
+        return std::find(names.begin(), names.end(), "Forged 5") != names.end();
+    };
+    zv::CatalogueDocument again;
+    again.open(path);
+    EXPECT_TRUE(hasForged(again.catalogue()));
+    {
+        const zv::StartRead start(path);
+        zv::CatalogueDocument atStart;
+        atStart.open(path);
+        EXPECT_TRUE(hasForged(atStart.catalogue()));
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/TitleFilter.h"
 #include "platform/Errors.h"
 #include "support/ChildProcess.h"
+#include "support/ForgedIndex.h"
 #include "support/Zvtool.h"
 
 #include <QBuffer>
@@ -428,31 +429,6 @@ TEST_F(IndexCacheTest, WrittenInTheBackgroundWhileTheReadReturns) {
     EXPECT_TRUE(same(partsByIndex(catalogue, cache), partsByParse(catalogue)));
 }
 
-// Changes a name wherever the index holds it and makes every checksum fit again: an index that
-// shows what the file does not, so that a run that shows it is seen to have used the index.
-void forgeName(const QString& index, const std::string& from, const std::string& to) {
-    using namespace zv::indexformat;
-    std::string bytes = readFile(index);
-    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
-        bytes.replace(at, to.size(), to);
-    const auto get = [&](std::uint64_t at) {
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            value |= std::uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return value;
-    };
-    const auto put = [&](std::uint64_t at, std::uint64_t value) {
-        for (std::size_t i = 0; i < 8; ++i)
-            bytes[at + i] = char(value >> (8 * i));
-    };
-    const std::uint64_t table = get(kAtSections + 16 * kChecksums);
-    for (std::uint64_t b = 0; blockStart(b) < table; ++b)
-        put(table + 8 * b, checksumOf(bytes.data() + blockStart(b), kBlockSize));
-    put(kAtChecksumsHash, checksumOf(bytes.data() + table, bytes.size() - table));
-    put(kAtHeaderHash, checksumOf(bytes.data(), kAtHeaderHash));
-    writeFile(index, bytes);
-}
-
 TEST_F(IndexCacheTest, ZvtoolShowsWhatTheIndexHolds) {
     keepIndexOf(catalogueBytes(2, 3000));
     zv::ZVDatabase parsed;
@@ -464,7 +440,7 @@ TEST_F(IndexCacheTest, ZvtoolShowsWhatTheIndexHolds) {
         if (parsed.GetItem(i).GetName() == zv::TextView("Title 2999"))
             cdOfForged = QString::number(parsed.GetItem(i).GetCdNumber());
     ASSERT_FALSE(cdOfForged.isEmpty());
-    forgeName(indexPath(), "Title 2999", "Forged 299");
+    ASSERT_TRUE(zvtest::forgeIndexText(indexPath(), "Title 2999", "Forged 299"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     for (const QStringList& args :
