@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -88,7 +89,12 @@ TEST(WriterLock, AFileCreatedWhileWaitingForItsFolderIsLockedItself) {
     std::optional<zv::WriterLock> creating = zv::WriterLock::Take(folder.path);
     auto second = std::async(std::launch::async, [&] { return zv::WriterLock::Take(folder.path, 5s); });
     ASSERT_EQ(second.wait_for(50ms), std::future_status::timeout);
-    ASSERT_TRUE(zvtest::writeFileBytes(folder.path, "created"));
+    // Made whole and renamed into place, as every save makes a new file: the waiting writer
+    // may look at the path at any moment.
+    const QString temporary = folder.path + QStringLiteral(".new");
+    ASSERT_TRUE(zvtest::writeFileBytes(temporary, "created"));
+    ASSERT_EQ(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(folder.path).constData()),
+              0);
     creating.reset();
     const zv::WriterLock taken = second.get();
     EXPECT_TRUE(taken.held());
