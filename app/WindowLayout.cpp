@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,23 +60,27 @@ QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// A picture in its normal and disabled states; a missing resource shows no picture.
-QIcon toolPicture(const QString& normal, const QString& disabled) {
-    QIcon icon;
-    if (QFile::exists(normal))
-        icon.addFile(normal, QSize(), QIcon::Normal);
-    if (QFile::exists(disabled))
-        icon.addFile(disabled, QSize(), QIcon::Disabled);
-    return icon;
+// The icon theme's picture of the command where the desktop has one; else our own, normal and
+// disabled, at single and double density ("open.png", "open@2x.png", "open-disabled.png"...).
+// A missing resource shows no picture.
+QIcon toolPicture(const char* themeName, const char* picture) {
+    QIcon own;
+    for (const auto& [mode, state] : {std::pair{QIcon::Normal, ""}, std::pair{QIcon::Disabled, "-disabled"}})
+        for (const char* density : {"", "@2x"}) {
+            const QString file =
+                QStringLiteral(":/icons/%1%2%3.png").arg(latin(picture), latin(state), latin(density));
+            if (QFile::exists(file))
+                own.addFile(file, QSize(), mode);
+        }
+    return QIcon::fromTheme(latin(themeName), own);
 }
 
-QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* picture,
-                            const char* accessibleName) {
+QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* themeName,
+                            const char* picture, const char* accessibleName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(latin(name));
     button->setGeometry(left, 0, kToolButtonSize, kToolButtonSize);
-    button->setIcon(toolPicture(QStringLiteral(":/icons/%1.png").arg(latin(picture)),
-                                QStringLiteral(":/icons/%1-disabled.png").arg(latin(picture))));
+    button->setIcon(toolPicture(themeName, picture));
     button->setIconSize(QSize(kToolPictureSize, kToolPictureSize));
     button->setAutoRaise(true);
     // Speed buttons never take the focus.
@@ -192,9 +197,9 @@ void TForm1::createPanel(QWidget* client) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(kPanelRect);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "open", "Open");
-    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "save", "Save");
-    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "exit", "Exit");
+    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open", "Open");
+    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save", "Save");
+    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit", "Exit");
 }
 
 void TForm1::createFilter(QWidget* client) {

@@ -80,7 +80,8 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setGeometry(63, 128, 156, 13);
     Label3->setCursor(Qt::PointingHandCursor);
-    setLinkColour(Qt::blue);
+    // The desktop's link colours, which its theme keeps readable on its own background.
+    setLinkColour(palette().color(QPalette::Link));
     Label3->installEventFilter(this);
 
     const QRect inside = Panel1->contentsRect();
@@ -98,7 +99,7 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
 
 void TMyAbout::Label3Click() {
     zv::openUrl(QUrl(QString::fromUtf8(zv::about::kDownloadPage)));
-    setLinkColour(Qt::red);
+    setLinkColour(palette().color(QPalette::LinkVisited));
 }
 
 bool TMyAbout::eventFilter(QObject* watched, QEvent* event) {

@@ -76,7 +76,9 @@ has zvtool usr/bin/zvtool usr/share/man/man1/zvtool.1.gz usr/share/bash-completi
     usr/share/doc/zvtool/copyright usr/share/doc/zvtool/changelog.Debian.gz
 has zelvador usr/bin/zelvador usr/share/applications/zelvador.desktop \
     usr/share/icons/hicolor/32x32/apps/zelvador.png usr/share/icons/hicolor/64x64/apps/zelvador.png \
-    usr/share/icons/hicolor/128x128/apps/zelvador.png usr/share/metainfo/example.zelvador.database.metainfo.xml \
+    usr/share/icons/hicolor/128x128/apps/zelvador.png usr/share/icons/hicolor/256x256/apps/zelvador.png \
+    usr/share/icons/hicolor/16x16/apps/zelvador.png usr/share/icons/hicolor/scalable/apps/zelvador.svg \
+    usr/share/metainfo/example.zelvador.database.metainfo.xml \
     usr/share/mime/packages/zelvador.xml usr/share/man/man1/zelvador.1.gz usr/share/doc/zelvador/copyright \
     usr/share/doc/zelvador/changelog.Debian.gz
 # dpkg refuses to install two packages that hold the same file.

@@ -5,6 +5,7 @@
 #include "widgets/UrlOpener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,7 @@ TEST(AboutBox, SaysWhatTheProgramIsAndWhereToGetIt) {
     EXPECT_EQ(box.Label2->text(), QStringLiteral("The latest version can always be downloaded from"));
     EXPECT_EQ(box.Label3->text(), QString::fromUtf8(zv::about::kDownloadPage));
     EXPECT_TRUE(box.Label3->font().underline());
-    EXPECT_EQ(linkColour(box), QColor(Qt::blue));
+    EXPECT_EQ(linkColour(box), QApplication::palette().color(QPalette::Link));
     EXPECT_EQ(box.Label3->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(box.OKButton->text(), QStringLiteral("OK"));
     EXPECT_TRUE(box.OKButton->isDefault());
@@ -96,20 +97,31 @@ TEST(AboutBox, HasItsLayoutAndNoTextIsCut) {
     EXPECT_LE(box.Label1->heightForWidth(box.Label1->width()), box.Label1->height() + 4);
 }
 
-TEST(AboutBox, TheLinkOpensTheDownloadPageAndTurnsRedForTheBoxsLife) {
-    UrlRecorder urls;
-    {
-        TMyAbout box;
-        QTest::mouseClick(box.Label3, Qt::LeftButton);
-        ASSERT_EQ(urls.opened.size(), 1u);
-        EXPECT_EQ(urls.opened[0], QUrl(QString::fromUtf8(zv::about::kDownloadPage)));
-        EXPECT_EQ(linkColour(box), QColor(Qt::red));
-        QTest::mouseClick(box.Label3, Qt::RightButton);
-        EXPECT_EQ(urls.opened.size(), 1u) << "only the left button follows the link";
-        EXPECT_EQ(linkColour(box), QColor(Qt::red));
+// In the desktop's link colours, a dark theme's too, so that the link stays readable there.
+TEST(AboutBox, TheLinkOpensTheDownloadPageAndTakesTheVisitedColourForTheBoxsLife) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    dark.setColor(QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
+    for (const QPalette& palette : {before, dark}) {
+        QApplication::setPalette(palette);
+        UrlRecorder urls;
+        {
+            TMyAbout box;
+            EXPECT_EQ(linkColour(box), palette.color(QPalette::Link));
+            QTest::mouseClick(box.Label3, Qt::LeftButton);
+            ASSERT_EQ(urls.opened.size(), 1u);
+            EXPECT_EQ(urls.opened[0], QUrl(QString::fromUtf8(zv::about::kDownloadPage)));
+            EXPECT_EQ(linkColour(box), palette.color(QPalette::LinkVisited));
+            QTest::mouseClick(box.Label3, Qt::RightButton);
+            EXPECT_EQ(urls.opened.size(), 1u) << "only the left button follows the link";
+            EXPECT_EQ(linkColour(box), palette.color(QPalette::LinkVisited));
+        }
+        TMyAbout fresh;
+        EXPECT_EQ(linkColour(fresh), palette.color(QPalette::Link));
     }
-    TMyAbout fresh;
-    EXPECT_EQ(linkColour(fresh), QColor(Qt::blue));
+    QApplication::setPalette(before);
 }
 
 TEST(AboutBox, TheMenuCommandShowsAFreshModalBoxThatOkCloses) {

@@ -332,6 +332,9 @@ TEST(PicturesTest, EveryPictureLoadsAtItsSize) {
         {":/icons/open-disabled.png", 20}, {":/icons/save.png", 20},
         {":/icons/save-disabled.png", 20}, {":/icons/exit.png", 20},
         {":/icons/exit-disabled.png", 20}, {":/icons/zelvador-64.png", 64},
+        {":/icons/open@2x.png", 40},       {":/icons/open-disabled@2x.png", 40},
+        {":/icons/save@2x.png", 40},       {":/icons/save-disabled@2x.png", 40},
+        {":/icons/exit@2x.png", 40},       {":/icons/exit-disabled@2x.png", 40},
     };
     for (const PictureCase& picture : pictures) {
         const QPixmap pixmap(QString::fromLatin1(picture.path));

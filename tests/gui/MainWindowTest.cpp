@@ -244,6 +244,52 @@ TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {
         GTEST_SKIP() << "the tool pictures are not built in";
     EXPECT_FALSE(ui(form).SpeedButton1->icon().pixmap(20, 20, QIcon::Normal).isNull());
     EXPECT_FALSE(ui(form).SpeedButton1->icon().pixmap(20, 20, QIcon::Disabled).isNull());
+    // Without an icon theme, our own pictures: drawn anew at twice the density, not scaled up.
+    const struct {
+        QToolButton* button;
+        const char* picture;
+    } buttons[] = {
+        {ui(form).SpeedButton1, "open"}, {ui(form).SpeedButton2, "save"}, {ui(form).SpeedButton3, "exit"}};
+    for (const auto& [button, picture] : buttons) {
+        SCOPED_TRACE(picture);
+        for (const auto& [mode, state] :
+             {std::pair{QIcon::Normal, ""}, std::pair{QIcon::Disabled, "-disabled"}}) {
+            const QImage shown = button->icon().pixmap(QSize(20, 20), 2.0, mode).toImage();
+            const QImage drawn(
+                QStringLiteral(":/icons/%1%2@2x.png").arg(QLatin1String(picture), QLatin1String(state)));
+            EXPECT_EQ(shown.size(), QSize(40, 40));
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                      drawn.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
+// With an icon theme, the tool buttons show its pictures of the commands.
+TEST(MainWindowLayout, ToolButtonsTakeTheIconThemesPictures) {
+    QTemporaryDir themes;
+    const QString theme = themes.filePath(QStringLiteral("zvtest"));
+    ASSERT_TRUE(QDir().mkpath(theme + QStringLiteral("/16x16/actions")));
+    QFile index(theme + QStringLiteral("/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=zvtest\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (const char* name : {"document-open", "document-save", "application-exit"})
+        ASSERT_TRUE(picture.save(theme + QStringLiteral("/16x16/actions/%1.png").arg(QLatin1String(name))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("zvtest"));
+    {
+        TForm1 form;
+        EXPECT_EQ(ui(form).SpeedButton1->icon().name(), QStringLiteral("document-open"));
+        EXPECT_EQ(ui(form).SpeedButton2->icon().name(), QStringLiteral("document-save"));
+        EXPECT_EQ(ui(form).SpeedButton3->icon().name(), QStringLiteral("application-exit"));
+    }
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 TEST(MainWindowLayout, TabOrderRunsFromTheListToTheFilter) {

@@ -52,7 +52,7 @@ QImage toSixteenColours(const QImage& picture) {
     return indexed;
 }
 
-QImage disabledPicture(const QImage& picture) {
+QImage disabledPicture(const QImage& picture, int scale) {
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
     QImage greyed(source.size(), QImage::Format_ARGB32);
     greyed.fill(Qt::transparent);
@@ -60,8 +60,8 @@ QImage disabledPicture(const QImage& picture) {
     const int height = source.height();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (isDark(source.pixel(x, y)) && x + 1 < width && y + 1 < height)
-                greyed.setPixel(x + 1, y + 1, colour::kWhite);
+            if (isDark(source.pixel(x, y)) && x + scale < width && y + scale < height)
+                greyed.setPixel(x + scale, y + scale, colour::kWhite);
         }
     }
     for (int y = 0; y < height; ++y) {

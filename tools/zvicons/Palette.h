@@ -29,7 +29,8 @@ inline constexpr QRgb kWhite = 0xffffffff;
 QImage toSixteenColours(const QImage& picture);
 
 // The greyed picture of a disabled button: the dark parts of the picture drawn in the shadow
-// colour over a white copy one pixel down and to the right; light parts vanish.
-QImage disabledPicture(const QImage& picture);
+// colour over a white copy one pixel (of the design, scale pixels here) down and to the right;
+// light parts vanish.
+QImage disabledPicture(const QImage& picture, int scale = 1);
 
 } // namespace zvicons

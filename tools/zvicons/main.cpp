@@ -2,15 +2,18 @@
 #include "Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <cstdio>
 
-// zvicons <folder>: writes the program icon and the tool button pictures as PNG files.
+// zvicons <folder>: writes the program icon (PNG at the desktop's sizes, and SVG) and the tool
+// button pictures (PNG at single and double density).
 namespace {
 
-constexpr int kMediumIcon = 64;
-constexpr int kLargeIcon = 128;
+// The desktop's icon sizes; 32 is the design size, drawn in the sixteen colours.
+constexpr int kDesktopSizes[] = {16, 22, 24, 48, 64, 128, 256};
+constexpr int kDoubleDensity = 2;
 
 bool write(const QImage& picture, const QDir& folder, const char* name) {
     const QString path = folder.filePath(QString::fromLatin1(name));
@@ -20,11 +23,35 @@ bool write(const QImage& picture, const QDir& folder, const char* name) {
     return false;
 }
 
-bool writeToolPicture(const QImage& picture, const QDir& folder, const char* name) {
+// "open.png", "open-disabled.png" and their "@2x" pictures for screens of twice the density.
+bool writeToolPicture(QImage (*draw)(int scale), const QDir& folder, const char* name) {
     const QString base = QString::fromLatin1(name);
-    return write(picture, folder, qPrintable(base + QStringLiteral(".png"))) &&
-           write(zvicons::disabledPicture(picture), folder,
-                 qPrintable(base + QStringLiteral("-disabled.png")));
+    for (const int scale : {1, kDoubleDensity}) {
+        const QString density = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        const QImage picture = draw(scale);
+        if (!write(picture, folder, qPrintable(base + density + QStringLiteral(".png"))) ||
+            !write(zvicons::disabledPicture(picture, scale), folder,
+                   qPrintable(base + QStringLiteral("-disabled") + density + QStringLiteral(".png"))))
+            return false;
+    }
+    return true;
+}
+
+bool writeSvg(const QDir& folder, const char* name) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    const QByteArray svg = zvicons::programIconSvg();
+    if (file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size())
+        return true;
+    std::fprintf(stderr, "zvicons: cannot write %s\n", qPrintable(file.fileName()));
+    return false;
+}
+
+bool writeDesktopIcons(const QDir& folder) {
+    for (const int size : kDesktopSizes)
+        if (!write(zvicons::programIcon(size, true), folder,
+                   qPrintable(QStringLiteral("zelvador-%1.png").arg(size))))
+            return false;
+    return writeSvg(folder, "zelvador.svg");
 }
 
 } // namespace
@@ -41,10 +68,8 @@ int main(int argc, char** argv) {
     }
     const bool written =
         write(zvicons::programIcon(zvicons::kIconDesignSize, false), folder, "zelvador.png") &&
-        write(zvicons::programIcon(kMediumIcon, true), folder, "zelvador-64.png") &&
-        write(zvicons::programIcon(kLargeIcon, true), folder, "zelvador-128.png") &&
-        writeToolPicture(zvicons::openPicture(), folder, "open") &&
-        writeToolPicture(zvicons::savePicture(), folder, "save") &&
-        writeToolPicture(zvicons::exitPicture(), folder, "exit");
+        writeDesktopIcons(folder) && writeToolPicture(zvicons::openPicture, folder, "open") &&
+        writeToolPicture(zvicons::savePicture, folder, "save") &&
+        writeToolPicture(zvicons::exitPicture, folder, "exit");
     return written ? 0 : 1;
 }
