@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CdOverview.h"
-#include "Database.h"
+#include "Text.h"
 
 #include "platform/FileIdentity.h"
 #include "platform/MemoryBlock.h"
@@ -18,6 +18,7 @@ namespace zv {
 
 class TextSource;
 struct TitleFilter;
+class ZVDatabase;
 
 // What a kept index is valid for: one state of one catalogue file, read under one code page and
 // locale (the order of the CD labels depends on them), by this program's version.

@@ -1,4 +1,5 @@
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "gui/support/WindowFixture.h"
 
 #include <QAction>

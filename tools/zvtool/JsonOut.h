@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Database.h"
+#include "catalogue/Text.h"
 
 #include <QStringView>
 #include <cstdint>

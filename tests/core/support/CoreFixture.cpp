@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include "catalogue/Database.h"
+
 #include <MenuWriter.h>
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,6 @@
 // What tests of the core and of the window share: small catalogues and menus made in the test.
 
 #include "catalogue/Category.h"
-#include "catalogue/Database.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +17,10 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace zv {
+class ZVDatabase;
+} // namespace zv
 
 namespace zvtest {
 
