@@ -1,6 +1,7 @@
 // Browsing the catalogue on show: the CD selector, the category boxes, the title list and the
 // details of the selected title.
 #include "DescriptionView.h"
+#include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
 #include "core/TitleListModel.h"

@@ -4,6 +4,7 @@
 #include "WindowPrompts.h"
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
+#include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
 #include "core/Commands.h"

@@ -2,6 +2,7 @@
 
 #include "CatalogueDocument.h"
 
+#include "catalogue/Database.h"
 #include "catalogue/TitleFilter.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"

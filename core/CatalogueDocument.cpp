@@ -1,5 +1,7 @@
 #include "CatalogueDocument.h"
+
 #include "StartRead.h"
+#include "catalogue/Database.h"
 
 #include "catalogue/IndexCache.h"
 #include "platform/AtomicFile.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalogue/Database.h"
 #include "catalogue/WriteToPath.h"
 #include "menuimport/MenuImport.h"
 #include "platform/FileIdentity.h"
@@ -12,7 +11,11 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
 namespace zv {
+
+class ZVDatabase;
 
 // How a write went wrong: before anything was written (the file could not be opened), or later.
 // The old file is intact either way, or the reason says what became of it.

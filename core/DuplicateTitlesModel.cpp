@@ -2,6 +2,7 @@
 
 #include "CatalogueDocument.h"
 
+#include "catalogue/Database.h"
 #include "platform/CodePage.h"
 
 namespace zv {

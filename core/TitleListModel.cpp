@@ -3,6 +3,7 @@
 #include "BrowsingState.h"
 #include "CatalogueDocument.h"
 
+#include "catalogue/Database.h"
 #include "platform/CodePage.h"
 
 namespace zv {

@@ -1,5 +1,6 @@
 // What the title list shows, without a window: the CD, the categories, the search result.
 #include "core/BrowsingState.h"
+#include "catalogue/Database.h"
 #include "core/CatalogueDocument.h"
 #include "core/TitleListModel.h"
 #include "core/support/CoreFixture.h"

@@ -1,4 +1,5 @@
 #include "core/CatalogueDocument.h"
+#include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/TitleListModel.h"
 #include "core/support/CoreFixture.h"

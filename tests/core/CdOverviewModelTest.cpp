@@ -1,5 +1,6 @@
 // The overview of the collection without a window: the CDs held, the numbers missing, the titles
 // on several CDs, and bringing a CD or a title into the title list.
+#include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
 #include "core/DuplicateTitlesModel.h"

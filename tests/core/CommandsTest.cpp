@@ -1,6 +1,7 @@
 // The window's commands without a window: each question answered by a script, each way out of it
 // (every button, Esc, the close box) with what it leads to.
 #include "core/Commands.h"
+#include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
 #include "core/Prompts.h"

@@ -1,6 +1,7 @@
 // "CD overview" in the window: opened from the View menu or its key, a CD or a title chosen there
 // shown in the main window, and the overview following the catalogue. Widgets by object name.
 #include "app/zelvador1.h"
+#include "catalogue/Database.h"
 #include "core/CatalogueDocument.h"
 #include "gui/support/WindowFixture.h"
 
