@@ -47,7 +47,7 @@ end
 complete -c zvtool -f
 
 complete -c zvtool -n __fish_use_subcommand -s h -l help -d 'Print the usage'
-complete -c zvtool -n __fish_use_subcommand -l version -d 'Print the version'
+complete -c zvtool -n __fish_use_subcommand -s V -l version -d 'Print the version'
 complete -c zvtool -n __fish_use_subcommand -a info -d 'The file version, the number of titles and the CD labels'
 complete -c zvtool -n __fish_use_subcommand -a list -d 'One line per title: CD, category and name'
 complete -c zvtool -n __fish_use_subcommand -a export -d 'The text export or CSV of the catalogue'

@@ -45,6 +45,7 @@ check() {
 all_menus="MENU.EXE disc.bin disc.cue disc.iso disc.nrg images menu95.exe"
 check "cds duplicates entries export import info list search" ""
 check "--help --version" "--"
+check "--help --version -V" "-"
 check "import info" "i"
 check "cds" "c"
 check "--category --cd --description --format --help --name" list cat.zdb "-"
