@@ -34,7 +34,7 @@ bench_packages=(hyperfine time xvfb sqlite3)
 # and checking them; the file type is checked in a MIME database of its own (update-mime-database)
 # through GIO's detection (gio).
 package_packages=(dpkg-dev debhelper git xz-utils file lintian desktop-file-utils appstream man-db
-                  bash-completion shared-mime-info libglib2.0-bin)
+                  bash-completion zsh fish shared-mime-info libglib2.0-bin)
 
 install_packages() {
     local missing=()
