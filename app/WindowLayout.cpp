@@ -286,11 +286,12 @@ void TForm1::createMenu() {
     CdOverview1->setShortcut(Qt::CTRL | Qt::Key_D);
 }
 
-// Each tool button names its command and the command's keys.
+// Each command's action names it and its keys; its tool button shows the action's tip.
 void TForm1::nameToolButtons() {
-    const auto tip = [](QToolButton* button, const QString& command, const QAction* action) {
+    const auto tip = [](QToolButton* button, const QString& command, QAction* action) {
         const QString keys = action->shortcut().toString(QKeySequence::NativeText);
-        button->setToolTip(keys.isEmpty() ? command : QStringLiteral("%1 (%2)").arg(command, keys));
+        action->setToolTip(keys.isEmpty() ? command : QStringLiteral("%1 (%2)").arg(command, keys));
+        button->setToolTip(action->toolTip());
     };
     tip(SpeedButton1, QStringLiteral("Open"), Open1);
     tip(SpeedButton2, QStringLiteral("Save"), Save1);

@@ -155,6 +155,9 @@ TEST(WindowState, ToolButtonsNameTheirCommandAndKeysAndTheListsHaveNames) {
     EXPECT_EQ(ui(form).SpeedButton1->toolTip(), QStringLiteral("Open (Ctrl+O)"));
     EXPECT_EQ(ui(form).SpeedButton2->toolTip(), QStringLiteral("Save (Ctrl+S)"));
     EXPECT_EQ(ui(form).SpeedButton3->toolTip(), QStringLiteral("Exit (Ctrl+Q)"));
+    // The tips are the actions' own.
+    EXPECT_EQ(ui(form).Open1->toolTip(), ui(form).SpeedButton1->toolTip());
+    EXPECT_EQ(ui(form).Save1->toolTip(), ui(form).SpeedButton2->toolTip());
     EXPECT_EQ(ui(form).zvselect->accessibleName(), QStringLiteral("CD"));
     EXPECT_EQ(ui(form).ZVDataList->accessibleName(), QStringLiteral("Titles"));
     EXPECT_EQ(ui(form).RichEdit1->accessibleName(), QStringLiteral("Description"));
