@@ -5,6 +5,7 @@
 #include "TitleListView.h"
 #include "WindowSettings.h"
 #include "core/TitleListModel.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"
@@ -42,7 +43,8 @@ constexpr int kSplitTop = kFilterRect.top();
 constexpr int kSplitWidth = kFilterRect.left() - kListRect.left() - kListRect.width();
 // Narrower than this, a list shows too little of any name.
 constexpr int kMinListWidth = 100;
-constexpr int kCategoryBoxLeft = 208;
+// In the Filter group.
+constexpr int kCategoryBoxLeft = 8;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 20;
@@ -149,6 +151,7 @@ void TForm1::createLayout() {
     zvselect->setObjectName(QStringLiteral("zvselect"));
     zvselect->setGeometry(kSelectorRect);
     zvselect->setEditable(false);
+    zv::keepAccessibleName(*zvselect);
     zvselect->setAccessibleName(QStringLiteral("CD"));
 
     titleModel = new zv::TitleListModel(*openDocument, *browsing, this);
@@ -160,6 +163,7 @@ void TForm1::createLayout() {
     ListSplitter = new zv::SplitHandle(client);
     ListSplitter->setObjectName(QStringLiteral("ListSplitter"));
     ListSplitter->setAccessibleName(QStringLiteral("Divider between the titles and their details"));
+    zv::setAccessibleRole(*ListSplitter, QAccessible::Separator);
     ListSplitter->setGeometry(kListRect.right() + 1, kSplitTop, kSplitWidth,
                               kListRect.bottom() + 1 - kSplitTop);
     preferredListWidth = zv::remembered::listWidth().value_or(kListRect.width());
@@ -197,6 +201,8 @@ void TForm1::createPanel(QWidget* client) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(kPanelRect);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    zv::setAccessibleRole(*Panel1, QAccessible::ToolBar);
+    Panel1->setAccessibleName(QStringLiteral("Tool bar"));
     SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open", "Open");
     SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save", "Save");
     SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit", "Exit");
@@ -207,17 +213,17 @@ void TForm1::createFilter(QWidget* client) {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(kFilterRect);
     GroupBox1->setStyleSheet(kGroupBoxStyle);
-    // The category boxes belong to the form and lie over the group box.
-    CheckGame = makeCheckBox(client, "CheckGame", "Games", QRect(kCategoryBoxLeft, 48, 97, 17), true);
-    CheckAppl = makeCheckBox(client, "CheckAppl", "Applications", QRect(kCategoryBoxLeft, 72, 97, 17), true);
-    CheckVar = makeCheckBox(client, "CheckVar", "Various", QRect(kCategoryBoxLeft, 96, 97, 17), false);
+    // All four boxes inside the group, where a screen reader finds them under "Filter".
+    CheckGame = makeCheckBox(GroupBox1, "CheckGame", "Games", QRect(kCategoryBoxLeft, 16, 97, 17), true);
+    CheckAppl =
+        makeCheckBox(GroupBox1, "CheckAppl", "Applications", QRect(kCategoryBoxLeft, 40, 97, 17), true);
+    CheckVar = makeCheckBox(GroupBox1, "CheckVar", "Various", QRect(kCategoryBoxLeft, 64, 97, 17), false);
     CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
     CheckSearch->setEnabled(false);
     // The four boxes must stay inside the frame they appear in.
-    const QRect frame = GroupBox1->geometry().adjusted(2, 0, -2, 0);
-    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
+    const QRect frame = QRect(QPoint(), GroupBox1->size()).adjusted(2, 0, -2, 0);
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar, CheckSearch})
         zv::fitCaption(*box, Qt::AlignLeft, frame);
-    zv::fitCaption(*CheckSearch, Qt::AlignLeft, QRect(QPoint(), frame.size()));
 }
 
 void TForm1::createDetails(QWidget* client) {
@@ -239,6 +245,12 @@ void TForm1::createDetails(QWidget* client) {
     TxtPubl = makeLabel(GroupBox2, "TxtPubl", "", QRect(60, 60, 0, kDetailHeight), left);
     TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", QRect(60, 75, 0, kDetailHeight), left);
     TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", QRect(60, 90, 0, kDetailHeight), left);
+    // Each value labelled by its caption, so that a screen reader reads them together.
+    const std::pair<QLabel*, QLabel*> captions[] = {{Label3, TxtCD},      {Label4, TxtType},
+                                                    {Label5, TxtSize},    {Label6, TxtPubl},
+                                                    {Label7, TxtSubject}, {Label1, TxtDisc}};
+    for (const auto& [caption, value] : captions)
+        caption->setBuddy(value);
 }
 
 void TForm1::createMenu() {
@@ -352,8 +364,6 @@ void TForm1::fitToClientArea(const QSize& area) {
     ListSplitter->setGeometry(kListRect.right() + 1 + shift, kSplitTop, kSplitWidth,
                               kListRect.bottom() + 1 + taller - kSplitTop);
     GroupBox1->move(kFilterRect.left() + shift, kFilterRect.top());
-    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar})
-        box->move(kCategoryBoxLeft + shift, box->y());
     GroupBox2->setGeometry(kDetailsRect.adjusted(shift, 0, wider, 0));
     RichEdit1->setGeometry(kDescriptionRect.adjusted(shift, 0, wider, taller));
 }

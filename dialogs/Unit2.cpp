@@ -24,6 +24,7 @@ TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_vie
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Script"));
     Memo1->setGeometry(7, 8, 298, 153);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

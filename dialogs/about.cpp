@@ -2,12 +2,14 @@
 
 #include "DialogFrame.h"
 #include "widgets/AboutText.h"
+#include "widgets/AccessibleRole.h"
 #include "widgets/AppInfo.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"
 #include "widgets/UrlOpener.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -80,6 +82,10 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setGeometry(63, 128, 156, 13);
     Label3->setCursor(Qt::PointingHandCursor);
+    // A link a keyboard and a screen reader reach too: it takes the focus, Enter or Space follows it.
+    Label3->setFocusPolicy(Qt::StrongFocus);
+    zv::setAccessibleRole(*Label3, QAccessible::Link);
+    Label3->setAccessibleName(Label3->text());
     // The desktop's link colours, which its theme keeps readable on its own background.
     setLinkColour(palette().color(QPalette::Link));
     Label3->installEventFilter(this);
@@ -94,6 +100,9 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(116, 170, 65, 33);
     OKButton->setDefault(true);
+    // Enter presses OK, not the link, when the box comes up.
+    OKButton->setFocus();
+    setTabOrder(OKButton, Label3);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 }
 
@@ -103,6 +112,13 @@ void TMyAbout::Label3Click() {
 }
 
 bool TMyAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label3 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Label3Click();
+            return true;
+        }
+    }
     if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && Label3->rect().contains(mouse->position().toPoint())) {

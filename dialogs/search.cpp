@@ -43,6 +43,8 @@ TOKBottomDlg::TOKBottomDlg(QWidget* owner)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(88, 24, 209, 21);
+    Edit1->setAccessibleName(QStringLiteral("Text to find"));
+    Label1->setBuddy(Edit1);
 
     OKBtn = makeButton(this, "OKBtn", "OK", 79);
     OKBtn->setDefault(true);

@@ -124,6 +124,21 @@ TEST(AboutBox, TheLinkOpensTheDownloadPageAndTakesTheVisitedColourForTheBoxsLife
     QApplication::setPalette(before);
 }
 
+// The keyboard reaches the link after OK, which has the focus first; Enter or Space follows it.
+TEST(AboutBox, TheKeyboardFollowsTheLinkOnceItHasTheFocus) {
+    UrlRecorder urls;
+    TMyAbout box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_EQ(box.focusWidget(), box.OKButton);
+    QTest::keyClick(&box, Qt::Key_Tab);
+    ASSERT_EQ(box.focusWidget(), box.Label3);
+    QTest::keyClick(box.Label3, Qt::Key_Return);
+    QTest::keyClick(box.Label3, Qt::Key_Space);
+    EXPECT_EQ(urls.opened.size(), 2u);
+    EXPECT_TRUE(box.isVisible());
+}
+
 TEST(AboutBox, TheMenuCommandShowsAFreshModalBoxThatOkCloses) {
     MessageBoxRecorder none;
     TForm1 form;

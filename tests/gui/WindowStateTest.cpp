@@ -90,7 +90,7 @@ TEST(WindowState, TheSplitterGivesTheListRoomAndIsRemembered) {
         dragSplitter(form, -40);
         EXPECT_EQ(ui(form).ZVDataList->width(), 137);
         EXPECT_EQ(ui(form).GroupBox1->x(), 160);
-        EXPECT_EQ(ui(form).CheckGame->x(), 168);
+        EXPECT_EQ(ui(form).CheckGame->mapTo(form.centralWidget(), QPoint()).x(), 168);
         EXPECT_EQ(ui(form).RichEdit1->geometry(), QRect(160, 152, 473, 201));
         dragSplitter(form, -500);
         EXPECT_EQ(ui(form).ZVDataList->width(), 100) << "a list is never narrower than this";
@@ -101,7 +101,7 @@ TEST(WindowState, TheSplitterGivesTheListRoomAndIsRemembered) {
         EXPECT_EQ(ui(form).zvselect->width(), 400);
         EXPECT_EQ(ui(form).ListSplitter->geometry(), QRect(QPoint(408, 32), QPoint(422, 600 - 7)));
         EXPECT_EQ(ui(form).GroupBox1->geometry(), QRect(423, 32, 113, 113));
-        EXPECT_EQ(ui(form).CheckVar->x(), 431);
+        EXPECT_EQ(ui(form).CheckVar->mapTo(form.centralWidget(), QPoint()).x(), 431);
         // The right-hand side keeps its own width: details and description reach the window's edge.
         EXPECT_EQ(ui(form).GroupBox2->geometry(), QRect(QPoint(543, 32), QPoint(1040 - 8, 144)));
         EXPECT_EQ(ui(form).RichEdit1->geometry(), QRect(QPoint(423, 152), QPoint(1040 - 8, 600 - 7)));
