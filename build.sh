@@ -20,8 +20,9 @@ export ZV_WERROR=$werror
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
-# The tests make their CD images with xorriso; the completion tests need bash-completion, zsh and fish.
-test_packages=(xorriso bash-completion zsh fish)
+# The tests make their CD images with xorriso; the completion tests need bash-completion, zsh and fish;
+# the window's tree as a screen reader sees it is walked over the accessibility bus (AT-SPI).
+test_packages=(xorriso bash-completion zsh fish at-spi2-core python3-pyatspi dbus xvfb xauth)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to
