@@ -643,6 +643,8 @@ TEST_F(ZvtoolCatalogue, AStreamThroughADashIsBounded) {
         {"a catalogue to save", "true", "import menu.exe -", 2,
          "zvtool: import: CATALOGUE cannot be standard input, as it is saved; name a file (./- for a file "
          "named -)\n"},
+        // entries reads menus, never a catalogue: '-' is only a source's name there.
+        {"a source of entries", "true", "entries -", 2, "zvtool: entries: -: Unable to open file\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -217,10 +217,6 @@ int commandEntries(const QStringList& argList) {
     expectOperandsFrom(u"entries"_s, args, 1, u"MENU|IMAGE|FOLDER..."_s);
     const bool json = outputFormat(u"entries"_s, args) == OutputFormat::Json;
     int status = kExitOk;
-    // The catalogue is saved where it was read from: a stream cannot be.
-    if (isStandardInput(args.operands.last()))
-        throw Failure{QStringLiteral("import: CATALOGUE cannot be standard input, as it is saved; "
-                                     "name a file (./- for a file named -)")};
     const QStringList sources = zv::ExpandSourceFolders(args.operands);
     JsonOut document;
     if (json)
