@@ -239,8 +239,10 @@ public:
     // (new) catalogue; other is left empty.
     void TakeOver(ZVDatabase& other);
 
-    // Reads a catalogue file of any version into this (new) catalogue; throws ZVError.
+    // Reads a catalogue file of any version into this (new) catalogue; throws ZVError. name is
+    // the file's, for messages, where the device does not know it.
     void LoadFromFile(QIODevice& stream);
+    void LoadFromFile(QIODevice& stream, const QString& name);
     // Writes the catalogue as version 2; throws ZVError when the device fails.
     void SaveToFile(QIODevice& stream) const;
     // Writes the text export in ExportOrder; throws ZVError.

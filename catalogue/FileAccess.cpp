@@ -106,7 +106,11 @@ void ZVDatabase::FileRead::Finish() {
 }
 
 void ZVDatabase::LoadFromFile(QIODevice& stream) {
-    format::ReadCatalogueFile(*this, stream);
+    LoadFromFile(stream, QString());
+}
+
+void ZVDatabase::LoadFromFile(QIODevice& stream, const QString& name) {
+    format::ReadCatalogueFile(*this, stream, name);
 }
 
 void ZVDatabase::SaveToFile(QIODevice& stream) const {

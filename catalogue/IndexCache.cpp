@@ -237,7 +237,7 @@ void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const QString& path,
                        const std::optional<IndexCacheSettings>& cache) {
     const std::optional<IndexKey> key = cache && file.pos() == 0 ? keyOf(file, path) : std::nullopt;
     if (!key) {
-        database.LoadFromFile(file);
+        database.LoadFromFile(file, path);
         return;
     }
     if (const std::optional<KeptIndex> index = openIndex(*cache, *key)) {
@@ -250,7 +250,7 @@ void LoadKeptCatalogue(ZVDatabase& database, QFile& file, const QString& path,
         }
     }
     const std::int64_t startedNs = sys::nowNs();
-    database.LoadFromFile(file);
+    database.LoadFromFile(file, path);
     if (key->identity.changedNs > startedNs - cache->settledNs || FileIdentityOf(file) != key->identity ||
         !CanKeepIndex(database))
         return;

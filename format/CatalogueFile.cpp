@@ -102,9 +102,9 @@ bool StartsAsCatalogue(std::string_view firstBytes) {
 
 namespace format {
 
-void ReadCatalogueFile(ZVDatabase& database, QIODevice& stream) {
+void ReadCatalogueFile(ZVDatabase& database, QIODevice& stream, const QString& name) {
     // Checked as soon as its bytes are there: a stream of another kind is refused at once.
-    RecordReader reader(stream);
+    RecordReader reader(stream, name);
     const int version = versionOfMagic(reader.readUpTo(kMagicCompared));
     if (version < 0)
         throw ZVError(QStringLiteral("File is not a zelvador database file"));

@@ -18,17 +18,17 @@ constexpr int kReadWaitMs = 30000;
 // The first block for a device that cannot tell its size; it doubles as bytes come.
 constexpr std::size_t kFirstStreamBlock = std::size_t{64} * 1024;
 
-std::optional<HeldFile> heldFileOf(QIODevice& device) {
+std::optional<HeldFile> heldFileOf(QIODevice& device, const QString& name) {
     auto* const file = qobject_cast<QFile*>(&device);
     if (!file || file->handle() < 0)
         return std::nullopt;
-    return HeldFile::FromDescriptor(file->handle(), file->fileName());
+    return HeldFile::FromDescriptor(file->handle(), name.isEmpty() ? file->fileName() : name);
 }
 
 } // namespace
 
-RecordReader::RecordReader(QIODevice& device) : device(device) {
-    if (std::optional<HeldFile> held = heldFileOf(device)) {
+RecordReader::RecordReader(QIODevice& device, const QString& name) : device(device) {
+    if (std::optional<HeldFile> held = heldFileOf(device, name)) {
         base = std::uint64_t(std::max<qint64>(0, device.pos()));
         total = std::max<std::int64_t>(0, std::int64_t(held->size()) - std::int64_t(base));
         ownSource = std::make_unique<TextSource>(std::move(*held));

@@ -50,7 +50,9 @@ class RecordReader {
 public:
     static constexpr std::size_t kChunkSize = 4 << 20;
 
-    explicit RecordReader(QIODevice& device);
+    // name is the file's for messages, where the device has forgotten it (a QFile opened from its
+    // descriptor has no name).
+    explicit RecordReader(QIODevice& device, const QString& name = {});
 
     // 0 while the header is read, else the 1-based number of the record being read (for messages).
     void setRecordNumber(std::int64_t number) { recordNumber = number; }

@@ -67,6 +67,24 @@ TEST(CatalogueDocument, OpensAFileAndTellsItsObservers) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// The file is opened by its descriptor, never waited on; a description read after another
+// program rewrote it must still say which file changed.
+TEST(CatalogueDocument, ATextReadFromAChangedFileNamesTheFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cat.zdb"));
+    writeCatalogue(*makeCatalogue({{.name = "a", .description = "first"}}), path);
+    zv::CatalogueDocument document;
+    ASSERT_EQ(document.open(path).kind, zv::OpenResult::Read);
+    rewriteWithTimeSetBack(path);
+    try {
+        (void)document.catalogue().GetItem(0).GetDescription();
+        FAIL() << "the changed file was read";
+    } catch (const zv::ZVError& error) {
+        EXPECT_TRUE(error.text().startsWith(path + QStringLiteral(" has been changed since it was read")))
+            << error.text().toStdString();
+    }
+}
+
 TEST(CatalogueDocument, AFileThatCannotBeReadWholeIsGuarded) {
     QTemporaryDir folder;
     const QString broken = folder.filePath(QStringLiteral("broken.zdb"));
