@@ -22,7 +22,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
 # The tests make their CD images with xorriso; the completion tests need bash-completion, zsh and fish;
 # the window's tree as a screen reader sees it is walked over the accessibility bus (AT-SPI).
-test_packages=(xorriso bash-completion zsh fish at-spi2-core python3-pyatspi dbus xvfb xauth)
+# Qt's own German words (qt6-translations-l10n) are tried beside the window's.
+test_packages=(xorriso bash-completion zsh fish at-spi2-core python3-pyatspi dbus xvfb xauth
+               qt6-translations-l10n)
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to

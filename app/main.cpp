@@ -1,5 +1,6 @@
 #include "CodePageCheck.h"
 #include "CommandLine.h"
+#include "Translations.h"
 #include "WindowSettings.h"
 #include "ZelvadorApplication.h"
 #include "core/StartRead.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     // The catalogue the window will show is read while Qt starts.
     const zv::StartRead startRead(startFile(request->file));
     zv::ZelvadorApplication application(argc, argv);
+    zv::installTranslations(application);
     if (!zv::codePageUsable())
         return 1;
     std::unique_ptr<TForm1> form1;
