@@ -161,7 +161,10 @@ TEST(OneWriterWindow, TheWindowAndZvtoolSavingTogether) {
             for (const std::string& title : saved)
                 EXPECT_TRUE(names.count(title)) << title << " reported saved, missing after round " << round;
         }
-        EXPECT_GT(windowSaved + toolSaved, kRounds);
+        // Never both refused. Both save only in a round the window's save came first (zvtool then
+        // waits for its lock), which the scheduler decides; the wait itself is tried in WriterLock's
+        // tests.
+        EXPECT_GE(windowSaved + toolSaved, kRounds);
         if (!road.writable) {
             EXPECT_EQ(QDir(catalogue.folder).entryList(QDir::Files | QDir::Hidden),
                       QStringList{"zelvador.zdb"});
