@@ -35,8 +35,8 @@ run_packages=(xvfb xauth openbox xdotool imagemagick)
 bench_packages=(hyperfine time xvfb sqlite3)
 # Building the packages (debian/control's Build-Depends are the lists above, test ones included)
 # and checking them; the file type is checked in a MIME database of its own (update-mime-database)
-# through GIO's detection (gio).
-package_packages=(dpkg-dev debhelper git xz-utils file lintian desktop-file-utils appstream man-db
+# through GIO's detection (gio); the second build's other time zone needs tzdata.
+package_packages=(dpkg-dev debhelper git xz-utils tzdata file lintian desktop-file-utils appstream man-db
                   bash-completion zsh fish shared-mime-info libglib2.0-bin)
 
 install_packages() {
