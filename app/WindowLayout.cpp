@@ -15,11 +15,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -48,7 +50,13 @@ constexpr int kCategoryBoxLeft = 8;
 constexpr int kStatusPanelWidth = 50;
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 20;
+// The detail rows at the default font; a taller font makes each row as tall as its line.
 constexpr int kDetailHeight = 13;
+constexpr int kDetailTop = 15;
+constexpr int kDetailPitch = 15;
+constexpr int kDetailsBottomMargin = 10;
+constexpr int kCaptionRight = 47;
+constexpr int kValueGap = 13;
 // A caption that grows towards its group box's frame stops this far from it, not on it.
 constexpr int kCaptionInset = 5;
 
@@ -192,6 +200,7 @@ void TForm1::createLayout() {
     createStatusBar();
     createFileDialogs();
     setTabOrder();
+    layoutForFont();
     // The menu bar and the status bar sit around the client area.
     resize(minimumSizeHint());
 }
@@ -246,11 +255,93 @@ void TForm1::createDetails(QWidget* client) {
     TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", QRect(60, 75, 0, kDetailHeight), left);
     TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", QRect(60, 90, 0, kDetailHeight), left);
     // Each value labelled by its caption, so that a screen reader reads them together.
-    const std::pair<QLabel*, QLabel*> captions[] = {{Label3, TxtCD},      {Label4, TxtType},
-                                                    {Label5, TxtSize},    {Label6, TxtPubl},
-                                                    {Label7, TxtSubject}, {Label1, TxtDisc}};
-    for (const auto& [caption, value] : captions)
+    for (const auto& [caption, value] : detailRows())
         caption->setBuddy(value);
+}
+
+std::array<std::pair<QLabel*, QLabel*>, 6> TForm1::detailRows() const {
+    return {{{Label3, TxtCD},
+             {Label4, TxtType},
+             {Label5, TxtSize},
+             {Label6, TxtPubl},
+             {Label7, TxtSubject},
+             {Label1, TxtDisc}}};
+}
+
+// Rows as tall as the font's line, moving down as needed; the caption column as wide as its widest
+// caption once the font is larger than the default one (at the default font the value column stays
+// where it always was).
+void TForm1::layoutDetails() {
+    const int lineHeight = std::max(kDetailHeight, QFontMetrics(font()).height());
+    const int pitch = kDetailPitch + lineHeight - kDetailHeight;
+    int widest = 0;
+    for (const auto& [caption, value] : detailRows()) {
+        caption->setFont(QFont()); // inherit again, unnarrowed
+        widest = std::max(widest, caption->sizeHint().width());
+    }
+    const int captionRight =
+        lineHeight > kDetailHeight ? std::max(kCaptionRight, kCaptionInset + widest - 1) : kCaptionRight;
+    const QRect bounds = GroupBox2->rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0);
+    int top = kDetailTop;
+    int stretch = QFont::Unstretched;
+    for (const auto& [caption, value] : detailRows()) {
+        const int width = (caption == Label1 ? 24 : 40) + captionRight - kCaptionRight;
+        caption->setGeometry(captionRight + 1 - width, top, width, lineHeight);
+        zv::fitCaption(*caption, Qt::AlignRight, bounds);
+        if (caption->font().stretch() != QFont::AnyStretch)
+            stretch = std::min(stretch, caption->font().stretch());
+        value->setGeometry(captionRight + kValueGap, top, value->width(), lineHeight);
+        top += pitch;
+    }
+    // One font for all captions: where one had to be narrowed, all are.
+    if (stretch != QFont::Unstretched)
+        for (const auto& [caption, value] : detailRows()) {
+            QFont narrowed = caption->font();
+            narrowed.setStretch(stretch);
+            caption->setFont(narrowed);
+            const QRect planned = caption->geometry();
+            const int width = std::max(caption == Label1 ? 24 : 40, caption->sizeHint().width());
+            caption->setGeometry(planned.right() + 1 - width, planned.top(), width, planned.height());
+        }
+    detailGrowth = top - pitch + lineHeight + kDetailsBottomMargin - kDetailsRect.height();
+}
+
+void TForm1::layoutForFont() {
+    layoutDetails();
+    // The status bar as tall as its text needs, never lower than at the default font.
+    StatusBar1->setFixedHeight(std::max(kStatusBarHeight, QFontMetrics(font()).height() + 8));
+    fitMinimumSize();
+    if (centralWidget())
+        fitToClientArea(centralWidget()->size());
+}
+
+// The default size is the smallest unless the screen is smaller: then the list and the description
+// give way, so that the whole window can be on the screen.
+void TForm1::fitMinimumSize() {
+    QSize least(kClientWidth, kClientHeight + detailGrowth);
+    if (const QScreen* shown = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize around(0, menuBar()->sizeHint().height() + StatusBar1->height());
+        least = least.boundedTo(shown->availableGeometry().size() - frame - around);
+    }
+    centralWidget()->setMinimumSize(least);
+}
+
+// The window, its frame included, inside the screen's available area: never larger, never across its edge.
+void TForm1::fitToScreen() {
+    const QScreen* shown = screen();
+    if (!shown || isMaximized() || isFullScreen())
+        return;
+    fitMinimumSize();
+    const QRect available = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size().boundedTo(available.size() - frame));
+    const QRect outer = frameGeometry();
+    const QPoint inside(std::clamp(outer.left(), available.left(),
+                                   std::max(available.left(), available.right() + 1 - outer.width())),
+                        std::clamp(outer.top(), available.top(),
+                                   std::max(available.top(), available.bottom() + 1 - outer.height())));
+    move(pos() + inside - outer.topLeft());
 }
 
 void TForm1::createMenu() {
@@ -354,9 +445,11 @@ void TForm1::fitToClientArea(const QSize& area) {
     // beside the list. At the default size everything is where the layout puts it.
     if (!RichEdit1)
         return; // still being built
-    const int wider = std::max(0, area.width() - kClientWidth);
-    const int taller = std::max(0, area.height() - kClientHeight);
-    const int listWidth = std::clamp(preferredListWidth, kMinListWidth, kListRect.width() + wider);
+    // Negative where a small screen made the window smaller than its default size.
+    const int wider = area.width() - kClientWidth;
+    const int taller = area.height() - kClientHeight;
+    const int listWidth =
+        std::clamp(preferredListWidth, kMinListWidth, std::max(kMinListWidth, kListRect.width() + wider));
     const int shift = listWidth - kListRect.width();
     Panel1->setGeometry(kPanelRect.adjusted(0, 0, wider, 0));
     zvselect->setGeometry(kSelectorRect.adjusted(0, 0, shift, 0));
@@ -364,8 +457,8 @@ void TForm1::fitToClientArea(const QSize& area) {
     ListSplitter->setGeometry(kListRect.right() + 1 + shift, kSplitTop, kSplitWidth,
                               kListRect.bottom() + 1 + taller - kSplitTop);
     GroupBox1->move(kFilterRect.left() + shift, kFilterRect.top());
-    GroupBox2->setGeometry(kDetailsRect.adjusted(shift, 0, wider, 0));
-    RichEdit1->setGeometry(kDescriptionRect.adjusted(shift, 0, wider, taller));
+    GroupBox2->setGeometry(kDetailsRect.adjusted(shift, 0, wider, detailGrowth));
+    RichEdit1->setGeometry(kDescriptionRect.adjusted(shift, detailGrowth, wider, taller));
 }
 
 void TForm1::connectSplitter() {
@@ -390,12 +483,13 @@ void TForm1::saveWindowState() {
 }
 
 void TForm1::moveSplit(int x) {
-    const int wider = std::max(0, centralWidget()->width() - kClientWidth);
-    preferredListWidth = std::clamp(x - kListRect.left(), kMinListWidth, kListRect.width() + wider);
+    const int wider = centralWidget()->width() - kClientWidth;
+    preferredListWidth =
+        std::clamp(x - kListRect.left(), kMinListWidth, std::max(kMinListWidth, kListRect.width() + wider));
     fitToClientArea(centralWidget()->size());
 }
 
 void TForm1::setDetail(QLabel* label, const QString& text) {
     label->setText(text);
-    label->resize(label->sizeHint().width(), kDetailHeight);
+    label->resize(label->sizeHint().width(), label->height());
 }

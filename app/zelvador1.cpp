@@ -117,11 +117,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Still being built until the status bar is there.
+    if (event->type() != QEvent::FontChange || !StatusBar1)
+        return;
+    // Once the controls have their new fonts too.
+    QTimer::singleShot(0, this, [this] {
+        layoutForFont();
+        resize(size().expandedTo(minimumSizeHint()));
+    });
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce || event->spontaneous())
         return;
     shownOnce = true;
+    fitToScreen();
     const QScreen* screen = this->screen();
     if (screen && !geometryRestored)
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());

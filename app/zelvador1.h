@@ -6,8 +6,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -104,6 +106,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -186,6 +189,12 @@ private:
     void saveWindowState();
     void createFilter(QWidget* client);
     void createDetails(QWidget* client);
+    // Each detail caption with its value, top to bottom.
+    std::array<std::pair<QLabel*, QLabel*>, 6> detailRows() const;
+    void layoutDetails();
+    void layoutForFont();
+    void fitMinimumSize();
+    void fitToScreen();
     void createMenu();
     void createStatusBar();
     void createFileDialogs();
@@ -225,5 +234,7 @@ private:
     // The title list's width as the user left it; a narrower window shows less of it.
     int preferredListWidth = 0;
     bool geometryRestored = false;
+    // How much taller than at the default font the detail rows made their group.
+    int detailGrowth = 0;
     QString fileToOpen;
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <vector>
 
 using namespace zvtest;
 
@@ -230,6 +232,58 @@ TEST(MainWindowSize, CannotShrinkBelowItsDefaultSizeAndMaximises) {
     EXPECT_EQ(form.centralWidget()->width() - ui(form).GroupBox2->geometry().right(), 640 - 632);
     EXPECT_EQ(form.centralWidget()->width() - ui(form).RichEdit1->geometry().right(), 640 - 632);
     EXPECT_EQ(form.centralWidget()->height() - ui(form).ZVDataList->geometry().bottom(), 359 - 352);
+}
+
+// No two visible controls of one parent overlap, and no label is lower than its font's line, in
+// the window's own containers.
+void expectNoOverlapNorClippedLine(const QWidget& parent) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child->isVisibleTo(&parent))
+            shown.push_back(child);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(shown[i])) {
+            EXPECT_GE(label->height(), QFontMetrics(label->font()).height())
+                << label->objectName().toStdString();
+        }
+    }
+}
+
+TEST(MainWindowSize, ALargerFontGrowsTheWindowWithoutOverlapOrClippedText) {
+    MessageBoxRecorder boxes;
+    TForm1 form;
+    showWindow(form);
+    const QSize before = form.size();
+    QFont larger = form.font();
+    larger.setPixelSize(form.font().pixelSize() * 3 / 2);
+    form.setFont(larger);
+    QCoreApplication::processEvents();
+    EXPECT_GT(form.height(), before.height());
+    EXPECT_GE(form.width(), before.width());
+    EXPECT_GT(ui(form).GroupBox2->height(), 113);
+    const QWidget* parents[] = {&form,
+                                form.centralWidget(),
+                                ui(form).Panel1,
+                                ui(form).GroupBox1,
+                                ui(form).GroupBox2,
+                                ui(form).StatusBar1};
+    for (const QWidget* parent : parents) {
+        SCOPED_TRACE(parent->objectName().toStdString());
+        expectNoOverlapNorClippedLine(*parent);
+    }
+    // The captions share one font, and each holds its text.
+    const QLabel* captions[] = {ui(form).Label3, ui(form).Label4, ui(form).Label5,
+                                ui(form).Label6, ui(form).Label7, ui(form).Label1};
+    for (const QLabel* caption : captions) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        EXPECT_EQ(caption->font(), ui(form).Label3->font());
+        EXPECT_LE(caption->sizeHint().width(), caption->width());
+    }
 }
 
 TEST(MainWindowLayout, ToolButtonsShowTheirPictures) {

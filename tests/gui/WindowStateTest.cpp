@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -77,6 +79,24 @@ TEST(WindowState, TheFirstStartKeepsTheDefaultGeometryAndALaterOneWhatTheUserLef
         form.showNormal();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry().size() == left.size(); }, 2000));
     }
+}
+
+TEST(WindowState, AWindowRestoredLargerThanTheScreenIsClampedIntoIt) {
+    const MessageBoxRecorder boxes;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TForm1 form;
+        showWindow(form);
+        form.setGeometry(QRect(available.topLeft() - QPoint(100, 50), available.size() + QSize(400, 300)));
+        QCoreApplication::processEvents();
+        ASSERT_GT(form.width(), available.width());
+        form.close();
+    }
+    TForm1 form;
+    showWindow(form);
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+    EXPECT_LE(form.minimumSize().height(), available.height());
 }
 
 TEST(WindowState, TheSplitterGivesTheListRoomAndIsRemembered) {
