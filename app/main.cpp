@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     const auto request = zv::readStartRequest(argc, argv, usageStatus);
     if (!request)
         return usageStatus;
+    // Qt takes the first thread that touches it for the main thread: this one, before the start
+    // read's thread makes its first QFile.
+    QThread::currentThread();
     // The catalogue the window will show is read while Qt starts.
     const zv::StartRead startRead(startFile(request->file));
     zv::ZelvadorApplication application(argc, argv);

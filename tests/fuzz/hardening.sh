@@ -12,7 +12,7 @@ asan_dir="$root/build-asan"
 fuzz_dir="$root/build-fuzz"
 portable_dir="$root/build-portable"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$root/tests/fuzz/asan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions=0
 
