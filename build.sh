@@ -18,7 +18,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 werror=${ZV_WERROR:-OFF}
 export ZV_WERROR=$werror
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang-format fonts-dejavu-core python3)
 # The tests make their CD images with xorriso; the completion tests need bash-completion, zsh and fish;
 # the window's tree as a screen reader sees it is walked over the accessibility bus (AT-SPI).

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTextEdit>
@@ -98,8 +99,9 @@ void TForm1::ShowSelectedTitle() {
     }
     setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
     setDetail(TxtType, QString::fromStdString(title.CategoryName()));
-    setDetail(TxtSize,
-              title.GetSizeMb() == 0 ? kBlank : QString::number(title.GetSizeMb()) + QStringLiteral(" Mb"));
+    setDetail(TxtSize, title.GetSizeMb() == 0 ? kBlank
+                                              : QString::number(title.GetSizeMb()) +
+                                                    QCoreApplication::translate("TForm1", " Mb"));
     setDetail(TxtPubl, zv::codepage::decode(title.GetPublisher()));
     setDetail(TxtSubject, zv::codepage::decode(title.GetSubject()));
     setDetail(TxtDisc, QString::number(title.GetDisc()));
@@ -136,8 +138,9 @@ void TForm1::Script1Click() {
 
 void TForm1::showTitleCount() {
     const std::int32_t held = openDocument ? openDocument->catalogue().GetCount() : 0;
-    StatusCount->setText(QStringLiteral("%1 of %2 %3")
+    StatusCount->setText(QCoreApplication::translate("TForm1", "%1 of %2 %3")
                              .arg(titleModel->rowCount())
                              .arg(held)
-                             .arg(held == 1 ? QStringLiteral("title") : QStringLiteral("titles")));
+                             .arg(held == 1 ? QCoreApplication::translate("TForm1", "title")
+                                            : QCoreApplication::translate("TForm1", "titles")));
 }

@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 #include "zelvador1.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -57,7 +58,8 @@ void TForm1::DropFiles(const QStringList& paths) {
     OpenDatabase(QDir::toNativeSeparators(QFileInfo(catalogues.first()).absoluteFilePath()));
     if (paths.size() > 1)
         setStatusText(
-            QStringLiteral("One catalogue at a time: %1 was opened, the other files were left alone.")
+            QCoreApplication::translate(
+                "TForm1", "One catalogue at a time: %1 was opened, the other files were left alone.")
                 .arg(QFileInfo(catalogues.first()).fileName()),
             true);
 }

@@ -51,8 +51,8 @@ void ImportProgress::update() {
             return;
         dialog = std::make_unique<QProgressDialog>(parent);
         dialog->setObjectName(QStringLiteral("ImportProgress"));
-        dialog->setWindowTitle(QStringLiteral("Import"));
-        dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        dialog->setWindowTitle(QCoreApplication::translate("ImportProgress", "Import"));
+        dialog->setCancelButtonText(QCoreApplication::translate("ImportProgress", "Cancel"));
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
@@ -62,11 +62,15 @@ void ImportProgress::update() {
     }
     const int done = std::max(source - 1, 0) * kStepsPerSource +
                      (entries > 0 ? std::min(entry, entries) * kStepsPerSource / entries : 0);
-    QString text =
-        QStringLiteral("Source %1 of %2: %3").arg(std::max(source, 1)).arg(sources).arg(sourceName);
+    QString text = QCoreApplication::translate("ImportProgress", "Source %1 of %2: %3")
+                       .arg(std::max(source, 1))
+                       .arg(sources)
+                       .arg(sourceName);
     // Counted as people count: the entry being read, from 1.
     if (entries > 0)
-        text += QStringLiteral("\nEntry %1 of %2").arg(std::min(entry + 1, entries)).arg(entries);
+        text += QCoreApplication::translate("ImportProgress", "\nEntry %1 of %2")
+                    .arg(std::min(entry + 1, entries))
+                    .arg(entries);
     dialog->setLabelText(text);
     dialog->setValue(done);
     // The dialog is drawn, and a click on Cancel taken, between two entries.

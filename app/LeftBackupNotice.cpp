@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/RestoreBackup.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -15,14 +16,17 @@ QMessageBox::StandardButton askAbout(QWidget* parent, const zv::LeftBackup& left
                                    QMessageBox::Discard | QMessageBox::Cancel};
     if (zv::canRestore(left)) {
         question.text =
-            QStringLiteral("An earlier save of %1 did not finish, so that file may be damaged. Its "
-                           "contents from before that save are kept in %2.\n\nRestore puts them "
-                           "back over the file; Discard removes them; Later keeps them as they are.")
+            QCoreApplication::translate(
+                "LeftBackupNotice", "An earlier save of %1 did not finish, so that file may be damaged. Its "
+                                    "contents from before that save are kept in %2.\n\nRestore puts them "
+                                    "back over the file; Discard removes them; Later keeps them as they are.")
                 .arg(left.file, left.backup);
         question.buttons |= QMessageBox::Yes;
-        question.buttonTexts.emplace_back(QMessageBox::Yes, QStringLiteral("Restore"));
+        question.buttonTexts.emplace_back(QMessageBox::Yes,
+                                          QCoreApplication::translate("LeftBackupNotice", "Restore"));
     }
-    question.buttonTexts.emplace_back(QMessageBox::Cancel, QStringLiteral("Later"));
+    question.buttonTexts.emplace_back(QMessageBox::Cancel,
+                                      QCoreApplication::translate("LeftBackupNotice", "Later"));
     question.defaultButton = QMessageBox::Cancel;
     question.escapeButton = QMessageBox::Cancel;
     return zv::showMessageBox(parent, question);
@@ -30,7 +34,8 @@ QMessageBox::StandardButton askAbout(QWidget* parent, const zv::LeftBackup& left
 
 bool discardConfirmed(QWidget* parent, const zv::LeftBackup& left) {
     zv::MessageBoxRequest question{
-        QStringLiteral(
+        QCoreApplication::translate(
+            "LeftBackupNotice",
             "Remove %1, the contents of %2 from before the save that did not finish? They cannot be "
             "got back afterwards.")
             .arg(left.backup, left.file),
@@ -44,9 +49,11 @@ void restore(QWidget* parent, const zv::LeftBackup& left) {
     try {
         zv::restoreLeftBackup(left);
     } catch (const zv::ZVError& error) {
-        zv::showMessageBox(parent, {QStringLiteral("Unable to restore %1 from %2\n%3 The backup is kept.")
-                                        .arg(left.file, left.backup, error.text()),
-                                    kFileError, QMessageBox::Warning, QMessageBox::Ok});
+        zv::showMessageBox(
+            parent, {QCoreApplication::translate("LeftBackupNotice",
+                                                 "Unable to restore %1 from %2\n%3 The backup is kept.")
+                         .arg(left.file, left.backup, error.text()),
+                     kFileError, QMessageBox::Warning, QMessageBox::Ok});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "zelvador1.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -30,7 +31,7 @@ void TForm1::fillRecentMenu() {
                 [this, path] { zv::runGuarded([&] { OpenRecentFile(path); }); });
     }
     OpenRecent1->addSeparator();
-    QAction* clear = OpenRecent1->addAction(QStringLiteral("&Clear"));
+    QAction* clear = OpenRecent1->addAction(QCoreApplication::translate("TForm1", "&Clear"));
     clear->setObjectName(QStringLiteral("ClearRecent1"));
     connect(clear, &QAction::triggered, this, [this] { zv::runGuarded([&] { ClearRecentFiles(); }); });
 }

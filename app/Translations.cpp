@@ -6,16 +6,29 @@
 
 namespace zv {
 
-QTranslator* installTranslations(QCoreApplication& application, const QLocale& locale) {
-    auto* qt = new QTranslator(&application);
+namespace {
+
+QTranslator* install(QCoreApplication& application, const QLocale& locale, const QString& name,
+                     const QString& folder) {
+    auto* translator = new QTranslator(&application);
     // Tried in the order of the user's languages.
-    if (!qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
+    if (!translator->load(locale, name, QStringLiteral("_"), folder)) {
+        delete translator;
         return nullptr;
     }
-    QCoreApplication::installTranslator(qt);
-    return qt;
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+} // namespace
+
+QTranslator* installTranslations(QCoreApplication& application, const QLocale& locale) {
+    return install(application, locale, QStringLiteral("qtbase"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QTranslator* installOwnTranslation(QCoreApplication& application, const QLocale& locale) {
+    return install(application, locale, QStringLiteral("zelvador"), QStringLiteral(":/i18n"));
 }
 
 } // namespace zv

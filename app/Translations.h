@@ -13,4 +13,8 @@ namespace zv {
 // when Qt has no translation for those languages.
 QTranslator* installTranslations(QCoreApplication& application, const QLocale& locale = QLocale::system());
 
+// The window's own translation (zelvador_*.qm, built into the program) for the user's languages;
+// none for English, whose texts are the sources. Returns the translator installed, or none.
+QTranslator* installOwnTranslation(QCoreApplication& application, const QLocale& locale = QLocale::system());
+
 } // namespace zv

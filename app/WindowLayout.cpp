@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -70,6 +71,11 @@ QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
 
+// A text the user reads, in the user's language where a translation has it.
+QString shown(const char* text) {
+    return QCoreApplication::translate("TForm1", text);
+}
+
 // The icon theme's picture of the command where the desktop has one; else our own, normal and
 // disabled, at single and double density ("open.png", "open@2x.png", "open-disabled.png"...).
 // A missing resource shows no picture.
@@ -95,13 +101,13 @@ QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const c
     button->setAutoRaise(true);
     // Speed buttons never take the focus.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAccessibleName(latin(accessibleName));
+    button->setAccessibleName(shown(accessibleName));
     return button;
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
                         bool ticked) {
-    auto* box = new QCheckBox(latin(caption), parent);
+    auto* box = new QCheckBox(shown(caption), parent);
     box->setObjectName(latin(name));
     box->setGeometry(geometry);
     box->setChecked(ticked);
@@ -110,7 +116,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, 
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
                   Qt::Alignment alignment) {
-    auto* label = new QLabel(latin(caption), parent);
+    auto* label = new QLabel(shown(caption), parent);
     label->setObjectName(latin(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignTop);
@@ -122,7 +128,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
 }
 
 QAction* makeAction(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(latin(caption));
+    QAction* action = menu->addAction(shown(caption));
     action->setObjectName(latin(name));
     return action;
 }
@@ -160,17 +166,17 @@ void TForm1::createLayout() {
     zvselect->setGeometry(kSelectorRect);
     zvselect->setEditable(false);
     zv::keepAccessibleName(*zvselect);
-    zvselect->setAccessibleName(QStringLiteral("CD"));
+    zvselect->setAccessibleName(tr("CD"));
 
     titleModel = new zv::TitleListModel(*openDocument, *browsing, this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
     ZVDataList->setGeometry(kListRect);
     ZVDataList->setModel(titleModel);
-    ZVDataList->setAccessibleName(QStringLiteral("Titles"));
+    ZVDataList->setAccessibleName(tr("Titles"));
     ListSplitter = new zv::SplitHandle(client);
     ListSplitter->setObjectName(QStringLiteral("ListSplitter"));
-    ListSplitter->setAccessibleName(QStringLiteral("Divider between the titles and their details"));
+    ListSplitter->setAccessibleName(tr("Divider between the titles and their details"));
     zv::setAccessibleRole(*ListSplitter, QAccessible::Separator);
     ListSplitter->setGeometry(kListRect.right() + 1, kSplitTop, kSplitWidth,
                               kListRect.bottom() + 1 - kSplitTop);
@@ -184,7 +190,7 @@ void TForm1::createLayout() {
     RichEdit1->setGeometry(kDescriptionRect);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAcceptRichText(true);
-    RichEdit1->setAccessibleName(QStringLiteral("Description"));
+    RichEdit1->setAccessibleName(tr("Description"));
     // Files dropped on it go to the window (opened or imported), never into the text.
     RichEdit1->setAcceptDrops(false);
     RichEdit1->viewport()->setAcceptDrops(false);
@@ -211,14 +217,14 @@ void TForm1::createPanel(QWidget* client) {
     Panel1->setGeometry(kPanelRect);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     zv::setAccessibleRole(*Panel1, QAccessible::ToolBar);
-    Panel1->setAccessibleName(QStringLiteral("Tool bar"));
+    Panel1->setAccessibleName(tr("Tool bar"));
     SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open", "Open");
     SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save", "Save");
     SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit", "Exit");
 }
 
 void TForm1::createFilter(QWidget* client) {
-    GroupBox1 = new QGroupBox(QStringLiteral("Filter"), client);
+    GroupBox1 = new QGroupBox(tr("Filter"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(kFilterRect);
     GroupBox1->setStyleSheet(kGroupBoxStyle);
@@ -236,7 +242,7 @@ void TForm1::createFilter(QWidget* client) {
 }
 
 void TForm1::createDetails(QWidget* client) {
-    GroupBox2 = new QGroupBox(QStringLiteral("Title information"), client);
+    GroupBox2 = new QGroupBox(tr("Title information"), client);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(kDetailsRect);
     GroupBox2->setStyleSheet(kGroupBoxStyle);
@@ -346,10 +352,10 @@ void TForm1::fitToScreen() {
 
 void TForm1::createMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1 = menuBar()->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     Open1 = makeAction(File1, "Open1", "&Open");
-    OpenRecent1 = File1->addMenu(QStringLiteral("Open &Recent"));
+    OpenRecent1 = File1->addMenu(tr("Open &Recent"));
     OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
     OpenRecent1->menuAction()->setObjectName(QStringLiteral("OpenRecentMenu1"));
     N1 = makeSeparator(File1, "N1");
@@ -363,18 +369,18 @@ void TForm1::createMenu() {
     N4 = makeSeparator(File1, "N4");
     Exit1 = makeAction(File1, "Exit1", "E&xit");
 
-    Search1 = menuBar()->addMenu(QStringLiteral("&Search"));
+    Search1 = menuBar()->addMenu(tr("&Search"));
     Search1->setObjectName(QStringLiteral("Search1"));
     Findtitle1 = makeAction(Search1, "Findtitle1", "Find title...");
     Findindescription1 = makeAction(Search1, "Findindescription1", "Find in description...");
 
-    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1 = menuBar()->addMenu(tr("&View"));
     View1->setObjectName(QStringLiteral("View1"));
     CdOverview1 = makeAction(View1, "CdOverview1", "CD &overview...");
 
-    Script1 = menuBar()->addAction(QStringLiteral("Script"));
+    Script1 = menuBar()->addAction(tr("Script"));
     Script1->setObjectName(QStringLiteral("Script1"));
-    About1 = menuBar()->addAction(QStringLiteral("About"));
+    About1 = menuBar()->addAction(tr("About"));
     About1->setObjectName(QStringLiteral("About1"));
 
     setKeys(Open1, QKeySequence::Open, Qt::CTRL | Qt::Key_O);
@@ -396,9 +402,9 @@ void TForm1::nameToolButtons() {
         action->setToolTip(keys.isEmpty() ? command : QStringLiteral("%1 (%2)").arg(command, keys));
         button->setToolTip(action->toolTip());
     };
-    tip(SpeedButton1, QStringLiteral("Open"), Open1);
-    tip(SpeedButton2, QStringLiteral("Save"), Save1);
-    tip(SpeedButton3, QStringLiteral("Exit"), Exit1);
+    tip(SpeedButton1, tr("Open"), Open1);
+    tip(SpeedButton2, tr("Save"), Save1);
+    tip(SpeedButton3, tr("Exit"), Exit1);
 }
 
 void TForm1::createStatusBar() {
@@ -427,7 +433,7 @@ void TForm1::createFileDialogs() {
         return dialog;
     };
     OpenDialog1 = make("OpenDialog1", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    OpenDialog1->setWindowTitle(QStringLiteral("Open Zelvador Database"));
+    OpenDialog1->setWindowTitle(tr("Open Zelvador Database"));
     SaveDialog1 = make("SaveDialog1", QFileDialog::AcceptSave, QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix(QStringLiteral("zdb"));
     OpenDialog2 = make("OpenDialog2", QFileDialog::AcceptOpen, QFileDialog::AnyFile);

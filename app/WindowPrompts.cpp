@@ -162,9 +162,11 @@ void WindowPrompts::addFolderButton() {
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     if (!buttons)
         return;
-    QPushButton* folder = buttons->addButton(QStringLiteral("Import &Folder"), QDialogButtonBox::ActionRole);
+    QPushButton* folder = buttons->addButton(QCoreApplication::translate("TForm1", "Import &Folder"),
+                                             QDialogButtonBox::ActionRole);
     folder->setObjectName(kFolderButton);
-    folder->setToolTip(QStringLiteral("Every menu and CD image in the folder, not in its sub-folders"));
+    folder->setToolTip(QCoreApplication::translate(
+        "TForm1", "Every menu and CD image in the folder, not in its sub-folders"));
     QObject::connect(folder, &QPushButton::clicked, dialog, [this, dialog] {
         importFolder = folderOf(*dialog);
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);

@@ -4,6 +4,7 @@
 #include "widgets/AppInfo.h"
 #include "widgets/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <new>
 
@@ -29,7 +30,7 @@ QString errorText(const std::exception& error) {
     if (const auto* userError = dynamic_cast<const ZVError*>(&error))
         return userError->text();
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return QStringLiteral("Not enough memory");
+        return QCoreApplication::translate("ZelvadorApplication", "Not enough memory");
     return QString::fromLocal8Bit(error.what());
 }
 
@@ -56,7 +57,7 @@ void showException(const std::exception& error) {
 }
 
 void showUnknownException() {
-    showErrorBox(QStringLiteral("Unknown error"));
+    showErrorBox(QCoreApplication::translate("ZelvadorApplication", "Unknown error"));
 }
 
 } // namespace zv

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     const zv::StartRead startRead(startFile(request->file));
     zv::ZelvadorApplication application(argc, argv);
     zv::installTranslations(application);
+    zv::installOwnTranslation(application);
     if (!zv::codePageUsable())
         return 1;
     std::unique_ptr<TForm1> form1;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,10 +176,11 @@ void TForm1::FormShow() {
         OpenDatabase(QDir::toNativeSeparators(last));
         return;
     }
-    zv::showMessageBox(this,
-                       {QStringLiteral("Zelvador database file not found.\nPlease locate the file by "
-                                       "selecting Open from the file menu."),
-                        QStringLiteral("Zelvador Database Error"), QMessageBox::Warning, QMessageBox::Ok});
+    zv::showMessageBox(this, {QCoreApplication::translate(
+                                  "TForm1", "Zelvador database file not found.\nPlease locate the file by "
+                                            "selecting Open from the file menu."),
+                              QCoreApplication::translate("TForm1", "Zelvador Database Error"),
+                              QMessageBox::Warning, QMessageBox::Ok});
 }
 
 // "a.zdb* — Zelvador Database": the file's name, a star for unsaved changes; no file, no name.
@@ -192,7 +194,8 @@ void TForm1::showFileInTitle() {
         setWindowModified(false);
         return;
     }
-    const QString shown = path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+    const QString shown =
+        path.isEmpty() ? QCoreApplication::translate("TForm1", "Untitled") : QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral("%1[*] \u2014 %2").arg(shown, title));
     setWindowModified(isModified());
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +129,9 @@ std::optional<WriteFailure> CatalogueDocument::save(const QString& path, const W
 QString CatalogueDocument::exportRefusal(const QString& path) const {
     if (!isDocumentFile(path))
         return {};
-    return QStringLiteral("%1 is the file of the catalogue shown here.\nChoose another name for the export.")
+    return QCoreApplication::translate(
+               "CatalogueDocument",
+               "%1 is the file of the catalogue shown here.\nChoose another name for the export.")
         .arg(QDir::toNativeSeparators(path));
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/Database.h"
 #include "platform/CodePage.h"
+#include <QCoreApplication>
 
 namespace zv {
 
@@ -72,11 +73,11 @@ QVariant DuplicateTitlesModel::headerData(int section, Qt::Orientation orientati
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Title:
-        return QStringLiteral("Title");
+        return QCoreApplication::translate("DuplicateTitlesModel", "Title");
     case Cd:
-        return QStringLiteral("CD");
+        return QCoreApplication::translate("DuplicateTitlesModel", "CD");
     case Type:
-        return QStringLiteral("Type");
+        return QCoreApplication::translate("DuplicateTitlesModel", "Type");
     default:
         return {};
     }

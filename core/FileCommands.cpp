@@ -8,6 +8,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/WriterLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
@@ -74,14 +75,16 @@ void warn(Prompts& prompts, const QString& text) {
 // "FILE was changed by another program...": Save As..., Replace or Cancel, Cancel as well for Esc
 // and the close box.
 Button askReplaceChangedFile(Prompts& prompts, const QString& path) {
-    Message question{QDir::toNativeSeparators(path) +
-                         QStringLiteral(" was changed by another program since it was opened. Replace it "
+    Message question{
+        QDir::toNativeSeparators(path) +
+            QCoreApplication::translate("FileCommands",
+                                        " was changed by another program since it was opened. Replace it "
                                         "with the catalogue shown here?"),
-                     kTitle,
-                     Icon::Warning,
-                     {Button::Save, Button::Yes, Button::Cancel}};
-    question.buttonTexts = {{Button::Save, QStringLiteral("Save As...")},
-                            {Button::Yes, QStringLiteral("Replace")}};
+        kTitle,
+        Icon::Warning,
+        {Button::Save, Button::Yes, Button::Cancel}};
+    question.buttonTexts = {{Button::Save, QCoreApplication::translate("FileCommands", "Save As...")},
+                            {Button::Yes, QCoreApplication::translate("FileCommands", "Replace")}};
     question.defaultButton = Button::Cancel;
     question.escapeButton = Button::Cancel;
     return prompts.showMessage(question);
@@ -91,8 +94,9 @@ Button askReplaceChangedFile(Prompts& prompts, const QString& path) {
 // box.
 bool askRetryBusyFile(Prompts& prompts, const QString& path) {
     Message question{QDir::toNativeSeparators(path) +
-                         QStringLiteral(" is being saved by another program.\nRetry once it has "
-                                        "finished; Cancel keeps the changes here unsaved."),
+                         QCoreApplication::translate("FileCommands",
+                                                     " is being saved by another program.\nRetry once it has "
+                                                     "finished; Cancel keeps the changes here unsaved."),
                      kTitle,
                      Icon::Warning,
                      {Button::Retry, Button::Cancel}};
@@ -102,8 +106,10 @@ bool askRetryBusyFile(Prompts& prompts, const QString& path) {
 }
 
 void showSaveFailure(Prompts& prompts, const QString& path, const WriteFailure& failure) {
-    const QString what = failure.opened ? QStringLiteral("Unable to write database file")
-                                        : QStringLiteral("Unable to open database destination file");
+    const QString what =
+        failure.opened
+            ? QCoreApplication::translate("FileCommands", "Unable to write database file")
+            : QCoreApplication::translate("FileCommands", "Unable to open database destination file");
     warn(prompts, what + u'\n' + path + u'\n' + failure.reason);
 }
 
@@ -196,8 +202,8 @@ bool SaveCommand::write(const QString& path) {
 bool SaveCommand::changesMayGo() {
     if (!context.document.isModified())
         return true;
-    const SaveAnswer answer =
-        context.prompts.askSave(QStringLiteral("Database has changed, do you want to save ?"));
+    const SaveAnswer answer = context.prompts.askSave(
+        QCoreApplication::translate("FileCommands", "Database has changed, do you want to save ?"));
     if (answer == SaveAnswer::Yes)
         return run();
     // Only No gives the changes up; a question ended any other way decided nothing.
@@ -233,17 +239,18 @@ void OpenCommand::openFile(const QString& path) {
     case OpenResult::Read:
         break;
     case OpenResult::ReadError:
-        prompts.showMessage(
-            {QStringLiteral("Database Read Error:\n") + result.error + QStringLiteral("\nDatabase: ") + path,
-             kFileError,
-             Icon::Information,
-             {Button::Ok}});
+        prompts.showMessage({QCoreApplication::translate("FileCommands", "Database Read Error:\n") +
+                                 result.error + QCoreApplication::translate("FileCommands", "\nDatabase: ") +
+                                 path,
+                             kFileError,
+                             Icon::Information,
+                             {Button::Ok}});
         break;
     case OpenResult::NotOpened:
-        warn(prompts, QStringLiteral("Unable to open database file\n") + path);
+        warn(prompts, QCoreApplication::translate("FileCommands", "Unable to open database file\n") + path);
         break;
     case OpenResult::NotRegular:
-        warn(prompts, path + QStringLiteral(" is not a regular file"));
+        warn(prompts, path + QCoreApplication::translate("FileCommands", " is not a regular file"));
         break;
     }
 }
@@ -280,8 +287,9 @@ void ExportCommand::run() {
         [&] { failure = context.document.exportTo(path, csv ? ExportFormat::Csv : ExportFormat::Text); });
     if (!failure)
         return;
-    const QString what = failure->opened ? QStringLiteral("Unable to write export file")
-                                         : QStringLiteral("Unable to open export file");
+    const QString what = failure->opened
+                             ? QCoreApplication::translate("FileCommands", "Unable to write export file")
+                             : QCoreApplication::translate("FileCommands", "Unable to open export file");
     warn(context.prompts, what + u'\n' + path + u'\n' + failure->reason);
 }
 

@@ -2,6 +2,7 @@
 #include "BrowsingState.h"
 #include "Commands.h"
 #include "Prompts.h"
+#include <QCoreApplication>
 
 namespace zv {
 
@@ -15,7 +16,9 @@ void FindCommand::run() {
         return;
     }
     context.browsing.setSearchText(*text);
-    prompts.showStatus(QStringLiteral("Searching for \"") + *text + QStringLiteral("\"..."), true);
+    prompts.showStatus(QCoreApplication::translate("FindCommands", "Searching for \"") + *text +
+                           QCoreApplication::translate("FindCommands", "\"..."),
+                       true);
     search(*text);
     prompts.showStatus(QStringLiteral(" "), false);
 }
@@ -23,10 +26,13 @@ void FindCommand::run() {
 void FindCommand::search(const QString& text) {
     if (context.browsing.narrow(field, text))
         return;
-    const QString notFound = field == SearchField::Name ? QStringLiteral("Search string not found.")
-                                                        : QStringLiteral("Searchstring not found.");
-    context.prompts.showMessage(
-        {notFound, QStringLiteral("Search Result"), Icon::None, {Button::Ok, Button::Cancel}});
+    const QString notFound = field == SearchField::Name
+                                 ? QCoreApplication::translate("FindCommands", "Search string not found.")
+                                 : QCoreApplication::translate("FindCommands", "Searchstring not found.");
+    context.prompts.showMessage({notFound,
+                                 QCoreApplication::translate("FindCommands", "Search Result"),
+                                 Icon::None,
+                                 {Button::Ok, Button::Cancel}});
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include "CatalogueDocument.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace zv {
@@ -37,14 +38,15 @@ std::optional<std::int32_t> HeldCdsModel::cdAt(int row) const {
 
 QString HeldCdsModel::missingText() const {
     if (overview.missing.empty())
-        return QStringLiteral("none");
+        return QCoreApplication::translate("HeldCdsModel", "none");
     QStringList ranges;
     const std::size_t shown = std::min(overview.missing.size(), kMostMissingShown);
     for (std::size_t i = 0; i < shown; ++i)
         ranges << rangeText(overview.missing[i]);
     QString text = ranges.join(QStringLiteral(", "));
     if (shown < overview.missing.size())
-        text += QStringLiteral(" and %1 more").arg(overview.missing.size() - shown);
+        text +=
+            QCoreApplication::translate("HeldCdsModel", " and %1 more").arg(overview.missing.size() - shown);
     return text;
 }
 
@@ -79,17 +81,17 @@ QVariant HeldCdsModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Cd:
-        return QStringLiteral("CD");
+        return QCoreApplication::translate("HeldCdsModel", "CD");
     case Applications:
-        return QStringLiteral("Applications");
+        return QCoreApplication::translate("HeldCdsModel", "Applications");
     case Games:
-        return QStringLiteral("Games");
+        return QCoreApplication::translate("HeldCdsModel", "Games");
     case Various:
-        return QStringLiteral("Various");
+        return QCoreApplication::translate("HeldCdsModel", "Various");
     case Other:
-        return QStringLiteral("Other");
+        return QCoreApplication::translate("HeldCdsModel", "Other");
     case Total:
-        return QStringLiteral("Total");
+        return QCoreApplication::translate("HeldCdsModel", "Total");
     default:
         return {};
     }

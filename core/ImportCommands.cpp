@@ -7,6 +7,7 @@
 #include "menuimport/SourceFolder.h"
 #include "platform/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -68,9 +69,11 @@ QStringList ImportReading::notesOf(const QString& path) const {
 }
 
 QString ImportReading::askingStatus() const {
-    QString status = QStringLiteral("Reading %1").arg(sourceName());
+    QString status = QCoreApplication::translate("ImportCommands", "Reading %1").arg(sourceName());
     if (entries > 0)
-        status += QStringLiteral(", entry %1 of %2").arg(std::min(entriesDone + 1, entries)).arg(entries);
+        status += QCoreApplication::translate("ImportCommands", ", entry %1 of %2")
+                      .arg(std::min(entriesDone + 1, entries))
+                      .arg(entries);
     return status;
 }
 
@@ -89,17 +92,21 @@ void tellUnreadable(Prompts& prompts, const ImportOutcome& outcome, const Import
         QStringList lines;
         for (const QString& path : outcome.unreadable)
             lines << sourceLine(path, reading.notesOf(path));
-        parts << QStringLiteral("These files could not be read and were not imported:\n") + lines.join(u'\n');
+        parts << QCoreApplication::translate("ImportCommands",
+                                             "These files could not be read and were not imported:\n") +
+                     lines.join(u'\n');
     }
     QStringList noted;
     for (const auto& [path, notes] : reading.notes)
         if (!outcome.unreadable.contains(path))
             noted << sourceLine(path, notes);
     if (!noted.isEmpty())
-        parts << QStringLiteral("These files were read, with these messages:\n") + noted.join(u'\n');
+        parts << QCoreApplication::translate("ImportCommands",
+                                             "These files were read, with these messages:\n") +
+                     noted.join(u'\n');
     if (!parts.isEmpty())
         prompts.showMessage({parts.join(QStringLiteral("\n\n")),
-                             QStringLiteral("Import"),
+                             QCoreApplication::translate("ImportCommands", "Import"),
                              Icon::None,
                              {Button::Ok, Button::Cancel}});
 }
@@ -151,7 +158,8 @@ void ImportCommand::importSources(const QStringList& paths) {
     callbacks.sourceStarted = [&, several](const QString& source) {
         reading.start(source);
         if (several) {
-            reading.status = QStringLiteral("Importing resources from %1...").arg(reading.sourceName());
+            reading.status = QCoreApplication::translate("ImportCommands", "Importing resources from %1...")
+                                 .arg(reading.sourceName());
             prompts.showStatus(reading.status, true);
         }
         if (progress)
@@ -175,7 +183,9 @@ void ImportCommand::importSources(const QStringList& paths) {
     } catch (const ImportCancelled&) {
         // As after an import stopped by its limit: what was read stays, sorted and shown, unsaved.
         prompts.showStatus(
-            QStringLiteral("Import cancelled: the titles imported so far are kept, not saved."), true);
+            QCoreApplication::translate("ImportCommands",
+                                        "Import cancelled: the titles imported so far are kept, not saved."),
+            true);
         return;
     }
     if (several)

@@ -4,6 +4,7 @@
 #include "core/HeldCdsModel.h"
 #include "widgets/FormFont.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,18 +37,18 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     : QDialog(owner), heldModel(new zv::HeldCdsModel(document, this)),
       duplicateModel(new zv::DuplicateTitlesModel(document, this)) {
     setObjectName(QStringLiteral("CdOverviewDlg"));
-    setWindowTitle(QStringLiteral("CD overview"));
+    setWindowTitle(QCoreApplication::translate("CdOverviewDialog", "CD overview"));
     setFont(zv::formFont());
     // Made for each showing: a closed overview costs nothing when the catalogue changes.
     setAttribute(Qt::WA_DeleteOnClose);
 
     QTableView* cds = makeTable("CdTable", heldModel);
-    cds->setAccessibleName(QStringLiteral("CDs held"));
+    cds->setAccessibleName(QCoreApplication::translate("CdOverviewDialog", "CDs held"));
     cds->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // CD numbers are short; the counts' headers need the room.
     cds->horizontalHeader()->setSectionResizeMode(zv::HeldCdsModel::Cd, QHeaderView::ResizeToContents);
     QTableView* titles = makeTable("DuplicateTable", duplicateModel);
-    titles->setAccessibleName(QStringLiteral("Titles on several CDs"));
+    titles->setAccessibleName(QCoreApplication::translate("CdOverviewDialog", "Titles on several CDs"));
     const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Application")) + 4 * kRowPadding;
     titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Title, QHeaderView::Stretch);
     titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Cd,
@@ -56,14 +57,14 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
 
     missingText = new QPlainTextEdit(this);
     missingText->setObjectName(QStringLiteral("MissingText"));
-    missingText->setAccessibleName(QStringLiteral("Missing CDs"));
+    missingText->setAccessibleName(QCoreApplication::translate("CdOverviewDialog", "Missing CDs"));
     missingText->setReadOnly(true);
     missingText->setTabChangesFocus(true);
     missingText->setFixedHeight(fontMetrics().lineSpacing() * kMissingLines + 2 * kRowPadding);
 
     heldLabel = makeLabel(this, "HeldLabel", cds);
     auto* missingLabel = makeLabel(this, "MissingLabel", missingText);
-    missingLabel->setText(QStringLiteral("Missing:"));
+    missingLabel->setText(QCoreApplication::translate("CdOverviewDialog", "Missing:"));
     duplicateLabel = makeLabel(this, "DuplicateLabel", titles);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -135,7 +136,9 @@ void TCdOverviewDlg::placeBeside(const QWidget& window) {
 }
 
 void TCdOverviewDlg::showCounts() {
-    heldLabel->setText(QStringLiteral("CDs held: %1").arg(heldModel->rowCount()));
+    heldLabel->setText(
+        QCoreApplication::translate("CdOverviewDialog", "CDs held: %1").arg(heldModel->rowCount()));
     missingText->setPlainText(heldModel->missingText());
-    duplicateLabel->setText(QStringLiteral("Titles on several CDs: %1").arg(duplicateModel->nameCount()));
+    duplicateLabel->setText(QCoreApplication::translate("CdOverviewDialog", "Titles on several CDs: %1")
+                                .arg(duplicateModel->nameCount()));
 }

@@ -1,5 +1,6 @@
 #include "FocusedButton.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -8,7 +9,7 @@ namespace zv {
 
 QPushButton* makeAnswerButton(QDialog& dialog, const char* name, const char* caption, const QRect& geometry,
                               int result) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), &dialog);
+    auto* button = new QPushButton(QCoreApplication::translate("FocusedButton", caption), &dialog);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "widgets/DisplayText.h"
 #include "widgets/FormFont.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -20,11 +21,11 @@ TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_vie
     zv::keepOnScreen(*this);
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);
-    setWindowTitle(QStringLiteral("Scrip for ") + titleName);
+    setWindowTitle(QCoreApplication::translate("TDlgScript", "Scrip for ") + titleName);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Script"));
+    Memo1->setAccessibleName(QCoreApplication::translate("TDlgScript", "Script"));
     Memo1->setGeometry(7, 8, 298, 153);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -33,7 +34,7 @@ TDlgScript::TDlgScript(QWidget* owner, const QString& titleName, std::string_vie
     // Tab moves on to OK, as in the platform's memo; it types no tab.
     Memo1->setTabChangesFocus(true);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("TDlgScript", "OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(120, 176, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TDlgScript::Button1Click);

@@ -4,6 +4,7 @@
 #include "FocusedButton.h"
 #include "widgets/FormFont.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,7 @@ TTUpdateDlg::TTUpdateDlg(QWidget* owner, const QString& text)
       message(text) {
     setObjectName(QStringLiteral("TUpdateDlg"));
     zv::keepOnScreen(*this);
-    setWindowTitle(QStringLiteral("Database update confirmation"));
+    setWindowTitle(QCoreApplication::translate("TUpdateDlg", "Database update confirmation"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);
     // Over the window that asks (the dialog centres itself on it, on its screen, when shown);

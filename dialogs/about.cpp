@@ -8,6 +8,7 @@
 #include "widgets/FormFont.h"
 #include "widgets/UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +36,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("MyAbout"));
     zv::keepOnScreen(*this);
-    setWindowTitle(QStringLiteral("About Zelvador Database"));
+    setWindowTitle(QCoreApplication::translate("TMyAbout", "About Zelvador Database"));
     setFont(zv::formFont());
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -96,7 +97,7 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     for (QLabel* label : {Label2, Label3})
         zv::fitCaption(*label, Qt::AlignHCenter, inside);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QCoreApplication::translate("TMyAbout", "OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(116, 170, 65, 33);
     OKButton->setDefault(true);

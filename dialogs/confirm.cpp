@@ -3,6 +3,7 @@
 #include "FocusedButton.h"
 #include "widgets/FormFont.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       message(question) {
     setObjectName(QStringLiteral("ConfirmDlg"));
-    setWindowTitle(QStringLiteral("Confirmation"));
+    setWindowTitle(QCoreApplication::translate("TConfirmDlg", "Confirmation"));
     setFont(zv::formFont());
     resize(kClientWidth, kClientHeight);
     // Over the window that asks (the dialog centres itself on it, on its screen, when shown);

@@ -2,6 +2,7 @@
 
 #include "widgets/FormFont.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,7 @@ constexpr int kClientWidth = 313;
 constexpr int kClientHeight = 102;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int left) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    auto* button = new QPushButton(QCoreApplication::translate("TOKBottomDlg", caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 68, 75, 25);
     return button;
@@ -25,7 +26,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("OKBottomDlg"));
-    setWindowTitle(QStringLiteral("Find Text"));
+    setWindowTitle(QCoreApplication::translate("TOKBottomDlg", "Find Text"));
     setFont(zv::formFont());
     // Without a position of its own the dialog is centred on the screen when shown.
     setFixedSize(kClientWidth, kClientHeight);
@@ -35,7 +36,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* owner)
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Bevel1->setGeometry(8, 8, 297, 49);
 
-    Label1 = new QLabel(QStringLiteral("Text to find:"), this);
+    Label1 = new QLabel(QCoreApplication::translate("TOKBottomDlg", "Text to find:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(16, 26);
     Label1->adjustSize();
@@ -43,7 +44,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* owner)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(88, 24, 209, 21);
-    Edit1->setAccessibleName(QStringLiteral("Text to find"));
+    Edit1->setAccessibleName(QCoreApplication::translate("TOKBottomDlg", "Text to find"));
     Label1->setBuddy(Edit1);
 
     OKBtn = makeButton(this, "OKBtn", "OK", 79);

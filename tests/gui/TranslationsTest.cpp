@@ -1,14 +1,25 @@
-// The user's language for Qt's own words: its dialogs' buttons in German under a German locale,
-// in English without one.
+// The user's language for Qt's own words and the window's: its menus and its dialogs' buttons in
+// German under a German locale, in English without one.
 #include "app/Translations.h"
+#include "app/zelvador1.h"
+#include "gui/support/WindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
+
+using zvtest::ui;
 
 QString cancelText() {
     const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
@@ -32,6 +43,101 @@ TEST(Translations, QtsOwnDialogWordsFollowTheLocale) {
     // A language Qt has no words for keeps them English.
     EXPECT_EQ(zv::installTranslations(*qApp, QLocale(QStringLiteral("tlh"))), nullptr);
     EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+}
+
+// Run in a child process under the locale the parent sets: the window as the program starts it,
+// with the languages the system's locale gives.
+TEST(Translations, SystemLanguageProbe) {
+    const QString fileMenu = qEnvironmentVariable("ZV_EXPECTED_FILE_MENU");
+    if (fileMenu.isEmpty())
+        GTEST_SKIP() << "run by SystemLocaleChoosesTheLanguage";
+    QTranslator* qt = zv::installTranslations(*qApp);
+    QTranslator* ours = zv::installOwnTranslation(*qApp);
+    {
+        TForm1 form;
+        EXPECT_EQ(ui(form).File1->title().remove(u'&'), fileMenu);
+        const auto* buttons = ui(form).OpenDialog1->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+                  qEnvironmentVariable("ZV_EXPECTED_CANCEL"));
+    }
+    for (QTranslator* translator : {qt, ours})
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
+    delete qt;
+    delete ours;
+}
+
+TEST(Translations, SystemLocaleChoosesTheLanguage) {
+    const struct {
+        const char* language;
+        const char* lang;
+        const char* fileMenu;
+        const char* cancel;
+    } rows[] = {{"de", "de_DE.UTF-8", "Datei", "Abbrechen"},
+                {"de_DE:en", "de_DE.UTF-8", "Datei", "Abbrechen"},
+                {"en", "C.UTF-8", "File", "Cancel"},
+                {"", "C.UTF-8", "File", "Cancel"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(row.language));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.lang));
+        environment.insert(QStringLiteral("ZV_EXPECTED_FILE_MENU"), QString::fromLatin1(row.fileMenu));
+        environment.insert(QStringLiteral("ZV_EXPECTED_CANCEL"), QString::fromLatin1(row.cancel));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Translations.SystemLanguageProbe")});
+        const bool ended = child.waitForFinished(60000);
+        const std::string output = child.readAll().toStdString();
+        ASSERT_TRUE(ended) << output;
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(child.exitCode(), 0) << output;
+        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+    }
+}
+
+TEST(Translations, GermanIsComplete) {
+    QFile ts(QStringLiteral(ZV_SOURCE_DIR "/translations/zelvador_de.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ts.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<source>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("type=\"unfinished\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("type=\"vanished\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("type=\"obsolete\"")));
+}
+
+// Each menu's keys (the letter after '&') name one item each, in German as in English.
+TEST(Translations, GermanMenusKeepUniqueAccelerators) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QLocale(QStringLiteral("de_DE")), QStringLiteral("zelvador"), QStringLiteral("_"),
+                            QStringLiteral(":/i18n")));
+    QCoreApplication::installTranslator(&german);
+    {
+        TForm1 form;
+        const auto check = [](const QString& where, const QList<QAction*>& actions) {
+            QSet<QChar> keys;
+            for (const QAction* action : actions) {
+                const qsizetype amp = action->text().indexOf(u'&');
+                if (amp < 0 || amp + 1 >= action->text().size())
+                    continue;
+                const QChar key = action->text().at(amp + 1).toLower();
+                EXPECT_FALSE(keys.contains(key))
+                    << where.toStdString() << ": " << action->text().toStdString();
+                keys.insert(key);
+            }
+        };
+        EXPECT_EQ(ui(form).File1->title(), QStringLiteral("&Datei"));
+        check(QStringLiteral("menu bar"), form.menuBar()->actions());
+        for (const QMenu* menu : {ui(form).File1, ui(form).OpenRecent1, ui(form).Search1, ui(form).View1})
+            check(menu->title(), menu->actions());
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 } // namespace

@@ -1,0 +1,551 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>CatalogueDocument</name>
+    <message>
+        <source>%1 is the file of the catalogue shown here.
+Choose another name for the export.</source>
+        <translation>%1 ist die Datei des hier gezeigten Katalogs.
+Wählen Sie für den Export einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>CdOverviewDialog</name>
+    <message>
+        <source>CD overview</source>
+        <translation>CD-Übersicht</translation>
+    </message>
+    <message>
+        <source>CDs held</source>
+        <translation>Vorhandene CDs</translation>
+    </message>
+    <message>
+        <source>Titles on several CDs</source>
+        <translation>Titel auf mehreren CDs</translation>
+    </message>
+    <message>
+        <source>Missing CDs</source>
+        <translation>Fehlende CDs</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Fehlend:</translation>
+    </message>
+    <message>
+        <source>CDs held: %1</source>
+        <translation>Vorhandene CDs: %1</translation>
+    </message>
+    <message>
+        <source>Titles on several CDs: %1</source>
+        <translation>Titel auf mehreren CDs: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicateTitlesModel</name>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source> was changed by another program since it was opened. Replace it with the catalogue shown here?</source>
+        <translation> wurde seit dem Öffnen von einem anderen Programm geändert. Durch den hier gezeigten Katalog ersetzen?</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source> is being saved by another program.
+Retry once it has finished; Cancel keeps the changes here unsaved.</source>
+        <translation> wird gerade von einem anderen Programm gespeichert.
+Wiederholen Sie den Vorgang, sobald es fertig ist; Abbrechen behält die Änderungen hier ungespeichert.</translation>
+    </message>
+    <message>
+        <source>Unable to write database file</source>
+        <translation>Datenbankdatei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Unable to open database destination file</source>
+        <translation>Zieldatei der Datenbank kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Database has changed, do you want to save ?</source>
+        <translation>Die Datenbank wurde geändert. Möchten Sie speichern?</translation>
+    </message>
+    <message>
+        <source>Database Read Error:
+</source>
+        <translation>Fehler beim Lesen der Datenbank:
+</translation>
+    </message>
+    <message>
+        <source>
+Database: </source>
+        <translation>
+Datenbank: </translation>
+    </message>
+    <message>
+        <source>Unable to open database file
+</source>
+        <translation>Datenbankdatei kann nicht geöffnet werden
+</translation>
+    </message>
+    <message>
+        <source> is not a regular file</source>
+        <translation> ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Unable to write export file</source>
+        <translation>Exportdatei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Unable to open export file</source>
+        <translation>Exportdatei kann nicht geöffnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>FindCommands</name>
+    <message>
+        <source>Searching for "</source>
+        <translation>Suche nach „</translation>
+    </message>
+    <message>
+        <source>"...</source>
+        <translation>“...</translation>
+    </message>
+    <message>
+        <source>Search string not found.</source>
+        <translation>Suchbegriff nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Searchstring not found.</source>
+        <translation>Suchbegriff nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Search Result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+</context>
+<context>
+    <name>FocusedButton</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Ja, alle</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>No to All</source>
+        <translation>Nein, keine</translation>
+    </message>
+</context>
+<context>
+    <name>HeldCdsModel</name>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Various</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+</context>
+<context>
+    <name>ImportCommands</name>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>, entry %1 of %2</source>
+        <translation>, Eintrag %1 von %2</translation>
+    </message>
+    <message>
+        <source>These files could not be read and were not imported:
+</source>
+        <translation>Diese Dateien konnten nicht gelesen werden und wurden nicht importiert:
+</translation>
+    </message>
+    <message>
+        <source>These files were read, with these messages:
+</source>
+        <translation>Diese Dateien wurden gelesen, mit diesen Meldungen:
+</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importing resources from %1...</source>
+        <translation>Ressourcen aus %1 werden importiert...</translation>
+    </message>
+    <message>
+        <source>Import cancelled: the titles imported so far are kept, not saved.</source>
+        <translation>Import abgebrochen: Die bisher importierten Titel bleiben erhalten, aber ungespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProgress</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Source %1 of %2: %3</source>
+        <translation>Quelle %1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>
+Entry %1 of %2</source>
+        <translation>
+Eintrag %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>LeftBackupNotice</name>
+    <message>
+        <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2.
+
+Restore puts them back over the file; Discard removes them; Later keeps them as they are.</source>
+        <translation>Ein früheres Speichern von %1 wurde nicht abgeschlossen, daher kann die Datei beschädigt sein. Ihr Inhalt von vor diesem Speichern ist in %2 aufbewahrt.
+
+Wiederherstellen schreibt ihn zurück in die Datei; Verwerfen entfernt ihn; Später lässt ihn, wie er ist.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Remove %1, the contents of %2 from before the save that did not finish? They cannot be got back afterwards.</source>
+        <translation>%1 entfernen, den Inhalt von %2 von vor dem nicht abgeschlossenen Speichern? Er kann danach nicht zurückgeholt werden.</translation>
+    </message>
+    <message>
+        <source>Unable to restore %1 from %2
+%3 The backup is kept.</source>
+        <translation>%1 konnte nicht aus %2 wiederhergestellt werden
+%3 Die Sicherung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>TConfirmDlg</name>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+</context>
+<context>
+    <name>TDlgScript</name>
+    <message>
+        <source>Scrip for </source>
+        <translation>Skript für </translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Skript</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source> Mb</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>%1 of %2 %3</source>
+        <translation>%1 von %2 %3</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>titles</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>One catalogue at a time: %1 was opened, the other files were left alone.</source>
+        <translation>Ein Katalog nach dem anderen: %1 wurde geöffnet, die übrigen Dateien blieben unberührt.</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Liste leeren</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Divider between the titles and their details</source>
+        <translation>Trenner zwischen den Titeln und ihren Angaben</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Title information</source>
+        <translation>Titelinformationen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Skript</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Open Zelvador Database</source>
+        <translation>Zelvador-Datenbank öffnen</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>Various</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Search result</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>CD:</source>
+        <translation>CD:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Publ:</source>
+        <translation>Hrsg.:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Thema:</translation>
+    </message>
+    <message>
+        <source>Disc:</source>
+        <translation>Disk:</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation>&amp;Importieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Find title...</source>
+        <translation>Titel suchen...</translation>
+    </message>
+    <message>
+        <source>Find in description...</source>
+        <translation>In Beschreibung suchen...</translation>
+    </message>
+    <message>
+        <source>CD &amp;overview...</source>
+        <translation>CD-Ü&amp;bersicht...</translation>
+    </message>
+    <message>
+        <source>Import &amp;Folder</source>
+        <translation>&amp;Ordner importieren</translation>
+    </message>
+    <message>
+        <source>Every menu and CD image in the folder, not in its sub-folders</source>
+        <translation>Alle Menüs und CD-Abbilder im Ordner, nicht in seinen Unterordnern</translation>
+    </message>
+    <message>
+        <source>Zelvador database file not found.
+Please locate the file by selecting Open from the file menu.</source>
+        <translation>Zelvador-Datenbankdatei nicht gefunden.
+Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translation>
+    </message>
+    <message>
+        <source>Zelvador Database Error</source>
+        <translation>Zelvador-Datenbankfehler</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+</context>
+<context>
+    <name>TMyAbout</name>
+    <message>
+        <source>About Zelvador Database</source>
+        <translation>Über Zelvador Database</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TOKBottomDlg</name>
+    <message>
+        <source>Find Text</source>
+        <translation>Text suchen</translation>
+    </message>
+    <message>
+        <source>Text to find:</source>
+        <translation>Zu suchender Text:</translation>
+    </message>
+    <message>
+        <source>Text to find</source>
+        <translation>Zu suchender Text</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateDlg</name>
+    <message>
+        <source>Database update confirmation</source>
+        <translation>Bestätigung der Datenbankaktualisierung</translation>
+    </message>
+</context>
+<context>
+    <name>ZelvadorApplication</name>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+</TS>
