@@ -166,7 +166,7 @@ void rewriteWithTimeSetBack(const QString& path) {
 }
 
 void cutShort(const QString& path) {
-    ::truncate(QFile::encodeName(path).constData(), 100);
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 100), 0);
 }
 
 void removeFile(const QString& path) {

@@ -110,7 +110,8 @@ TEST(WriterLock, TheLockOfAProcessThatDiedIsFree) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const zv::WriterLock held = zv::WriterLock::Take(folder.path);
-        (void)::write(ready[1], "x", 1);
+        if (::write(ready[1], "x", 1) != 1)
+            ::_exit(1);
         ::pause();
         ::_exit(0);
     }
