@@ -4,6 +4,7 @@
 #include "text/Rtf.h"
 #include "widgets/DisplayText.h"
 
+#include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
@@ -28,8 +29,11 @@ constexpr std::size_t kBytesPerCharacter = 4;
 constexpr std::size_t kPlainBytesRead = kBytesPerCharacter * std::size_t(kShownCharacters);
 constexpr std::size_t kRtfBytesRead = std::size_t(4) << 20;
 
-const QString kCutLine = QStringLiteral("[The rest of this description is not shown: it is too long for "
-                                        "this view. File > Export writes it whole.]");
+QString cutLine() {
+    return QCoreApplication::translate("DescriptionView",
+                                       "[The rest of this description is not shown: it is too long for "
+                                       "this view. File > Export writes it whole.]");
+}
 
 qsizetype longestWord(QStringView text) {
     qsizetype longest = 0;
@@ -86,7 +90,7 @@ void fillDescriptionView(QTextEdit& view, std::string_view description, bool goe
     QTextCursor end(view.document());
     end.movePosition(QTextCursor::End);
     end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    end.insertText(kCutLine);
+    end.insertText(cutLine());
 }
 
 void fillDescriptionView(QTextEdit& view, const zv::ZVData& title) {

@@ -8,11 +8,13 @@
 
 namespace {
 
-const QString kFileError = QStringLiteral("File Error");
+QString fileError() {
+    return QCoreApplication::translate("LeftBackupNotice", "File Error");
+}
 
 // Restore, Discard or Later (Enter, Esc and the close box: Later, which keeps it as it is).
 QMessageBox::StandardButton askAbout(QWidget* parent, const zv::LeftBackup& left) {
-    zv::MessageBoxRequest question{zv::leftBackupMessage(left), kFileError, QMessageBox::Warning,
+    zv::MessageBoxRequest question{zv::leftBackupMessage(left), fileError(), QMessageBox::Warning,
                                    QMessageBox::Discard | QMessageBox::Cancel};
     if (zv::canRestore(left)) {
         question.text =
@@ -39,7 +41,7 @@ bool discardConfirmed(QWidget* parent, const zv::LeftBackup& left) {
             "Remove %1, the contents of %2 from before the save that did not finish? They cannot be "
             "got back afterwards.")
             .arg(left.backup, left.file),
-        kFileError, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No};
+        fileError(), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No};
     question.defaultButton = QMessageBox::No;
     question.escapeButton = QMessageBox::No;
     return zv::showMessageBox(parent, question) == QMessageBox::Yes;
@@ -53,7 +55,7 @@ void restore(QWidget* parent, const zv::LeftBackup& left) {
             parent, {QCoreApplication::translate("LeftBackupNotice",
                                                  "Unable to restore %1 from %2\n%3 The backup is kept.")
                          .arg(left.file, left.backup, error.text()),
-                     kFileError, QMessageBox::Warning, QMessageBox::Ok});
+                     fileError(), QMessageBox::Warning, QMessageBox::Ok});
     }
 }
 

@@ -17,13 +17,21 @@ namespace zv {
 
 namespace {
 
-const QString kCatalogueFilter = QStringLiteral("Zelvador database files (*.zdb)");
-const QString kTextFilter = QStringLiteral("Text files (*.txt)");
-const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
+QString catalogueFilter() {
+    return QCoreApplication::translate("FileCommands", "Zelvador database files (*.zdb)");
+}
+QString textFilter() {
+    return QCoreApplication::translate("FileCommands", "Text files (*.txt)");
+}
+QString csvFilter() {
+    return QCoreApplication::translate("FileCommands", "CSV files (*.csv)");
+}
 const QString kCatalogueSuffix = QStringLiteral("zdb");
 const QString kTextSuffix = QStringLiteral("txt");
 const QString kCsvSuffix = QStringLiteral("csv");
-const QString kFileError = QStringLiteral("File Error");
+QString fileError() {
+    return QCoreApplication::translate("FileCommands", "File Error");
+}
 const QString kTitle = QStringLiteral("Zelvador Database");
 
 bool isCsvName(const QString& path) {
@@ -69,7 +77,7 @@ QString firstFile(const std::optional<FileChoice>& choice) {
 }
 
 void warn(Prompts& prompts, const QString& text) {
-    prompts.showMessage({text, kFileError, Icon::Warning, {Button::Ok}});
+    prompts.showMessage({text, fileError(), Icon::Warning, {Button::Ok}});
 }
 
 // "FILE was changed by another program...": Save As..., Replace or Cancel, Cancel as well for Esc
@@ -148,8 +156,8 @@ bool SaveCommand::run() {
 bool SaveCommand::saveAs(const QString& proposed) {
     FileRequest request;
     request.kind = FileDialogKind::Save;
-    request.filters = {kCatalogueFilter};
-    request.selectedFilter = kCatalogueFilter;
+    request.filters = {catalogueFilter()};
+    request.selectedFilter = catalogueFilter();
     request.defaultSuffix = kCatalogueSuffix;
     request.proposedName = proposed;
     const QString path = firstFile(context.prompts.chooseFile(request));
@@ -217,8 +225,8 @@ bool SaveAsCommand::run() {
 void OpenCommand::run() {
     FileRequest request;
     request.kind = FileDialogKind::Open;
-    request.filters = {kCatalogueFilter};
-    request.selectedFilter = kCatalogueFilter;
+    request.filters = {catalogueFilter()};
+    request.selectedFilter = catalogueFilter();
     request.defaultSuffix = kCatalogueSuffix;
     request.proposedName = context.document.fileName();
     const QString path = firstFile(context.prompts.chooseFile(request));
@@ -242,7 +250,7 @@ void OpenCommand::openFile(const QString& path) {
         prompts.showMessage({QCoreApplication::translate("FileCommands", "Database Read Error:\n") +
                                  result.error + QCoreApplication::translate("FileCommands", "\nDatabase: ") +
                                  path,
-                             kFileError,
+                             fileError(),
                              Icon::Information,
                              {Button::Ok}});
         break;
@@ -267,10 +275,10 @@ void ExportCommand::run() {
     const bool wasCsv = context.exportedCsvLast;
     FileRequest request;
     request.kind = FileDialogKind::Save;
-    request.filters = {kTextFilter, kCsvFilter};
-    request.selectedFilter = wasCsv ? kCsvFilter : kTextFilter;
+    request.filters = {textFilter(), csvFilter()};
+    request.selectedFilter = wasCsv ? csvFilter() : textFilter();
     request.defaultSuffix = wasCsv ? kCsvSuffix : kTextSuffix;
-    request.filterSuffixes = {{kTextFilter, kTextSuffix}, {kCsvFilter, kCsvSuffix}};
+    request.filterSuffixes = {{textFilter(), kTextSuffix}, {csvFilter(), kCsvSuffix}};
     request.proposedName = withCommandSuffix(context.saveDialogName, wasCsv ? kCsvSuffix : kTextSuffix);
     // The catalogue's own file, under any name, is refused while the dialog is still open.
     request.acceptCheck = [this](const QString& path) { return context.document.exportRefusal(path); };
@@ -278,7 +286,7 @@ void ExportCommand::run() {
     const QString path = firstFile(choice);
     if (path.isEmpty())
         return;
-    const bool csv = choice->filter == kCsvFilter || isCsvName(path);
+    const bool csv = choice->filter == csvFilter() || isCsvName(path);
     context.saveDialogName = path;
     context.exportedCsvLast = csv;
     // The export leaves the records where they are: the list and its selection stay.

@@ -18,11 +18,16 @@ namespace {
 
 const QString kMenuFile = QStringLiteral("menu95.exe");
 // Both at once first, so that images are never hidden; each kind alone beside.
-const QStringList kMenuFilters = {QStringLiteral("Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"),
-                                  QStringLiteral("Executable files (*.exe)"),
-                                  QStringLiteral("CD images (*.iso *.bin *.cue *.nrg)")};
+QStringList menuFilters() {
+    return {
+        QCoreApplication::translate("ImportCommands", "Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)"),
+        QCoreApplication::translate("ImportCommands", "Executable files (*.exe)"),
+        QCoreApplication::translate("ImportCommands", "CD images (*.iso *.bin *.cue *.nrg)")};
+}
 const QString kMenuSuffix = QStringLiteral("EXE");
-const QString kReady = QStringLiteral("Ready.");
+QString ready() {
+    return QCoreApplication::translate("ImportCommands", "Ready.");
+}
 
 // Thrown from the progress callback: the import stops after the entry just read.
 struct ImportCancelled {};
@@ -116,8 +121,8 @@ void tellUnreadable(Prompts& prompts, const ImportOutcome& outcome, const Import
 void ImportCommand::run() {
     FileRequest request;
     request.kind = FileDialogKind::Import;
-    request.filters = kMenuFilters;
-    request.selectedFilter = kMenuFilters.first();
+    request.filters = menuFilters();
+    request.selectedFilter = menuFilters().first();
     request.defaultSuffix = kMenuSuffix;
     request.proposedName = kMenuFile;
     const std::optional<FileChoice> choice = context.prompts.chooseFile(request);
@@ -151,7 +156,7 @@ void ImportCommand::importSources(const QStringList& paths) {
     // "Ready." is drawn with the window's next repaint, the others at once.
     callbacks.showStatus = [&](const QString& status) {
         reading.status = status;
-        prompts.showStatus(status, status != kReady);
+        prompts.showStatus(status, status != ready());
     };
     // With several sources the status names each before it is opened, so that a box about one
     // that cannot be opened does not come up under the name of the one before.

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zv {
@@ -236,12 +237,13 @@ void MenuImport::merge() {
 }
 
 QString UpdateQuestion(std::int32_t cdNumber, std::uint8_t category) {
-    const char* kind = category == kCategoryGame      ? "games"
-                       : category == kCategoryVarious ? "various"
-                                                      : "applications";
-    return QStringLiteral("Information from %1 on Zelvador %2 is already available in the database.\n\n"
-                          "Do you want to update the information in the database ?")
-        .arg(QLatin1String(kind))
+    const char* kind = category == kCategoryGame      ? QT_TRANSLATE_NOOP("MenuImport", "games")
+                       : category == kCategoryVarious ? QT_TRANSLATE_NOOP("MenuImport", "various")
+                                                      : QT_TRANSLATE_NOOP("MenuImport", "applications");
+    return QCoreApplication::translate(
+               "MenuImport", "Information from %1 on Zelvador %2 is already available in the database.\n\n"
+                             "Do you want to update the information in the database ?")
+        .arg(QCoreApplication::translate("MenuImport", kind))
         .arg(cdNumber);
 }
 

@@ -42,6 +42,13 @@ Wählen Sie für den Export einen anderen Namen.</translation>
     </message>
 </context>
 <context>
+    <name>DescriptionView</name>
+    <message>
+        <source>[The rest of this description is not shown: it is too long for this view. File &gt; Export writes it whole.]</source>
+        <translation>[Der Rest dieser Beschreibung wird nicht angezeigt: Sie ist für diese Ansicht zu lang. Datei &gt; Exportieren schreibt sie vollständig.]</translation>
+    </message>
+</context>
+<context>
     <name>DuplicateTitlesModel</name>
     <message>
         <source>Title</source>
@@ -58,6 +65,22 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 </context>
 <context>
     <name>FileCommands</name>
+    <message>
+        <source>Zelvador database files (*.zdb)</source>
+        <translation>Zelvador-Datenbankdateien (*.zdb)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Dateifehler</translation>
+    </message>
     <message>
         <source> was changed by another program since it was opened. Replace it with the catalogue shown here?</source>
         <translation> wurde seit dem Öffnen von einem anderen Programm geändert. Durch den hier gezeigten Katalog ersetzen?</translation>
@@ -199,6 +222,22 @@ Datenbank: </translation>
 <context>
     <name>ImportCommands</name>
     <message>
+        <source>Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)</source>
+        <translation>Menüs und CD-Abbilder (*.exe *.iso *.bin *.cue *.nrg)</translation>
+    </message>
+    <message>
+        <source>Executable files (*.exe)</source>
+        <translation>Ausführbare Dateien (*.exe)</translation>
+    </message>
+    <message>
+        <source>CD images (*.iso *.bin *.cue *.nrg)</source>
+        <translation>CD-Abbilder (*.iso *.bin *.cue *.nrg)</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>Bereit.</translation>
+    </message>
+    <message>
         <source>Reading %1</source>
         <translation>%1 wird gelesen</translation>
     </message>
@@ -255,6 +294,10 @@ Eintrag %1 von %2</translation>
 <context>
     <name>LeftBackupNotice</name>
     <message>
+        <source>File Error</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
         <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2.
 
 Restore puts them back over the file; Discard removes them; Later keeps them as they are.</source>
@@ -279,6 +322,29 @@ Wiederherstellen schreibt ihn zurück in die Datei; Verwerfen entfernt ihn; Spä
 %3 The backup is kept.</source>
         <translation>%1 konnte nicht aus %2 wiederhergestellt werden
 %3 Die Sicherung bleibt erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>MenuImport</name>
+    <message>
+        <source>Information from %1 on Zelvador %2 is already available in the database.
+
+Do you want to update the information in the database ?</source>
+        <translation>Informationen über %1 auf Zelvador %2 sind bereits in der Datenbank vorhanden.
+
+Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
+    </message>
+    <message>
+        <source>games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>various</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>applications</source>
+        <translation>Anwendungen</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,9 @@
 // German under a German locale, in English without one.
 #include "app/Translations.h"
 #include "app/zelvador1.h"
+#include "catalogue/Category.h"
 #include "gui/support/WindowFixture.h"
+#include "menuimport/MenuImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +140,24 @@ TEST(Translations, GermanMenusKeepUniqueAccelerators) {
             check(menu->title(), menu->actions());
     }
     QCoreApplication::removeTranslator(&german);
+}
+
+// The core's messages follow the language too; without a translation they are the English sources.
+TEST(Translations, TheUpdateQuestionInGermanAndInEnglish) {
+    const QString english =
+        QStringLiteral("Information from games on Zelvador 5 is already available in the database.\n\n"
+                       "Do you want to update the information in the database ?");
+    EXPECT_EQ(zv::UpdateQuestion(5, zv::kCategoryGame), english);
+    QTranslator german;
+    ASSERT_TRUE(german.load(QLocale(QStringLiteral("de_DE")), QStringLiteral("zelvador"), QStringLiteral("_"),
+                            QStringLiteral(":/i18n")));
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(
+        zv::UpdateQuestion(5, zv::kCategoryGame),
+        QStringLiteral("Informationen über Spiele auf Zelvador 5 sind bereits in der Datenbank vorhanden.\n\n"
+                       "Möchten Sie die Informationen in der Datenbank aktualisieren?"));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(zv::UpdateQuestion(5, zv::kCategoryGame), english);
 }
 
 } // namespace
