@@ -331,6 +331,9 @@ void TForm1::fitMinimumSize() {
         least = least.boundedTo(shown->availableGeometry().size() - frame - around);
     }
     centralWidget()->setMinimumSize(least);
+    // The window's own minimum follows now, not at the next layout pass, so that a resize may use it.
+    if (isVisible())
+        layout()->activate();
 }
 
 // The window, its frame included, inside the screen's available area: never larger, never across its edge.

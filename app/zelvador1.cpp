@@ -149,6 +149,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
         return;
     // Queued, so that the painted window reaches the screen before the file is read.
     QTimer::singleShot(0, this, [this] {
+        // The window manager's frame is known only now that the window is on the screen.
+        fitToScreen();
         zv::runGuarded([this] { FormShow(); });
         startUpDone = true;
     });
