@@ -60,20 +60,21 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     Version = makeLabel(Panel1, "Version", QString::fromUtf8(zv::about::kVersionText), QRect(96, 32, 83, 16));
     Version->setFont(zv::formFont(kTitlePixels));
 
-    Copyright = makeLabel(Panel1, "Copyright", QString::fromUtf8(zv::about::kCredit), QRect(54, 56, 200, 13));
+    Copyright = makeLabel(Panel1, "Copyright", QCoreApplication::translate("TMyAbout", zv::about::kCredit),
+                          QRect(54, 56, 200, 13));
 
     Comments = makeLabel(Panel1, "Comments", QString(), QRect(7, 72, 0, 0));
     Comments->setWordWrap(true);
     Comments->adjustSize();
 
-    const QString contact =
-        QString::fromUtf8(zv::about::kContactSentence) + u' ' + QString::fromUtf8(zv::about::kContactAddress);
+    const QString contact = QCoreApplication::translate("TMyAbout", zv::about::kContactSentence) + u' ' +
+                            QString::fromUtf8(zv::about::kContactAddress);
     Label1 = makeLabel(Panel1, "Label1", contact, QRect(8, 80, 263, 26));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
 
-    Label2 =
-        makeLabel(Panel1, "Label2", QString::fromUtf8(zv::about::kDownloadIntro), QRect(8, 112, 263, 13));
+    Label2 = makeLabel(Panel1, "Label2", QCoreApplication::translate("TMyAbout", zv::about::kDownloadIntro),
+                       QRect(8, 112, 263, 13));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     Label3 = makeLabel(Panel1, "Label3", QString::fromUtf8(zv::about::kDownloadPage), QRect());

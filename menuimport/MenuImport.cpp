@@ -26,11 +26,12 @@ bool replaces(int answer) {
 // With several sources or menus the status names the one being read.
 QString menuStatus(const QString& path, const SourceMenu& menu, bool severalSources) {
     if (!severalSources && !menu.oneOfSeveral)
-        return QStringLiteral("Importing resources...");
+        return QCoreApplication::translate("ImportCommands", "Importing resources...");
     QString shown = QFileInfo(path).fileName();
     if (menu.oneOfSeveral)
         shown += QStringLiteral(" (%1)").arg(menu.nameInImage);
-    return QStringLiteral("Importing resources from %1...").arg(codepage::escapeControls(shown));
+    return QCoreApplication::translate("ImportCommands", "Importing resources from %1...")
+        .arg(codepage::escapeControls(shown));
 }
 
 } // namespace
@@ -65,7 +66,7 @@ ImportOutcome MenuImport::run(const QStringList& paths) {
 bool MenuImport::runMenu(ByteView menu) {
     return session([&] {
         startSource();
-        status(QStringLiteral("Importing resources..."));
+        status(QCoreApplication::translate("ImportCommands", "Importing resources..."));
         return walkMenu(menu);
     });
 }
@@ -216,14 +217,14 @@ void MenuImport::handled(const MenuEntry& entry, EntryAction action) const {
 }
 
 void MenuImport::finish() {
-    status(QStringLiteral("Sorting list..."));
+    status(QCoreApplication::translate("ImportCommands", "Sorting list..."));
     if (callbacks.aboutToChange)
         callbacks.aboutToChange();
     merge();
     database.SortByName();
     if (callbacks.rebuildViews)
         callbacks.rebuildViews();
-    status(QStringLiteral("Ready."));
+    status(QCoreApplication::translate("ImportCommands", "Ready."));
 }
 
 // The replaced titles dropped and the staged ones appended after the others, in the order they

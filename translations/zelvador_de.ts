@@ -269,6 +269,14 @@ Datenbank: </translation>
         <source>Import cancelled: the titles imported so far are kept, not saved.</source>
         <translation>Import abgebrochen: Die bisher importierten Titel bleiben erhalten, aber ungespeichert.</translation>
     </message>
+    <message>
+        <source>Importing resources...</source>
+        <translation>Ressourcen werden importiert...</translation>
+    </message>
+    <message>
+        <source>Sorting list...</source>
+        <translation>Liste wird sortiert...</translation>
+    </message>
 </context>
 <context>
     <name>ImportProgress</name>
@@ -571,6 +579,18 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Written for the Zelvador CD collectors</source>
+        <translation>Geschrieben für die Sammler der Zelvador-CDs</translation>
+    </message>
+    <message>
+        <source>Questions and suggestions are welcome by email at</source>
+        <translation>Fragen und Vorschläge sind per E-Mail willkommen an</translation>
+    </message>
+    <message>
+        <source>The latest version can always be downloaded from</source>
+        <translation>Die neueste Version gibt es immer unter</translation>
     </message>
 </context>
 <context>
