@@ -9,6 +9,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
@@ -45,7 +46,7 @@ const QString kMenuName = QStringLiteral("MENU95.EXE");
 const QString kExeSuffix = QStringLiteral(".EXE");
 
 ReaderError imageFailure(const QString& text) {
-    return ReaderError(text, QStringLiteral("File Error"));
+    return ReaderError(text, QCoreApplication::translate("MenuReader", "File Error"));
 }
 
 // ": Input/output error" after a read that the system refused; nothing after one that asked for
@@ -135,7 +136,8 @@ ExtentRead readExtent(const ImageSectors& sectors, std::uint64_t lsn, std::uint6
 
 std::vector<RootFile> rootFiles(const ImageSectors& sectors, const QString& shownPath) {
     const QString failure =
-        QStringLiteral("Unable to read the root directory of the CD image %1").arg(shownPath);
+        QCoreApplication::translate("MenuReader", "Unable to read the root directory of the CD image %1")
+            .arg(shownPath);
     const ExtentRead descriptor = readExtent(sectors, kVolumeDescriptorSector, kSectorSize);
     if (!descriptor.bytes)
         throw imageFailure(failure + reasonOf(descriptor.error));
@@ -182,7 +184,7 @@ private:
 
 void tell(const MessageFunction& showMessage, const QString& text) {
     if (showMessage)
-        showMessage(text, QStringLiteral("File Error"));
+        showMessage(text, QCoreApplication::translate("MenuReader", "File Error"));
 }
 
 // The root's executables other than menu95.exe that hold title data, in name order. Each is read
@@ -234,7 +236,8 @@ ImageKind ImageKindOf(const RegularFile& file, const QString& path) {
     std::vector<std::uint8_t> headBytes(std::size_t(std::min(kHeadSize, file.size())));
     if (!file.readAt(0, headBytes.data(), headBytes.size())) {
         if (file.readError() != 0)
-            throw imageFailure(QStringLiteral("Unable to read file") + reasonOf(file.readError()));
+            throw imageFailure(QCoreApplication::translate("MenuReader", "Unable to read file") +
+                               reasonOf(file.readError()));
         return ImageKind::None;
     }
     const ByteView head(headBytes.data(), headBytes.size());
@@ -287,7 +290,8 @@ void VisitImageMenus(std::unique_ptr<ReadableFile> file, ImageKind kind, const Q
                                             ? std::vector<RootFile>{*named}
                                             : menusAmong(*sectors, files, shownPath, showMessage);
     if (menus.empty())
-        throw imageFailure(QStringLiteral("No menu executable found in %1").arg(shownPath));
+        throw imageFailure(
+            QCoreApplication::translate("MenuReader", "No menu executable found in %1").arg(shownPath));
     if (menus.size() == 1 && menus[0].size > kMenuFileLimit)
         throw imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
                                .arg(codepage::escapeControls(menus[0].name), shownPath)
@@ -297,7 +301,7 @@ void VisitImageMenus(std::unique_ptr<ReadableFile> file, ImageKind kind, const Q
         const ExtentRead bytes = readExtent(*sectors, found.lsn, found.size);
         if (!bytes.bytes) {
             const QString failure =
-                QStringLiteral("Unable to read %1 from the CD image %2%3")
+                QCoreApplication::translate("MenuReader", "Unable to read %1 from the CD image %2%3")
                     .arg(codepage::escapeControls(found.name), shownPath, reasonOf(bytes.error));
             // One of several that read before and not now: the others are still read.
             if (menus.size() == 1 || (&found == &menus.back() && !visited))

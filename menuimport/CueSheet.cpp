@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -58,11 +59,12 @@ class Failure {
 public:
     explicit Failure(const QString& sheetName) : shownName(codepage::escapeControls(sheetName)) {}
     [[noreturn]] void at(int line, const char* reason) const {
-        throw ReaderError(QStringLiteral("The cue sheet %1 is damaged at line %2: %3")
-                              .arg(shownName)
-                              .arg(line)
-                              .arg(QLatin1String(reason)),
-                          QStringLiteral("File Error"));
+        throw ReaderError(
+            QCoreApplication::translate("MenuReader", "The cue sheet %1 is damaged at line %2: %3")
+                .arg(shownName)
+                .arg(line)
+                .arg(QLatin1String(reason)),
+            QCoreApplication::translate("MenuReader", "File Error"));
     }
     QString shownName;
 };
@@ -284,8 +286,9 @@ CueDataTrack ParseCueSheet(ByteView sheetBytes, const QString& shownName) {
     const auto data = std::find_if(sheet.tracks.begin(), sheet.tracks.end(),
                                    [](const Track& track) { return track.mode->dataOffset.has_value(); });
     if (data == sheet.tracks.end())
-        throw ReaderError(QStringLiteral("The cue sheet %1 names no data track").arg(failure.shownName),
-                          QStringLiteral("File Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "The cue sheet %1 names no data track")
+                              .arg(failure.shownName),
+                          QCoreApplication::translate("MenuReader", "File Error"));
     if (!data->index1)
         failure.at(data->line, "a data track without INDEX 01");
     if (!sheet.files[data->file].binary)

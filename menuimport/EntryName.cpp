@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/StrToInt.h"
 #include "platform/Utf8Text.h"
+#include <QCoreApplication>
 
 namespace zv {
 
@@ -28,7 +29,7 @@ EntryKey DecodeEntryName(std::string_view name) {
     EntryKey key;
     key.cdNumber = StrToInt(CdNumberText(name));
     if (name.size() <= kCategoryPosition)
-        throw EConvertError(QStringLiteral("Range check error"));
+        throw EConvertError(QCoreApplication::translate("MenuReader", "Range check error"));
     const char letter = name[kCategoryPosition];
     key.category = letter == 'A' ? kCategoryApplication : letter == 'G' ? kCategoryGame : kCategoryVarious;
     return key;

@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "platform/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,12 @@ namespace zv {
 namespace {
 
 ReaderError imageError(const QString& text) {
-    return ReaderError(text, QStringLiteral("File Error"));
+    return ReaderError(text, QCoreApplication::translate("MenuReader", "File Error"));
 }
 
 ReaderError cannotOpen(const QString& path) {
-    return imageError(QStringLiteral("Unable to open the CD image %1").arg(codepage::escapeControls(path)));
+    return imageError(QCoreApplication::translate("MenuReader", "Unable to open the CD image %1")
+                          .arg(codepage::escapeControls(path)));
 }
 
 std::unique_ptr<ImageSectors> nrgSectors(std::unique_ptr<ReadableFile> file, const QString& path) {
@@ -30,21 +32,22 @@ std::unique_ptr<ImageSectors> nrgSectors(std::unique_ptr<ReadableFile> file, con
     if (nrg.footer != NrgFooter::Sound)
         throw cannotOpen(path);
     if (!nrg.dataTrack)
-        throw imageError(
-            QStringLiteral("No data track found in the NRG image %1").arg(codepage::escapeControls(path)));
+        throw imageError(QCoreApplication::translate("MenuReader", "No data track found in the NRG image %1")
+                             .arg(codepage::escapeControls(path)));
     return std::make_unique<ImageSectors>(std::move(file), *nrg.dataTrack);
 }
 
 std::unique_ptr<ImageSectors> cueSectors(const ReadableFile& sheetFile, const QString& path) {
     if (sheetFile.size() > kCueSheetLimit)
-        throw imageError(QStringLiteral("The cue sheet %1 is too large (more than %2 KiB)")
-                             .arg(codepage::escapeControls(path))
-                             .arg(kCueSheetLimit / 1024));
+        throw imageError(
+            QCoreApplication::translate("MenuReader", "The cue sheet %1 is too large (more than %2 KiB)")
+                .arg(codepage::escapeControls(path))
+                .arg(kCueSheetLimit / 1024));
     std::vector<std::uint8_t> sheet(std::size_t(sheetFile.size()));
     if (!sheetFile.readAt(0, sheet.data(), sheet.size())) {
         if (sheetFile.readError() == 0)
             throw cannotOpen(path);
-        throw imageError(QStringLiteral("Unable to read the cue sheet %1: %2")
+        throw imageError(QCoreApplication::translate("MenuReader", "Unable to read the cue sheet %1: %2")
                              .arg(codepage::escapeControls(path), systemReason(sheetFile.readError())));
     }
     const CueDataTrack track = ParseCueSheet(ByteView(sheet.data(), sheet.size()), path);
@@ -55,8 +58,9 @@ std::unique_ptr<ImageSectors> cueSectors(const ReadableFile& sheetFile, const QS
         throw imageError(QStringLiteral("%1, named by the cue sheet %2, is not a regular file")
                              .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
     if (!opened.file)
-        throw imageError(QStringLiteral("Unable to open %1, named by the cue sheet %2")
-                             .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
+        throw imageError(
+            QCoreApplication::translate("MenuReader", "Unable to open %1, named by the cue sheet %2")
+                .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
     return std::make_unique<ImageSectors>(std::move(opened.file), track.layout);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileBytes.h"
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <new>
 
 namespace zv {
@@ -11,7 +12,8 @@ namespace zv {
 std::unique_ptr<MappedFile> MappedFile::Open(const QString& path) {
     const RegularFile::Opened opened = RegularFile::Open(path);
     if (!opened.file)
-        throw ReaderError(QStringLiteral("Unable to open file"), QStringLiteral("File Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "Unable to open file"),
+                          QCoreApplication::translate("MenuReader", "File Error"));
     return Read(*opened.file);
 }
 
@@ -19,22 +21,26 @@ std::unique_ptr<MappedFile> MappedFile::Read(const ReadableFile& file) {
     const std::uint64_t fileSize = file.size();
     // A zero-byte file has nothing to show (a mapping of it cannot be made either).
     if (fileSize == 0)
-        throw ReaderError(QStringLiteral("Unable to create memory mapping"), QStringLiteral("Map Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "Unable to create memory mapping"),
+                          QCoreApplication::translate("MenuReader", "Map Error"));
     if (fileSize > kMenuFileLimit)
-        throw ReaderError(QStringLiteral("File too large (more than %1 MiB)").arg(kMenuFileLimitMiB),
-                          QStringLiteral("File Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "File too large (more than %1 MiB)")
+                              .arg(kMenuFileLimitMiB),
+                          QCoreApplication::translate("MenuReader", "File Error"));
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(std::size_t(fileSize));
     } catch (const std::bad_alloc&) {
-        throw ReaderError(QStringLiteral("Not enough memory"), QStringLiteral("Memory Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "Not enough memory"),
+                          QCoreApplication::translate("MenuReader", "Memory Error"));
     }
     // Every byte the file held when opened, or a failure: nothing is made up for a file shortened
     // meanwhile.
     if (!file.readAt(0, bytes.data(), fileSize)) {
         const QString reason =
             file.readError() == 0 ? QString() : QStringLiteral(": ") + systemReason(file.readError());
-        throw ReaderError(QStringLiteral("Unable to read file") + reason, QStringLiteral("File Error"));
+        throw ReaderError(QCoreApplication::translate("MenuReader", "Unable to read file") + reason,
+                          QCoreApplication::translate("MenuReader", "File Error"));
     }
     return std::make_unique<MappedFile>(std::move(bytes));
 }

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <zlib.h>
 
@@ -142,7 +143,7 @@ MenuReader::MenuReader(ByteView view, MessageFunction showMessage)
 
 void MenuReader::message(const QString& text) const {
     if (showMessage)
-        showMessage(text, QStringLiteral("Error"));
+        showMessage(text, QCoreApplication::translate("MenuReader", "Error"));
 }
 
 namespace {
@@ -204,8 +205,9 @@ std::optional<MenuReader::DataLocation> MenuReader::dataOf(std::uint64_t dataEnt
 void MenuReader::VisitMenuEntries(const std::function<void(const MenuEntry&)>& step) {
     SectionHeader rsrc{};
     if (!FindSectionHeader(view, rsrc, kResourceSection))
-        throw ReaderError(QStringLiteral("Unable to retrieve resource section header"),
-                          QStringLiteral("Error"));
+        throw ReaderError(
+            QCoreApplication::translate("MenuReader", "Unable to retrieve resource section header"),
+            QCoreApplication::translate("MenuReader", "Error"));
     const Section section = sectionOf(rsrc);
     resourceDelta = std::int64_t(section.pointerToRawData) - std::int64_t(section.virtualAddress);
 
@@ -243,7 +245,8 @@ void MenuReader::visitNameLevel(std::uint64_t root, std::uint64_t directory, std
         const auto languages = directoryAt(view, root + (entry->offsetToData & ~kHighBit));
         const auto language = languages ? directoryEntry(view, languages->at, 0) : std::nullopt;
         if (language && (language->offsetToData & kHighBit) != 0) {
-            message(QStringLiteral("Directory entry after language id not supported."));
+            message(QCoreApplication::translate("MenuReader",
+                                                "Directory entry after language id not supported."));
             continue;
         }
         if (*name == kInfoEntry)
@@ -268,7 +271,7 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
     if (!location)
         return std::nullopt;
     if (readRanges.readBefore(location->offset, location->bytes.size())) {
-        message(QStringLiteral("Resource %1 shares its data with an earlier entry")
+        message(QCoreApplication::translate("MenuReader", "Resource %1 shares its data with an earlier entry")
                     .arg(ShownEntryName(entry.name)));
         return std::nullopt;
     }
@@ -280,7 +283,8 @@ std::optional<Payload> MenuReader::MenuPayload(const MenuEntry& entry) {
     uLongf produced = kPayloadLimit;
     const int result = uncompress(buffer.data(), &produced, stored.data(), uLong(stored.size()));
     if (result != Z_OK) {
-        message(QStringLiteral("Unable to decompress resource %1").arg(ShownEntryName(entry.name)));
+        message(QCoreApplication::translate("MenuReader", "Unable to decompress resource %1")
+                    .arg(ShownEntryName(entry.name)));
         return std::nullopt;
     }
     return Payload{std::span<const std::uint8_t>(buffer.data(), std::size_t(produced)), true, storedSize};

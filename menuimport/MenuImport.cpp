@@ -169,7 +169,8 @@ void MenuImport::step(MenuReader& reader, const MenuEntry& entry) {
         ParseMenuData(*staged, LinesFromPayload(payload->bytes), key.cdNumber, key.category, titleRoom);
     titleRoom -= std::size_t(staged->GetCount() - before);
     if (!fitted)
-        throw ZVError(QStringLiteral("The menu holds more than %1 titles; the import stopped after them")
+        throw ZVError(QCoreApplication::translate(
+                          "MenuReader", "The menu holds more than %1 titles; the import stopped after them")
                           .arg(limits.titles));
     handled(entry, replace ? EntryAction::Replaced : EntryAction::Imported);
 }

@@ -356,6 +356,117 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
     </message>
 </context>
 <context>
+    <name>MenuReader</name>
+    <message>
+        <source>File Error</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>Unable to read the root directory of the CD image %1</source>
+        <translation>Das Stammverzeichnis des CD-Abbilds %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Unable to read file</source>
+        <translation>Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>No menu executable found in %1</source>
+        <translation>Keine Menü-Programmdatei in %1 gefunden</translation>
+    </message>
+    <message>
+        <source>Unable to read %1 from the CD image %2%3</source>
+        <translation>%1 kann nicht aus dem CD-Abbild %2 gelesen werden%3</translation>
+    </message>
+    <message>
+        <source>The cue sheet %1 is damaged at line %2: %3</source>
+        <translation>Das Cue-Sheet %1 ist in Zeile %2 beschädigt: %3</translation>
+    </message>
+    <message>
+        <source>The cue sheet %1 names no data track</source>
+        <translation>Das Cue-Sheet %1 nennt keine Datenspur</translation>
+    </message>
+    <message>
+        <source>Range check error</source>
+        <translation>Fehler bei Bereichsprüfung</translation>
+    </message>
+    <message>
+        <source>Unable to open the CD image %1</source>
+        <translation>Das CD-Abbild %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>No data track found in the NRG image %1</source>
+        <translation>Keine Datenspur im NRG-Abbild %1 gefunden</translation>
+    </message>
+    <message>
+        <source>The cue sheet %1 is too large (more than %2 KiB)</source>
+        <translation>Das Cue-Sheet %1 ist zu groß (mehr als %2 KiB)</translation>
+    </message>
+    <message>
+        <source>Unable to read the cue sheet %1: %2</source>
+        <translation>Das Cue-Sheet %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Unable to open %1, named by the cue sheet %2</source>
+        <translation>%1, genannt im Cue-Sheet %2, kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Unable to open file</source>
+        <translation>Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Unable to create memory mapping</source>
+        <translation>Speicherabbildung kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Map Error</source>
+        <translation>Abbildungsfehler</translation>
+    </message>
+    <message>
+        <source>File too large (more than %1 MiB)</source>
+        <translation>Datei zu groß (mehr als %1 MiB)</translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Memory Error</source>
+        <translation>Speicherfehler</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve resource section header</source>
+        <translation>Kopf des Ressourcenabschnitts kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Directory entry after language id not supported.</source>
+        <translation>Verzeichniseintrag nach der Sprachkennung wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Resource %1 shares its data with an earlier entry</source>
+        <translation>Ressource %1 teilt ihre Daten mit einem früheren Eintrag</translation>
+    </message>
+    <message>
+        <source>Unable to decompress resource %1</source>
+        <translation>Ressource %1 kann nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>The menu holds more than %1 titles; the import stopped after them</source>
+        <translation>Das Menü enthält mehr als %1 Titel; der Import endete nach ihnen</translation>
+    </message>
+    <message>
+        <source>No menu executable or CD image found in the folder %1</source>
+        <translation>Keine Menü-Programmdatei und kein CD-Abbild im Ordner %1 gefunden</translation>
+    </message>
+    <message>
+        <source>The menu holds more than %1 MiB of title text; the import stopped before resource %2</source>
+        <translation>Das Menü enthält mehr als %1 MiB Titeltext; der Import endete vor Ressource %2</translation>
+    </message>
+</context>
+<context>
     <name>TConfirmDlg</name>
     <message>
         <source>Confirmation</source>
