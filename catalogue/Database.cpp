@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -45,7 +46,8 @@ void ZVData::setText(TextField field, std::string&& value) {
     value.resize(untilZero(value.data(), value.size()));
     if (value.size() > std::numeric_limits<std::uint32_t>::max())
         throw ZVError(
-            QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(value.size()));
+            QCoreApplication::translate("Catalogue", "A text of %1 bytes is too long for a catalogue file")
+                .arg(value.size()));
     if (!ownTexts)
         ownTexts = std::make_unique<std::array<std::string, kTextFields>>();
     std::string& own = (*ownTexts)[field];

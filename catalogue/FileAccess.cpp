@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/HeldFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <string>
@@ -134,7 +135,8 @@ bool ZVDatabase::ReadsTextsFrom(const QString& path) const {
 void ZVDatabase::ReadTextsFrom(QFile& copy) {
     const HeldFile* now = textSource->heldFile();
     if (!now)
-        throw ZVError(QStringLiteral("The catalogue's texts were not read from a file"));
+        throw ZVError(
+            QCoreApplication::translate("Catalogue", "The catalogue's texts were not read from a file"));
     std::optional<HeldFile> held = HeldFile::FromDescriptor(copy.handle(), copy.fileName());
     if (!held)
         throw ZVError(QStringLiteral("%1 is no regular file").arg(copy.fileName()));

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace zv {
@@ -13,7 +14,8 @@ void TextSource::readUnchecked(std::uint64_t offset, char* into, std::size_t siz
     }
     // The reader placed every text inside what it kept; anything else is a fault of ours.
     if (offset > filled || size > filled - offset)
-        throw ZVError(QStringLiteral("A text of %1 bytes at byte %2 lies outside the %3 bytes read")
+        throw ZVError(QCoreApplication::translate(
+                          "Catalogue", "A text of %1 bytes at byte %2 lies outside the %3 bytes read")
                           .arg(size)
                           .arg(offset)
                           .arg(filled));

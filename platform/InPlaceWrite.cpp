@@ -5,6 +5,7 @@
 #include "SaveBackup.h"
 #include "WriterLock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryFile>
 #include <optional>
@@ -122,7 +123,8 @@ private:
 // is as our own last step left it; says how that went. The backup stays unless they were put back.
 QString putBack(Overwrite& overwrite, SaveBackup& backup, const WriterLock& lock) {
     const auto kept = [&](const QString& reason) {
-        return QStringLiteral("Its old contents could not be put back (%1); they are kept in %2.")
+        return QCoreApplication::translate(
+                   "Saving", "Its old contents could not be put back (%1); they are kept in %2.")
             .arg(reason, backup.fileName());
     };
     if (!lock.held())
@@ -136,7 +138,7 @@ QString putBack(Overwrite& overwrite, SaveBackup& backup, const WriterLock& lock
         return kept(error.text());
     }
     backup.remove();
-    return QStringLiteral("Its old contents were put back.");
+    return QCoreApplication::translate("Saving", "Its old contents were put back.");
 }
 
 // Whether target is still the file the write is based on, at the path, as it was.

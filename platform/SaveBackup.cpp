@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileBytes.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -115,9 +116,10 @@ QString leftBackupNote(const LeftBackup& left) {
 }
 
 QString leftBackupMessage(const LeftBackup& left) {
-    return QStringLiteral("An earlier save of %1 did not finish, so that file may be damaged. Its contents "
-                          "from before that save are kept in %2: copy it over the file to get them back, "
-                          "then remove it.")
+    return QCoreApplication::translate(
+               "Saving", "An earlier save of %1 did not finish, so that file may be damaged. Its contents "
+                         "from before that save are kept in %2: copy it over the file to get them back, "
+                         "then remove it.")
         .arg(left.file, left.backup);
 }
 

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>Catalogue</name>
+    <message>
+        <source>A text of %1 bytes is too long for a catalogue file</source>
+        <translation>Ein Text von %1 Byte ist zu lang für eine Katalogdatei</translation>
+    </message>
+    <message>
+        <source>The catalogue's texts were not read from a file</source>
+        <translation>Die Texte des Katalogs wurden nicht aus einer Datei gelesen</translation>
+    </message>
+    <message>
+        <source>A text of %1 bytes at byte %2 lies outside the %3 bytes read</source>
+        <translation>Ein Text von %1 Byte bei Byte %2 liegt außerhalb der gelesenen %3 Byte</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueDocument</name>
     <message>
         <source>%1 is the file of the catalogue shown here.
@@ -464,6 +479,21 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
     <message>
         <source>The menu holds more than %1 MiB of title text; the import stopped before resource %2</source>
         <translation>Das Menü enthält mehr als %1 MiB Titeltext; der Import endete vor Ressource %2</translation>
+    </message>
+</context>
+<context>
+    <name>Saving</name>
+    <message>
+        <source>Its old contents could not be put back (%1); they are kept in %2.</source>
+        <translation>Ihr alter Inhalt konnte nicht zurückgeschrieben werden (%1); er ist in %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Its old contents were put back.</source>
+        <translation>Ihr alter Inhalt wurde zurückgeschrieben.</translation>
+    </message>
+    <message>
+        <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2: copy it over the file to get them back, then remove it.</source>
+        <translation>Ein früheres Speichern von %1 wurde nicht abgeschlossen, daher kann die Datei beschädigt sein. Ihr Inhalt von vor diesem Speichern ist in %2 aufbewahrt: Kopieren Sie diese Sicherung über die Datei, um ihn zurückzuholen, und entfernen Sie sie danach.</translation>
     </message>
 </context>
 <context>
