@@ -50,22 +50,28 @@ void syncFolder(const QString& folder) {
         throw ZVError(systemReason(error));
 }
 
-void copyFileBytes(QFileDevice& from, QFileDevice& to) {
+qint64 readInPieces(QIODevice& from,
+                    const std::function<void(const char* bytes, qint64 offset, qint64 size)>& take) {
     if (!from.seek(0))
         throw ZVError(from.errorString());
-    if (!to.seek(0))
-        throw ZVError(to.errorString());
     std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
-    qint64 copied = 0;
+    qint64 offset = 0;
     for (;;) {
         const qint64 got = from.read(chunk.data(), kCopyChunk);
         if (got < 0)
             throw ZVError(from.errorString());
         if (got == 0)
-            break;
-        writeWhole(to, chunk.data(), got);
-        copied += got;
+            return offset;
+        take(chunk.data(), offset, got);
+        offset += got;
     }
+}
+
+void copyFileBytes(QFileDevice& from, QFileDevice& to) {
+    if (!to.seek(0))
+        throw ZVError(to.errorString());
+    const qint64 copied =
+        readInPieces(from, [&](const char* bytes, qint64, qint64 size) { writeWhole(to, bytes, size); });
     if (!to.flush())
         throw ZVError(to.errorString());
     if (to.size() != copied && !to.resize(copied))

@@ -9,13 +9,10 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <optional>
-#include <vector>
 
 namespace zv {
 
 namespace {
-
-constexpr qint64 kCopyChunk = qint64(1) << 20;
 
 // Another program wrote the file while we overwrote it: its bytes are no longer ours alone.
 class WrittenByOther : public ZVError {
@@ -86,24 +83,14 @@ public:
     }
     // Every byte of from (open for reading) over the start of the file, which is cut to that size.
     void copyFrom(QFileDevice& from) {
-        if (!from.seek(0))
-            throw ZVError(from.errorString());
-        std::vector<char> chunk(static_cast<std::size_t>(kCopyChunk));
-        qint64 offset = 0;
-        for (;;) {
-            const qint64 got = from.read(chunk.data(), kCopyChunk);
-            if (got < 0)
-                throw ZVError(from.errorString());
-            if (got == 0)
-                break;
-            for (qint64 done = 0; done < got;) {
+        const qint64 size = readInPieces(from, [&](const char* bytes, qint64 offset, qint64 count) {
+            for (qint64 done = 0; done < count;) {
                 checkOurs();
-                done += file->write(offset + done, chunk.data() + done, got - done);
+                done += file->write(offset + done, bytes + done, count - done);
             }
-            offset += got;
-        }
-        if (target.size() != offset)
-            truncate(offset);
+        });
+        if (target.size() != size)
+            truncate(size);
     }
     // Whether the file is as our last step left it.
     bool ours() const { return FileIdentityOf(target) == own; }

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "FileBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@ namespace {
 
 const QString kBackupSuffix = QStringLiteral(".backup");
 const QString kRestoringSuffix = QStringLiteral(".restoring.backup");
-constexpr qint64 kCopyChunk = qint64(1) << 20;
 
 QString stemOf(const LeftBackup& left) {
     return left.backup.endsWith(kBackupSuffix) ? left.backup.chopped(kBackupSuffix.size()) : left.backup;
@@ -44,13 +44,10 @@ void putBack(const LeftBackup& aside, const LeftBackup& left) {
 }
 
 void copyBytes(QIODevice& from, QIODevice& to) {
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(kCopyChunk);
-        if (chunk.isEmpty() && !from.atEnd())
-            throw ZVError(from.errorString());
-        if (to.write(chunk) != chunk.size())
+    readInPieces(from, [&](const char* bytes, qint64, qint64 size) {
+        if (to.write(bytes, size) != size)
             throw ZVError(to.errorString());
-    }
+    });
 }
 
 } // namespace
