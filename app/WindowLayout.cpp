@@ -218,9 +218,12 @@ void TForm1::createPanel(QWidget* client) {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     zv::setAccessibleRole(*Panel1, QAccessible::ToolBar);
     Panel1->setAccessibleName(tr("Tool bar"));
-    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open", "Open");
-    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save", "Save");
-    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit", "Exit");
+    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open",
+                                  QT_TRANSLATE_NOOP("TForm1", "Open"));
+    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save",
+                                  QT_TRANSLATE_NOOP("TForm1", "Save"));
+    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit",
+                                  QT_TRANSLATE_NOOP("TForm1", "Exit"));
 }
 
 void TForm1::createFilter(QWidget* client) {
@@ -229,11 +232,14 @@ void TForm1::createFilter(QWidget* client) {
     GroupBox1->setGeometry(kFilterRect);
     GroupBox1->setStyleSheet(kGroupBoxStyle);
     // All four boxes inside the group, where a screen reader finds them under "Filter".
-    CheckGame = makeCheckBox(GroupBox1, "CheckGame", "Games", QRect(kCategoryBoxLeft, 16, 97, 17), true);
-    CheckAppl =
-        makeCheckBox(GroupBox1, "CheckAppl", "Applications", QRect(kCategoryBoxLeft, 40, 97, 17), true);
-    CheckVar = makeCheckBox(GroupBox1, "CheckVar", "Various", QRect(kCategoryBoxLeft, 64, 97, 17), false);
-    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", "Search result", QRect(8, 88, 97, 17), false);
+    CheckGame = makeCheckBox(GroupBox1, "CheckGame", QT_TRANSLATE_NOOP("TForm1", "Games"),
+                             QRect(kCategoryBoxLeft, 16, 97, 17), true);
+    CheckAppl = makeCheckBox(GroupBox1, "CheckAppl", QT_TRANSLATE_NOOP("TForm1", "Applications"),
+                             QRect(kCategoryBoxLeft, 40, 97, 17), true);
+    CheckVar = makeCheckBox(GroupBox1, "CheckVar", QT_TRANSLATE_NOOP("TForm1", "Various"),
+                            QRect(kCategoryBoxLeft, 64, 97, 17), false);
+    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", QT_TRANSLATE_NOOP("TForm1", "Search result"),
+                               QRect(8, 88, 97, 17), false);
     CheckSearch->setEnabled(false);
     // The four boxes must stay inside the frame they appear in.
     const QRect frame = QRect(QPoint(), GroupBox1->size()).adjusted(2, 0, -2, 0);
@@ -247,12 +253,18 @@ void TForm1::createDetails(QWidget* client) {
     GroupBox2->setGeometry(kDetailsRect);
     GroupBox2->setStyleSheet(kGroupBoxStyle);
     const Qt::Alignment right = Qt::AlignRight;
-    Label3 = makeLabel(GroupBox2, "Label3", "CD:", QRect(8, 15, 40, kDetailHeight), right);
-    Label4 = makeLabel(GroupBox2, "Label4", "Type:", QRect(8, 30, 40, kDetailHeight), right);
-    Label5 = makeLabel(GroupBox2, "Label5", "Size:", QRect(8, 45, 40, kDetailHeight), right);
-    Label6 = makeLabel(GroupBox2, "Label6", "Publ:", QRect(8, 60, 40, kDetailHeight), right);
-    Label7 = makeLabel(GroupBox2, "Label7", "Subject:", QRect(8, 75, 40, kDetailHeight), right);
-    Label1 = makeLabel(GroupBox2, "Label1", "Disc:", QRect(24, 90, 24, kDetailHeight), right);
+    Label3 = makeLabel(GroupBox2, "Label3", QT_TRANSLATE_NOOP("TForm1", "CD:"),
+                       QRect(8, 15, 40, kDetailHeight), right);
+    Label4 = makeLabel(GroupBox2, "Label4", QT_TRANSLATE_NOOP("TForm1", "Type:"),
+                       QRect(8, 30, 40, kDetailHeight), right);
+    Label5 = makeLabel(GroupBox2, "Label5", QT_TRANSLATE_NOOP("TForm1", "Size:"),
+                       QRect(8, 45, 40, kDetailHeight), right);
+    Label6 = makeLabel(GroupBox2, "Label6", QT_TRANSLATE_NOOP("TForm1", "Publ:"),
+                       QRect(8, 60, 40, kDetailHeight), right);
+    Label7 = makeLabel(GroupBox2, "Label7", QT_TRANSLATE_NOOP("TForm1", "Subject:"),
+                       QRect(8, 75, 40, kDetailHeight), right);
+    Label1 = makeLabel(GroupBox2, "Label1", QT_TRANSLATE_NOOP("TForm1", "Disc:"),
+                       QRect(24, 90, 24, kDetailHeight), right);
     const Qt::Alignment left = Qt::AlignLeft;
     TxtCD = makeLabel(GroupBox2, "TxtCD", "", QRect(60, 15, 0, kDetailHeight), left);
     TxtType = makeLabel(GroupBox2, "TxtType", "", QRect(60, 30, 0, kDetailHeight), left);
@@ -357,29 +369,30 @@ void TForm1::createMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     File1 = menuBar()->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Open1 = makeAction(File1, "Open1", "&Open");
+    Open1 = makeAction(File1, "Open1", QT_TRANSLATE_NOOP("TForm1", "&Open"));
     OpenRecent1 = File1->addMenu(tr("Open &Recent"));
     OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
     OpenRecent1->menuAction()->setObjectName(QStringLiteral("OpenRecentMenu1"));
     N1 = makeSeparator(File1, "N1");
-    Save1 = makeAction(File1, "Save1", "&Save");
+    Save1 = makeAction(File1, "Save1", QT_TRANSLATE_NOOP("TForm1", "&Save"));
     Save1->setEnabled(false);
-    SaveAs1 = makeAction(File1, "SaveAs1", "Save &As...");
+    SaveAs1 = makeAction(File1, "SaveAs1", QT_TRANSLATE_NOOP("TForm1", "Save &As..."));
     SaveAs1->setEnabled(false);
     N3 = makeSeparator(File1, "N3");
-    Import1 = makeAction(File1, "Import1", "&Import...");
-    Export1 = makeAction(File1, "Export1", "&Export...");
+    Import1 = makeAction(File1, "Import1", QT_TRANSLATE_NOOP("TForm1", "&Import..."));
+    Export1 = makeAction(File1, "Export1", QT_TRANSLATE_NOOP("TForm1", "&Export..."));
     N4 = makeSeparator(File1, "N4");
-    Exit1 = makeAction(File1, "Exit1", "E&xit");
+    Exit1 = makeAction(File1, "Exit1", QT_TRANSLATE_NOOP("TForm1", "E&xit"));
 
     Search1 = menuBar()->addMenu(tr("&Search"));
     Search1->setObjectName(QStringLiteral("Search1"));
-    Findtitle1 = makeAction(Search1, "Findtitle1", "Find title...");
-    Findindescription1 = makeAction(Search1, "Findindescription1", "Find in description...");
+    Findtitle1 = makeAction(Search1, "Findtitle1", QT_TRANSLATE_NOOP("TForm1", "Find title..."));
+    Findindescription1 =
+        makeAction(Search1, "Findindescription1", QT_TRANSLATE_NOOP("TForm1", "Find in description..."));
 
     View1 = menuBar()->addMenu(tr("&View"));
     View1->setObjectName(QStringLiteral("View1"));
-    CdOverview1 = makeAction(View1, "CdOverview1", "CD &overview...");
+    CdOverview1 = makeAction(View1, "CdOverview1", QT_TRANSLATE_NOOP("TForm1", "CD &overview..."));
 
     Script1 = menuBar()->addAction(tr("Script"));
     Script1->setObjectName(QStringLiteral("Script1"));

@@ -37,10 +37,14 @@ TTUpdateDlg::TTUpdateDlg(QWidget* owner, const QString& text)
         move(kScreenPosition);
 
     // No default button: Enter presses whichever button has the focus.
-    Button1 = zv::makeAnswerButton(*this, "Button1", "Yes", buttonAt(16), kYes);
-    Button2 = zv::makeAnswerButton(*this, "Button2", "Yes to All", buttonAt(104), kYesToAll);
-    Button3 = zv::makeAnswerButton(*this, "Button3", "No", buttonAt(192), kNo);
-    Button4 = zv::makeAnswerButton(*this, "Button4", "No to All", buttonAt(280), kNoToAll);
+    Button1 =
+        zv::makeAnswerButton(*this, "Button1", QT_TRANSLATE_NOOP("FocusedButton", "Yes"), buttonAt(16), kYes);
+    Button2 = zv::makeAnswerButton(*this, "Button2", QT_TRANSLATE_NOOP("FocusedButton", "Yes to All"),
+                                   buttonAt(104), kYesToAll);
+    Button3 =
+        zv::makeAnswerButton(*this, "Button3", QT_TRANSLATE_NOOP("FocusedButton", "No"), buttonAt(192), kNo);
+    Button4 = zv::makeAnswerButton(*this, "Button4", QT_TRANSLATE_NOOP("FocusedButton", "No to All"),
+                                   buttonAt(280), kNoToAll);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);

@@ -41,8 +41,10 @@ TConfirmDlg::TConfirmDlg(QWidget* owner, const QString& question)
     Label1->setTextFormat(Qt::PlainText);
     Label1->move(8, 8);
     // Neither button is the default one.
-    Button1 = zv::makeAnswerButton(*this, "Button1", "Yes", QRect(24, 32, 75, 25), kYes);
-    Button2 = zv::makeAnswerButton(*this, "Button2", "No", QRect(136, 32, 75, 25), kNo);
+    Button1 = zv::makeAnswerButton(*this, "Button1", QT_TRANSLATE_NOOP("FocusedButton", "Yes"),
+                                   QRect(24, 32, 75, 25), kYes);
+    Button2 = zv::makeAnswerButton(*this, "Button2", QT_TRANSLATE_NOOP("FocusedButton", "No"),
+                                   QRect(136, 32, 75, 25), kNo);
     setTabOrder(Button1, Button2);
     Button1->setFocus();
     FormCreate();

@@ -47,9 +47,9 @@ TOKBottomDlg::TOKBottomDlg(QWidget* owner)
     Edit1->setAccessibleName(QCoreApplication::translate("TOKBottomDlg", "Text to find"));
     Label1->setBuddy(Edit1);
 
-    OKBtn = makeButton(this, "OKBtn", "OK", 79);
+    OKBtn = makeButton(this, "OKBtn", QT_TRANSLATE_NOOP("TOKBottomDlg", "OK"), 79);
     OKBtn->setDefault(true);
-    CancelBtn = makeButton(this, "CancelBtn", "Cancel", 159);
+    CancelBtn = makeButton(this, "CancelBtn", QT_TRANSLATE_NOOP("TOKBottomDlg", "Cancel"), 159);
     setTabOrder(Edit1, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 
