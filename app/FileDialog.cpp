@@ -50,10 +50,11 @@ void FileDialog::accept() {
     if (!files.isEmpty()) {
         const QString folder = QFileInfo(files.first()).absolutePath();
         if (!QFileInfo(folder).isDir()) {
-            // Qt's own words for it, in the user's language where Qt has them.
+            // Qt's own words for it, in the user's language where Qt's translation has them; the
+            // context named through a variable keeps them out of our own translation.
+            const char* const qtContext = "QFileDialog";
             const QString text = QCoreApplication::translate(
-                "QFileDialog",
-                "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
+                qtContext, "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
             showMessageBox(this, {text.arg(QDir::toNativeSeparators(folder)), windowTitle(),
                                   QMessageBox::Warning, QMessageBox::Ok});
             return;

@@ -4,14 +4,17 @@
 <context>
     <name>Catalogue</name>
     <message>
+        <location filename="../catalogue/Database.cpp" line="+49"/>
         <source>A text of %1 bytes is too long for a catalogue file</source>
         <translation>Ein Text von %1 Byte ist zu lang für eine Katalogdatei</translation>
     </message>
     <message>
-        <source>The catalogue's texts were not read from a file</source>
+        <location filename="../catalogue/FileAccess.cpp" line="+139"/>
+        <source>The catalogue&apos;s texts were not read from a file</source>
         <translation>Die Texte des Katalogs wurden nicht aus einer Datei gelesen</translation>
     </message>
     <message>
+        <location filename="../catalogue/TextSource.cpp" line="+17"/>
         <source>A text of %1 bytes at byte %2 lies outside the %3 bytes read</source>
         <translation>Ein Text von %1 Byte bei Byte %2 liegt außerhalb der gelesenen %3 Byte</translation>
     </message>
@@ -19,6 +22,7 @@
 <context>
     <name>CatalogueDocument</name>
     <message>
+        <location filename="../core/CatalogueDocument.cpp" line="+132"/>
         <source>%1 is the file of the catalogue shown here.
 Choose another name for the export.</source>
         <translation>%1 ist die Datei des hier gezeigten Katalogs.
@@ -28,30 +32,37 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>CdOverviewDialog</name>
     <message>
+        <location filename="../dialogs/CdOverviewDialog.cpp" line="+40"/>
         <source>CD overview</source>
         <translation>CD-Übersicht</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>CDs held</source>
         <translation>Vorhandene CDs</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>Titles on several CDs</source>
         <translation>Titel auf mehreren CDs</translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>Missing CDs</source>
         <translation>Fehlende CDs</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Missing:</source>
         <translation>Fehlend:</translation>
     </message>
     <message>
+        <location line="+73"/>
         <source>CDs held: %1</source>
         <translation>Vorhandene CDs: %1</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Titles on several CDs: %1</source>
         <translation>Titel auf mehreren CDs: %1</translation>
     </message>
@@ -59,6 +70,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>DescriptionView</name>
     <message>
+        <location filename="../app/DescriptionView.cpp" line="+33"/>
         <source>[The rest of this description is not shown: it is too long for this view. File &gt; Export writes it whole.]</source>
         <translation>[Der Rest dieser Beschreibung wird nicht angezeigt: Sie ist für diese Ansicht zu lang. Datei &gt; Exportieren schreibt sie vollständig.]</translation>
     </message>
@@ -66,14 +78,17 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>DuplicateTitlesModel</name>
     <message>
+        <location filename="../core/DuplicateTitlesModel.cpp" line="+76"/>
         <source>Title</source>
         <translation>Titel</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>CD</source>
         <translation>CD</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Type</source>
         <translation>Art</translation>
     </message>
@@ -81,78 +96,95 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>FileCommands</name>
     <message>
+        <location filename="../core/FileCommands.cpp" line="+21"/>
         <source>Zelvador database files (*.zdb)</source>
         <translation>Zelvador-Datenbankdateien (*.zdb)</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Text files (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>File Error</source>
         <translation>Dateifehler</translation>
     </message>
     <message>
+        <location line="+55"/>
         <source> was changed by another program since it was opened. Replace it with the catalogue shown here?</source>
         <translation> wurde seit dem Öffnen von einem anderen Programm geändert. Durch den hier gezeigten Katalog ersetzen?</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>Save As...</source>
         <translation>Speichern unter...</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source> is being saved by another program.
 Retry once it has finished; Cancel keeps the changes here unsaved.</source>
         <translation> wird gerade von einem anderen Programm gespeichert.
 Wiederholen Sie den Vorgang, sobald es fertig ist; Abbrechen behält die Änderungen hier ungespeichert.</translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>Unable to write database file</source>
         <translation>Datenbankdatei kann nicht geschrieben werden</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Unable to open database destination file</source>
         <translation>Zieldatei der Datenbank kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <location line="+94"/>
         <source>Database has changed, do you want to save ?</source>
         <translation>Die Datenbank wurde geändert. Möchten Sie speichern?</translation>
     </message>
     <message>
+        <location line="+36"/>
         <source>Database Read Error:
 </source>
         <translation>Fehler beim Lesen der Datenbank:
 </translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>
 Database: </source>
         <translation>
 Datenbank: </translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Unable to open database file
 </source>
         <translation>Datenbankdatei kann nicht geöffnet werden
 </translation>
     </message>
     <message>
+        <location line="+3"/>
         <source> is not a regular file</source>
         <translation> ist keine reguläre Datei</translation>
     </message>
     <message>
+        <location line="+38"/>
         <source>Unable to write export file</source>
         <translation>Exportdatei kann nicht geschrieben werden</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Unable to open export file</source>
         <translation>Exportdatei kann nicht geöffnet werden</translation>
     </message>
@@ -160,22 +192,27 @@ Datenbank: </translation>
 <context>
     <name>FindCommands</name>
     <message>
-        <source>Searching for "</source>
+        <location filename="../core/FindCommands.cpp" line="+19"/>
+        <source>Searching for &quot;</source>
         <translation>Suche nach „</translation>
     </message>
     <message>
-        <source>"...</source>
+        <location line="+1"/>
+        <source>&quot;...</source>
         <translation>“...</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Search string not found.</source>
         <translation>Suchbegriff nicht gefunden.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Searchstring not found.</source>
         <translation>Suchbegriff nicht gefunden.</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Search Result</source>
         <translation>Suchergebnis</translation>
     </message>
@@ -183,18 +220,24 @@ Datenbank: </translation>
 <context>
     <name>FocusedButton</name>
     <message>
+        <location filename="../dialogs/UpdateDlg.cpp" line="+41"/>
+        <location filename="../dialogs/confirm.cpp" line="+44"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Yes to All</source>
         <translation>Ja, alle</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <location filename="../dialogs/confirm.cpp" line="+2"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>No to All</source>
         <translation>Nein, keine</translation>
     </message>
@@ -202,34 +245,42 @@ Datenbank: </translation>
 <context>
     <name>HeldCdsModel</name>
     <message>
+        <location filename="../core/HeldCdsModel.cpp" line="+41"/>
         <source>none</source>
         <translation>keine</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source> and %1 more</source>
         <translation> und %1 weitere</translation>
     </message>
     <message>
+        <location line="+35"/>
         <source>CD</source>
         <translation>CD</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Applications</source>
         <translation>Anwendungen</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Games</source>
         <translation>Spiele</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Various</source>
         <translation>Verschiedenes</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Other</source>
         <translation>Andere</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Total</source>
         <translation>Summe</translation>
     </message>
@@ -237,58 +288,74 @@ Datenbank: </translation>
 <context>
     <name>ImportCommands</name>
     <message>
+        <location filename="../core/ImportCommands.cpp" line="+23"/>
         <source>Menus and CD images (*.exe *.iso *.bin *.cue *.nrg)</source>
         <translation>Menüs und CD-Abbilder (*.exe *.iso *.bin *.cue *.nrg)</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Executable files (*.exe)</source>
         <translation>Ausführbare Dateien (*.exe)</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>CD images (*.iso *.bin *.cue *.nrg)</source>
         <translation>CD-Abbilder (*.iso *.bin *.cue *.nrg)</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <location filename="../menuimport/MenuImport.cpp" line="+228"/>
         <source>Ready.</source>
         <translation>Bereit.</translation>
     </message>
     <message>
+        <location line="+48"/>
         <source>Reading %1</source>
         <translation>%1 wird gelesen</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>, entry %1 of %2</source>
         <translation>, Eintrag %1 von %2</translation>
     </message>
     <message>
+        <location line="+21"/>
         <source>These files could not be read and were not imported:
 </source>
         <translation>Diese Dateien konnten nicht gelesen werden und wurden nicht importiert:
 </translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>These files were read, with these messages:
 </source>
         <translation>Diese Dateien wurden gelesen, mit diesen Meldungen:
 </translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
+        <location line="+52"/>
+        <location filename="../menuimport/MenuImport.cpp" line="-195"/>
         <source>Importing resources from %1...</source>
         <translation>Ressourcen aus %1 werden importiert...</translation>
     </message>
     <message>
+        <location line="+25"/>
         <source>Import cancelled: the titles imported so far are kept, not saved.</source>
         <translation>Import abgebrochen: Die bisher importierten Titel bleiben erhalten, aber ungespeichert.</translation>
     </message>
     <message>
+        <location filename="../menuimport/MenuImport.cpp" line="-4"/>
+        <location line="+40"/>
         <source>Importing resources...</source>
         <translation>Ressourcen werden importiert...</translation>
     </message>
     <message>
+        <location line="+152"/>
         <source>Sorting list...</source>
         <translation>Liste wird sortiert...</translation>
     </message>
@@ -296,18 +363,22 @@ Datenbank: </translation>
 <context>
     <name>ImportProgress</name>
     <message>
+        <location filename="../app/ImportProgress.cpp" line="+54"/>
         <source>Import</source>
         <translation>Import</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Source %1 of %2: %3</source>
         <translation>Quelle %1 von %2: %3</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>
 Entry %1 of %2</source>
         <translation>
@@ -317,10 +388,12 @@ Eintrag %1 von %2</translation>
 <context>
     <name>LeftBackupNotice</name>
     <message>
+        <location filename="../app/LeftBackupNotice.cpp" line="+12"/>
         <source>File Error</source>
         <translation>Dateifehler</translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2.
 
 Restore puts them back over the file; Discard removes them; Later keeps them as they are.</source>
@@ -329,18 +402,22 @@ Restore puts them back over the file; Discard removes them; Later keeps them as 
 Wiederherstellen schreibt ihn zurück in die Datei; Verwerfen entfernt ihn; Später lässt ihn, wie er ist.</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Later</source>
         <translation>Später</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>Remove %1, the contents of %2 from before the save that did not finish? They cannot be got back afterwards.</source>
         <translation>%1 entfernen, den Inhalt von %2 von vor dem nicht abgeschlossenen Speichern? Er kann danach nicht zurückgeholt werden.</translation>
     </message>
     <message>
+        <location line="+16"/>
         <source>Unable to restore %1 from %2
 %3 The backup is kept.</source>
         <translation>%1 konnte nicht aus %2 wiederhergestellt werden
@@ -350,6 +427,7 @@ Wiederherstellen schreibt ihn zurück in die Datei; Verwerfen entfernt ihn; Spä
 <context>
     <name>MenuImport</name>
     <message>
+        <location filename="../menuimport/MenuImport.cpp" line="+24"/>
         <source>Information from %1 on Zelvador %2 is already available in the database.
 
 Do you want to update the information in the database ?</source>
@@ -358,14 +436,17 @@ Do you want to update the information in the database ?</source>
 Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
     </message>
     <message>
+        <location line="-3"/>
         <source>games</source>
         <translation>Spiele</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>various</source>
         <translation>Verschiedenes</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>applications</source>
         <translation>Anwendungen</translation>
     </message>
@@ -373,110 +454,149 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>MenuReader</name>
     <message>
+        <location filename="../menuimport/CdImage.cpp" line="+49"/>
+        <location line="+138"/>
+        <location filename="../menuimport/CueSheet.cpp" line="+67"/>
+        <location line="+224"/>
+        <location filename="../menuimport/ImageSectors.cpp" line="+22"/>
+        <location filename="../menuimport/MappedFile.cpp" line="+16"/>
+        <location line="+13"/>
+        <location line="+14"/>
+        <location filename="../menuimport/MenuSource.cpp" line="+21"/>
+        <location line="+5"/>
         <source>File Error</source>
         <translation>Dateifehler</translation>
     </message>
     <message>
+        <location line="-48"/>
         <source>Unable to read the root directory of the CD image %1</source>
         <translation>Das Stammverzeichnis des CD-Abbilds %1 kann nicht gelesen werden</translation>
     </message>
     <message>
+        <location line="+100"/>
+        <location filename="../menuimport/MappedFile.cpp" line="-1"/>
         <source>Unable to read file</source>
         <translation>Datei kann nicht gelesen werden</translation>
     </message>
     <message>
+        <location line="+55"/>
         <source>No menu executable found in %1</source>
         <translation>Keine Menü-Programmdatei in %1 gefunden</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Unable to read %1 from the CD image %2%3</source>
         <translation>%1 kann nicht aus dem CD-Abbild %2 gelesen werden%3</translation>
     </message>
     <message>
+        <location filename="../menuimport/CueSheet.cpp" line="-228"/>
         <source>The cue sheet %1 is damaged at line %2: %3</source>
         <translation>Das Cue-Sheet %1 ist in Zeile %2 beschädigt: %3</translation>
     </message>
     <message>
+        <location line="+226"/>
         <source>The cue sheet %1 names no data track</source>
         <translation>Das Cue-Sheet %1 nennt keine Datenspur</translation>
     </message>
     <message>
+        <location filename="../menuimport/EntryName.cpp" line="+32"/>
         <source>Range check error</source>
         <translation>Fehler bei Bereichsprüfung</translation>
     </message>
     <message>
+        <location filename="../menuimport/ImageSectors.cpp" line="+4"/>
         <source>Unable to open the CD image %1</source>
         <translation>Das CD-Abbild %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>No data track found in the NRG image %1</source>
         <translation>Keine Datenspur im NRG-Abbild %1 gefunden</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>The cue sheet %1 is too large (more than %2 KiB)</source>
         <translation>Das Cue-Sheet %1 ist zu groß (mehr als %2 KiB)</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Unable to read the cue sheet %1: %2</source>
         <translation>Das Cue-Sheet %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>Unable to open %1, named by the cue sheet %2</source>
         <translation>%1, genannt im Cue-Sheet %2, kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <location filename="../menuimport/MappedFile.cpp" line="-27"/>
+        <location filename="../menuimport/MenuSource.cpp" line="-1"/>
         <source>Unable to open file</source>
         <translation>Datei kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>Unable to create memory mapping</source>
         <translation>Speicherabbildung kann nicht angelegt werden</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Map Error</source>
         <translation>Abbildungsfehler</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>File too large (more than %1 MiB)</source>
         <translation>Datei zu groß (mehr als %1 MiB)</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Not enough memory</source>
         <translation>Nicht genügend Arbeitsspeicher</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Memory Error</source>
         <translation>Speicherfehler</translation>
     </message>
     <message>
+        <location filename="../menuimport/MenuExe.cpp" line="+146"/>
+        <location line="+64"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>Unable to retrieve resource section header</source>
         <translation>Kopf des Ressourcenabschnitts kann nicht gelesen werden</translation>
     </message>
     <message>
+        <location line="+39"/>
         <source>Directory entry after language id not supported.</source>
         <translation>Verzeichniseintrag nach der Sprachkennung wird nicht unterstützt.</translation>
     </message>
     <message>
+        <location line="+26"/>
         <source>Resource %1 shares its data with an earlier entry</source>
         <translation>Ressource %1 teilt ihre Daten mit einem früheren Eintrag</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>Unable to decompress resource %1</source>
         <translation>Ressource %1 kann nicht entpackt werden</translation>
     </message>
     <message>
+        <location filename="../menuimport/MenuImport.cpp" line="-72"/>
         <source>The menu holds more than %1 titles; the import stopped after them</source>
         <translation>Das Menü enthält mehr als %1 Titel; der Import endete nach ihnen</translation>
     </message>
     <message>
+        <location filename="../menuimport/MenuSource.cpp" line="-6"/>
         <source>No menu executable or CD image found in the folder %1</source>
         <translation>Keine Menü-Programmdatei und kein CD-Abbild im Ordner %1 gefunden</translation>
     </message>
     <message>
+        <location filename="../menuimport/TextBudget.cpp" line="+14"/>
         <source>The menu holds more than %1 MiB of title text; the import stopped before resource %2</source>
         <translation>Das Menü enthält mehr als %1 MiB Titeltext; der Import endete vor Ressource %2</translation>
     </message>
@@ -484,14 +604,17 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>Saving</name>
     <message>
+        <location filename="../platform/InPlaceWrite.cpp" line="+113"/>
         <source>Its old contents could not be put back (%1); they are kept in %2.</source>
         <translation>Ihr alter Inhalt konnte nicht zurückgeschrieben werden (%1); er ist in %2 aufbewahrt.</translation>
     </message>
     <message>
+        <location line="+15"/>
         <source>Its old contents were put back.</source>
         <translation>Ihr alter Inhalt wurde zurückgeschrieben.</translation>
     </message>
     <message>
+        <location filename="../platform/SaveBackup.cpp" line="+119"/>
         <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2: copy it over the file to get them back, then remove it.</source>
         <translation>Ein früheres Speichern von %1 wurde nicht abgeschlossen, daher kann die Datei beschädigt sein. Ihr Inhalt von vor diesem Speichern ist in %2 aufbewahrt: Kopieren Sie diese Sicherung über die Datei, um ihn zurückzuholen, und entfernen Sie sie danach.</translation>
     </message>
@@ -499,6 +622,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TConfirmDlg</name>
     <message>
+        <location filename="../dialogs/confirm.cpp" line="-15"/>
         <source>Confirmation</source>
         <translation>Bestätigung</translation>
     </message>
@@ -506,14 +630,17 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TDlgScript</name>
     <message>
+        <location filename="../dialogs/Unit2.cpp" line="+24"/>
         <source>Scrip for </source>
         <translation>Skript für </translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>Script</source>
         <translation>Skript</translation>
     </message>
     <message>
+        <location line="+9"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -521,192 +648,242 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TForm1</name>
     <message>
+        <location filename="../app/Browsing.cpp" line="+104"/>
         <source> Mb</source>
         <translation> MB</translation>
     </message>
     <message>
+        <location line="+37"/>
         <source>%1 of %2 %3</source>
         <translation>%1 von %2 %3</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>title</source>
         <translation>Titel</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>titles</source>
         <translation>Titel</translation>
     </message>
     <message>
+        <location filename="../app/DropCommands.cpp" line="+61"/>
         <source>One catalogue at a time: %1 was opened, the other files were left alone.</source>
         <translation>Ein Katalog nach dem anderen: %1 wurde geöffnet, die übrigen Dateien blieben unberührt.</translation>
     </message>
     <message>
+        <location filename="../app/RecentFiles.cpp" line="+34"/>
         <source>&amp;Clear</source>
         <translation>&amp;Liste leeren</translation>
     </message>
     <message>
+        <location filename="../app/WindowLayout.cpp" line="+169"/>
         <source>CD</source>
         <translation>CD</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Titles</source>
         <translation>Titel</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Divider between the titles and their details</source>
         <translation>Trenner zwischen den Titeln und ihren Angaben</translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>Description</source>
         <translation>Beschreibung</translation>
     </message>
     <message>
+        <location line="+27"/>
         <source>Tool bar</source>
         <translation>Werkzeugleiste</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
     <message>
+        <location line="+21"/>
         <source>Title information</source>
         <translation>Titelinformationen</translation>
     </message>
     <message>
+        <location line="+119"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Open &amp;Recent</source>
         <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>&amp;Search</source>
         <translation>&amp;Suchen</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>Script</source>
         <translation>Skript</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
+        <location line="-177"/>
+        <location line="+199"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
+        <location line="-197"/>
+        <location line="+198"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
+        <location line="-196"/>
+        <location line="+197"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
+        <location line="+29"/>
         <source>Open Zelvador Database</source>
         <translation>Zelvador-Datenbank öffnen</translation>
     </message>
     <message>
+        <location line="-217"/>
         <source>Games</source>
         <translation>Spiele</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Applications</source>
         <translation>Anwendungen</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Various</source>
         <translation>Verschiedenes</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Search result</source>
         <translation>Suchergebnis</translation>
     </message>
     <message>
+        <location line="+15"/>
         <source>CD:</source>
         <translation>CD:</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Type:</source>
         <translation>Art:</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Size:</source>
         <translation>Größe:</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Publ:</source>
         <translation>Hrsg.:</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Subject:</source>
         <translation>Thema:</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Disc:</source>
         <translation>Disk:</translation>
     </message>
     <message>
+        <location line="+106"/>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>&amp;Import...</source>
         <translation>&amp;Importieren...</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>&amp;Export...</source>
         <translation>&amp;Exportieren...</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>Find title...</source>
         <translation>Titel suchen...</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Find in description...</source>
         <translation>In Beschreibung suchen...</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>CD &amp;overview...</source>
         <translation>CD-Ü&amp;bersicht...</translation>
     </message>
     <message>
+        <location filename="../app/WindowPrompts.cpp" line="+165"/>
         <source>Import &amp;Folder</source>
         <translation>&amp;Ordner importieren</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Every menu and CD image in the folder, not in its sub-folders</source>
         <translation>Alle Menüs und CD-Abbilder im Ordner, nicht in seinen Unterordnern</translation>
     </message>
     <message>
+        <location filename="../app/zelvador1.cpp" line="+181"/>
         <source>Zelvador database file not found.
 Please locate the file by selecting Open from the file menu.</source>
         <translation>Zelvador-Datenbankdatei nicht gefunden.
 Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Zelvador Database Error</source>
         <translation>Zelvador-Datenbankfehler</translation>
     </message>
     <message>
+        <location line="+16"/>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
@@ -714,22 +891,27 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TMyAbout</name>
     <message>
+        <location filename="../dialogs/about.cpp" line="+39"/>
         <source>About Zelvador Database</source>
         <translation>Über Zelvador Database</translation>
     </message>
     <message>
+        <location line="+62"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../widgets/AboutText.h" line="+13"/>
         <source>Written for the Zelvador CD collectors</source>
         <translation>Geschrieben für die Sammler der Zelvador-CDs</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>Questions and suggestions are welcome by email at</source>
         <translation>Fragen und Vorschläge sind per E-Mail willkommen an</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>The latest version can always be downloaded from</source>
         <translation>Die neueste Version gibt es immer unter</translation>
     </message>
@@ -737,22 +919,27 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TOKBottomDlg</name>
     <message>
+        <location filename="../dialogs/search.cpp" line="+29"/>
         <source>Find Text</source>
         <translation>Text suchen</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>Text to find:</source>
         <translation>Zu suchender Text:</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>Text to find</source>
         <translation>Zu suchender Text</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -760,6 +947,7 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TUpdateDlg</name>
     <message>
+        <location filename="../dialogs/UpdateDlg.cpp" line="-15"/>
         <source>Database update confirmation</source>
         <translation>Bestätigung der Datenbankaktualisierung</translation>
     </message>
@@ -767,10 +955,12 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>ZelvadorApplication</name>
     <message>
+        <location filename="../app/ZelvadorApplication.cpp" line="+33"/>
         <source>Not enough memory</source>
         <translation>Nicht genügend Arbeitsspeicher</translation>
     </message>
     <message>
+        <location line="+27"/>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>

@@ -16,8 +16,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -102,6 +107,109 @@ TEST(Translations, SystemLocaleChoosesTheLanguage) {
         EXPECT_EQ(child.exitCode(), 0) << output;
         EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
     }
+}
+
+// One text of a .ts file as lupdate and lrelease see it; where it was found is left out.
+struct TsMessage {
+    QString context;
+    QString source;
+    QString comment;
+    QString type;
+    QStringList translations;
+    bool operator==(const TsMessage&) const = default;
+    std::string named() const { return ("[" + context + "] " + source).toStdString(); }
+};
+
+std::vector<TsMessage> readTs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    std::vector<TsMessage> messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    TsMessage message;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView tag = xml.name();
+        if (tag == u"name") {
+            context = xml.readElementText();
+        } else if (tag == u"message") {
+            message = TsMessage{context, {}, {}, {}, {}};
+        } else if (tag == u"source") {
+            message.source = xml.readElementText();
+        } else if (tag == u"comment") {
+            message.comment = xml.readElementText();
+        } else if (tag == u"translation") {
+            // Either the text itself or one numerusform per plural form.
+            message.type = xml.attributes().value(QStringLiteral("type")).toString();
+            QString text;
+            while (!xml.atEnd() &&
+                   !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"translation")) {
+                if (xml.isCharacters())
+                    text += xml.text();
+                else if (xml.isStartElement() && xml.name() == u"numerusform")
+                    message.translations.append(xml.readElementText());
+            }
+            if (message.translations.isEmpty())
+                message.translations = {text};
+            messages.push_back(message);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return messages;
+}
+
+// The file without its locations: the lines a text sits on move with every edit around it, and
+// a refresh catches them up; what is said and how it is translated must be current.
+QString withoutLocations(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeIf([](const QString& line) { return line.trimmed().startsWith(u"<location "); });
+    return lines.join(u'\n');
+}
+
+bool contains(const std::vector<TsMessage>& messages, const TsMessage& wanted) {
+    return std::find(messages.begin(), messages.end(), wanted) != messages.end();
+}
+
+// lupdate over the window's sources into a copy of the committed file: every text the window can
+// show has its German, and the committed file is what the refresh (update_translations) writes.
+TEST(Translations, TheGermanFileIsCurrentAndComplete) {
+    const QString committed = QStringLiteral(ZV_SOURCE_DIR "/translations/zelvador_de.ts");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString refreshed = folder.filePath(QStringLiteral("zelvador_de.ts"));
+    ASSERT_TRUE(QFile::copy(committed, refreshed));
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments = QStringLiteral(ZV_LUPDATE_OPTIONS).split(u' ', Qt::SkipEmptyParts);
+    arguments << QStringLiteral("@" ZV_LUPDATE_SOURCES) << QStringLiteral("-ts") << refreshed;
+    lupdate.start(QStringLiteral(ZV_LUPDATE), arguments);
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    const std::string output = lupdate.readAll().toStdString();
+    ASSERT_EQ(lupdate.exitStatus(), QProcess::NormalExit) << output;
+    ASSERT_EQ(lupdate.exitCode(), 0) << output;
+
+    const std::vector<TsMessage> before = readTs(committed);
+    const std::vector<TsMessage> after = readTs(refreshed);
+    ASSERT_FALSE(after.empty()) << output;
+    for (const TsMessage& message : after) {
+        const bool translated = message.type.isEmpty() && !message.translations.isEmpty() &&
+                                std::none_of(message.translations.begin(), message.translations.end(),
+                                             [](const QString& text) { return text.isEmpty(); });
+        EXPECT_TRUE(translated) << "no German for " << message.named();
+    }
+    for (const TsMessage& message : before)
+        EXPECT_TRUE(contains(after, message)) << "no longer in the sources, or changed: " << message.named();
+    // Told in a line, not as two whole files.
+    EXPECT_TRUE(withoutLocations(committed) == withoutLocations(refreshed))
+        << "translations/zelvador_de.ts is not what lupdate writes: "
+           "cmake --build build --target update_translations";
 }
 
 TEST(Translations, GermanIsComplete) {
