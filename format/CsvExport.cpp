@@ -140,15 +140,13 @@ private:
 } // namespace
 
 void ExportCsv(const ZVDatabase& database, QIODevice& stream) {
-    ByteSink sink(stream);
-    sink.writeBytes(kHeader);
-    sink.writeBytes(kRowEnd);
-    ExportInPieces(database, database.ExportOrder(), sink, stream, [](ByteSink& piece) {
-        auto row = std::make_shared<RowWriter>(piece);
-        return
-            [row](std::int32_t, const ZVData& record, const LongTexts& texts) { row->write(record, texts); };
-    });
-    sink.flush();
+    ExportInPieces(database, database.ExportOrder(), std::string(kHeader) + std::string(kRowEnd), stream,
+                   [](ByteSink& piece) {
+                       auto row = std::make_shared<RowWriter>(piece);
+                       return [row](std::int32_t, const ZVData& record, const LongTexts& texts) {
+                           row->write(record, texts);
+                       };
+                   });
 }
 
 } // namespace zv

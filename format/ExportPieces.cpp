@@ -1,15 +1,14 @@
 #include "ExportPieces.h"
 
 #include "format/ByteSink.h"
+#include "format/ExportWrite.h"
 
-#include "platform/System.h"
-
-#include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -21,8 +20,6 @@ namespace {
 constexpr unsigned kMostWorkers = 4;
 // Pieces finished ahead of the one written, per worker, and one more: bounds the memory they hold.
 constexpr std::size_t kSlotsPerWorker = 1;
-// The disk is asked to write what was written every this many bytes.
-constexpr std::int64_t kWriteBehindBytes = std::int64_t(32) << 20;
 
 // A device that appends what is written to a string of the caller's: a worker's piece.
 class PieceDevice : public QIODevice {
@@ -39,33 +36,6 @@ protected:
 
 private:
     std::string* target = nullptr;
-};
-
-// Has the disk write a file's bytes while more are written, and waits for each range only when
-// the next is under way: the dirty pages stay few and the final sync short.
-class WriteBehind {
-public:
-    explicit WriteBehind(QIODevice& device) : file(qobject_cast<QFileDevice*>(&device)) {}
-
-    void wrote() {
-        if (!file || file->handle() < 0 || file->pos() - started < kWriteBehindBytes || !file->flush())
-            return;
-        const std::int64_t end = file->pos();
-        // A pipe or a device cannot, nor can every system: then nothing is asked again.
-        if (!sys::startWriting(file->handle(), started, end - started)) {
-            file = nullptr;
-            return;
-        }
-        if (waited < started)
-            sys::waitWritten(file->handle(), waited, started - waited);
-        waited = started;
-        started = end;
-    }
-
-private:
-    QFileDevice* file;
-    std::int64_t started = 0;
-    std::int64_t waited = 0;
 };
 
 struct Slot {
@@ -140,13 +110,16 @@ unsigned workersFor(std::size_t pieces) {
 
 } // namespace
 
-void ExportInPieces(const ZVDatabase& database, const std::vector<std::int32_t>& order, ByteSink& sink,
+void ExportInPieces(const ZVDatabase& database, const std::vector<std::int32_t>& order, std::string_view head,
                     QIODevice& device, const PieceFormatter& formatter, std::size_t pieceRecords) {
     pieceRecords = std::max<std::size_t>(pieceRecords, 1);
     const std::size_t pieces = (order.size() + pieceRecords - 1) / pieceRecords;
     const unsigned workers = workersFor(pieces);
     if (workers <= 1) {
+        ByteSink sink(device);
+        sink.writeBytes(head);
         database.VisitTexts(order, true, formatter(sink));
+        sink.flush();
         return;
     }
     const auto pieceOf = [&](std::size_t piece) {
@@ -176,17 +149,19 @@ void ExportInPieces(const ZVDatabase& database, const std::vector<std::int32_t>&
     threads.reserve(workers);
     for (unsigned w = 0; w < workers; ++w)
         threads.emplace_back(work);
-    WriteBehind behind(device);
     try {
-        sink.flush();
-        for (std::size_t written = 0; written < pieces; ++written) {
+        ExportWriter writer(device);
+        writer.write(head);
+        std::size_t written = 0;
+        for (; written < pieces; ++written) {
             Slot* const slot = queue.ready();
             if (!slot)
                 break;
-            sink.writeBytes(slot->bytes);
-            behind.wrote();
+            writer.write(slot->bytes);
             queue.writtenOne();
         }
+        if (written == pieces)
+            writer.finish();
     } catch (...) {
         queue.stop(std::current_exception());
     }

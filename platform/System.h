@@ -67,6 +67,14 @@ bool startWriting(Descriptor descriptor, std::int64_t offset, std::int64_t size)
 // Waits until a range started so is on the disk.
 void waitWritten(Descriptor descriptor, std::int64_t offset, std::int64_t size);
 
+// What the memory, the offset and the size of a direct write are multiples of.
+constexpr std::size_t kDirectWriteAlignment = 4096;
+// Has the file's writes go to the disk straight from the caller's memory, past the system's cache
+// (or through it again); false where the file system or the system cannot.
+bool writeDirectly(Descriptor descriptor, bool direct);
+// Whether a write failed with error only because it was direct and not aligned as that file wants.
+bool isMisalignedWrite(int error);
+
 enum class Lock { Taken, Busy, NeedsWriting, NoLocks, Failed };
 // Tries once to take the exclusive writer's lock of the open file; the lock goes with the last
 // descriptor of that open file, or with the process.

@@ -158,6 +158,22 @@ void waitWritten(Descriptor descriptor, std::int64_t offset, std::int64_t size) 
 #endif
 }
 
+bool writeDirectly(Descriptor descriptor, bool direct) {
+#ifdef O_DIRECT
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0)
+        return false;
+    return ::fcntl(descriptor, F_SETFL, direct ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+#else
+    Q_UNUSED(descriptor);
+    return !direct;
+#endif
+}
+
+bool isMisalignedWrite(int error) {
+    return error == EINVAL;
+}
+
 Lock tryLockExclusive(Descriptor descriptor) {
     for (;;) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)

@@ -2,6 +2,7 @@
 // one visit in order, and a failure on either side ends the export with its message.
 #include "format/ExportPieces.h"
 #include "catalogue/Database.h"
+#include "catalogue/WriteToPath.h"
 #include "format/ByteSink.h"
 #include "platform/Errors.h"
 
@@ -50,10 +51,7 @@ std::string inPieces(const zv::ZVDatabase& database, const std::vector<std::int3
                      std::size_t pieceRecords) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    zv::ByteSink sink(buffer);
-    sink.writeBytes("header\n");
-    zv::ExportInPieces(database, order, sink, buffer, kFormatter, pieceRecords);
-    sink.flush();
+    zv::ExportInPieces(database, order, "header\n", buffer, kFormatter, pieceRecords);
     return buffer.data().toStdString();
 }
 
@@ -93,6 +91,50 @@ TEST(ExportPiecesTest, PiecesMadeAtOnceAreWrittenInTheirOrder) {
     again.ExportToFile(other);
     EXPECT_TRUE(first.data() == other.data());
     EXPECT_GT(first.data().size(), 2'000'000);
+}
+
+// An export to a path is written past the system's cache in aligned blocks: at every edge of a
+// block and a piece its bytes are those written to a buffer.
+TEST(ExportPiecesTest, AnExportToAPathHoldsTheBytesOfTheSameExportToABuffer) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edges.zdb"));
+    {
+        zv::ZVDatabase made;
+        const auto add = [&](int cd, const std::string& name, const std::string& description) {
+            zv::ZVData record;
+            record.SetCdNumber(cd);
+            record.SetName(name);
+            record.SetDescription(description);
+            made.AppendRecord(std::move(record));
+        };
+        // CD 1 fills more than a piece with empty descriptions alone.
+        for (int i = 0; i < 5000; ++i)
+            add(1, "Empty " + std::to_string(i), "");
+        // A description longer than a block, over the edge of two pieces.
+        for (int i = 0; i < 3000; ++i)
+            add(2, "Title " + std::to_string(i), i == 1500 ? std::string(9 << 20, 'x') + "\n" : "text\nmore");
+        // The last bytes of the file: the last record's description.
+        add(3, "Last", "the end of the file");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        made.SaveToFile(file);
+    }
+    zv::ZVDatabase database;
+    QFile file(path);
+    load(database, file);
+    for (const zv::ExportFormat format : {zv::ExportFormat::Text, zv::ExportFormat::Csv}) {
+        SCOPED_TRACE(int(format));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        zv::writeExport(database, buffer, format);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        zv::exportCatalogueFile(database, out, format);
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_EQ(bytes.size(), buffer.data().size());
+        EXPECT_TRUE(bytes == buffer.data());
+    }
 }
 
 TEST(ExportPiecesTest, AFileChangedUnderTheWorkersEndsTheExportWithItsMessage) {
