@@ -5,13 +5,14 @@
 # with the cache off, and the exports against cp + sync. The kept index of the pair is made first;
 # a run that writes one waits for it to be written before the next run starts.
 #   bench/kept-index.sh BUILD_DIR DATA_DIR [TITLES] [PAIRS]
-# Needs GNU time (/usr/bin/time) and sqlite3.
+# PARTS (default "queries first export") chooses what runs. Needs GNU time (/usr/bin/time) and sqlite3.
 set -euo pipefail
 
 build=$(cd "${1:?usage: bench/kept-index.sh BUILD_DIR DATA_DIR [TITLES] [PAIRS]}" && pwd)
 data=${2:?usage: bench/kept-index.sh BUILD_DIR DATA_DIR [TITLES] [PAIRS]}
 titles=${3:-1000000}
 pairs=${4:-7}
+parts=" ${PARTS:-queries first export} "
 bin="$build/bin"
 mkdir -p "$data"
 cd "$data"
@@ -67,6 +68,7 @@ pair() {
 
 echo "== $titles titles: $(stat -c %s "$catalogue") bytes; index $(du -b "$index_folder" | cut -f1) bytes"
 cd_number=5
+if [[ $parts == *" queries "* ]]; then
 pair "info, index kept / cat" "$bin/zvtool info $catalogue" "cat $catalogue > /dev/null"
 pair "list --cd $cd_number, index kept / cat" "$bin/zvtool list $catalogue --cd $cd_number > list.txt" \
     "cat $catalogue > /dev/null"
@@ -93,17 +95,22 @@ SQL
     pair "info, index kept / SQLite's count" "$bin/zvtool info $catalogue" \
         "sqlite3 titles-$titles.sqlite 'SELECT count(*) FROM titles'"
 fi
+fi
 
 # The first read writes the index (in a process of its own): each run into an empty cache.
+if [[ $parts == *" first "* ]]; then
 first="rm -rf $data/first && XDG_CACHE_HOME=$data/first $bin/zvtool info $catalogue"
 off="rm -rf $data/first && ZELVADOR_INDEX_CACHE=off $bin/zvtool info $catalogue"
 index_folder="$data/first/zelvador/index" pair "info, first read (index written) / cache off" "$first" "$off"
 rm -rf "$data/first"
+fi
 
+if [[ $parts == *" export "* ]]; then
 [ -f "exp-$titles.txt" ] || "$bin/zvtool" export "$catalogue" "exp-$titles.txt"
 [ -f "exp-$titles.csv" ] || "$bin/zvtool" export --format csv "$catalogue" "exp-$titles.csv"
 pair "export, index kept / cp + sync" "$bin/zvtool export $catalogue out.txt" \
     "cp exp-$titles.txt copy.txt && sync copy.txt"
 pair "export --format csv, index kept / cp + sync" "$bin/zvtool export --format csv $catalogue out.csv" \
     "cp exp-$titles.csv copy.csv && sync copy.csv"
+fi
 rm -f list.txt out.txt out.csv copy.txt copy.csv query.sql
