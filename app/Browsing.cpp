@@ -4,9 +4,11 @@
 #include "catalogue/Database.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/CategoryText.h"
 #include "core/TitleListModel.h"
 #include "dialogs/Unit2.h"
 #include "platform/CodePage.h"
+#include "platform/CountedText.h"
 #include "platform/Errors.h"
 #include "widgets/DisplayText.h"
 #include "zelvador1.h"
@@ -36,6 +38,8 @@ void TForm1::FillCdSelector() {
     zvselect->clear();
     for (const std::string& entry : browsing->selectorEntries())
         zvselect->addItem(zv::codepage::decode(entry), QByteArray::fromStdString(entry));
+    // The first entry stands for every CD: its word in the user's language, its data unchanged.
+    zvselect->setItemText(0, QCoreApplication::translate("TForm1", "All"));
     zvselect->setCurrentIndex(0);
 }
 
@@ -98,7 +102,7 @@ void TForm1::ShowSelectedTitle() {
         throw;
     }
     setDetail(TxtCD, zv::codepage::decode(title.CdLabel()));
-    setDetail(TxtType, QString::fromStdString(title.CategoryName()));
+    setDetail(TxtType, zv::CategoryText(title.GetCategory()));
     setDetail(TxtSize, title.GetSizeMb() == 0 ? kBlank
                                               : QString::number(title.GetSizeMb()) +
                                                     QCoreApplication::translate("TForm1", " Mb"));
@@ -138,9 +142,7 @@ void TForm1::Script1Click() {
 
 void TForm1::showTitleCount() {
     const std::int32_t held = openDocument ? openDocument->catalogue().GetCount() : 0;
-    StatusCount->setText(QCoreApplication::translate("TForm1", "%1 of %2 %3")
-                             .arg(titleModel->rowCount())
-                             .arg(held)
-                             .arg(held == 1 ? QCoreApplication::translate("TForm1", "title")
-                                            : QCoreApplication::translate("TForm1", "titles")));
+    StatusCount->setText(zv::countedText("TForm1", QT_TRANSLATE_N_NOOP("TForm1", "%1 of %n title(s)"), held,
+                                         "%1 of %n title", "%1 of %n titles")
+                             .arg(titleModel->rowCount()));
 }

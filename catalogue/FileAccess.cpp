@@ -139,12 +139,13 @@ void ZVDatabase::ReadTextsFrom(QFile& copy) {
             QCoreApplication::translate("Catalogue", "The catalogue's texts were not read from a file"));
     std::optional<HeldFile> held = HeldFile::FromDescriptor(copy.handle(), copy.fileName());
     if (!held)
-        throw ZVError(QStringLiteral("%1 is no regular file").arg(copy.fileName()));
+        throw ZVError(QCoreApplication::translate("Catalogue", "%1 is no regular file").arg(copy.fileName()));
     if (held->size() != now->size())
-        throw ZVError(QStringLiteral("%1 is not a copy of %2: it holds %3 bytes, not %4")
-                          .arg(copy.fileName(), now->name())
-                          .arg(held->size())
-                          .arg(now->size()));
+        throw ZVError(
+            QCoreApplication::translate("Catalogue", "%1 is not a copy of %2: it holds %3 bytes, not %4")
+                .arg(copy.fileName(), now->name())
+                .arg(held->size())
+                .arg(now->size()));
     // Its first and last bytes must be those of the file: a copy of another file of the same size
     // is refused, the bytes between are the copier's word.
     const std::size_t compared = std::size_t(std::min<std::uint64_t>(kComparedBytes, now->size()));
@@ -154,8 +155,9 @@ void ZVDatabase::ReadTextsFrom(QFile& copy) {
         now->readAt(at, ours.data(), compared);
         held->readAt(at, theirs.data(), compared);
         if (ours != theirs)
-            throw ZVError(QStringLiteral("%1 is not a copy of %2: their bytes differ")
-                              .arg(copy.fileName(), now->name()));
+            throw ZVError(
+                QCoreApplication::translate("Catalogue", "%1 is not a copy of %2: their bytes differ")
+                    .arg(copy.fileName(), now->name()));
     }
     textSource->replaceFile(std::move(*held));
 }

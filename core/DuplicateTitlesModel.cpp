@@ -1,6 +1,7 @@
 #include "DuplicateTitlesModel.h"
 
 #include "CatalogueDocument.h"
+#include "CategoryText.h"
 
 #include "catalogue/Database.h"
 #include "platform/CodePage.h"
@@ -62,7 +63,7 @@ QVariant DuplicateTitlesModel::data(const QModelIndex& index, int role) const {
     case Cd:
         return title.GetCdNumber();
     case Type:
-        return QString::fromStdString(title.CategoryName());
+        return CategoryText(title.GetCategory());
     default:
         return {};
     }

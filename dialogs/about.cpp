@@ -57,7 +57,10 @@ TMyAbout::TMyAbout(QWidget* owner) : QDialog(owner, zv::kNoButtonsDialogFlags | 
     titleFont.setBold(true);
     ProductName->setFont(titleFont);
 
-    Version = makeLabel(Panel1, "Version", QString::fromUtf8(zv::about::kVersionText), QRect(96, 32, 83, 16));
+    Version = makeLabel(Panel1, "Version",
+                        QCoreApplication::translate("TMyAbout", zv::about::kVersionText)
+                            .arg(QString::fromLatin1(zv::about::kVersionNumber)),
+                        QRect(96, 32, 83, 16));
     Version->setFont(zv::formFont(kTitlePixels));
 
     Copyright = makeLabel(Panel1, "Copyright", QCoreApplication::translate("TMyAbout", zv::about::kCredit),

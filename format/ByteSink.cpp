@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 namespace zv {
@@ -20,7 +21,9 @@ void writeToDevice(QIODevice& device, const char* data, std::size_t size) {
         }
         QString reason = device.errorString();
         if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-            reason = QStringLiteral("only %1 of %2 bytes could be written").arg(done).arg(size);
+            reason = QCoreApplication::translate("Saving", "only %1 of %2 bytes could be written")
+                         .arg(done)
+                         .arg(size);
         throw ZVError(reason);
     }
 }
@@ -54,7 +57,9 @@ void ByteSink::writeInt32(std::int32_t value) {
 void ByteSink::writeText(const TextView& text) {
     const std::size_t length = text ? text->size() : 0;
     if (length > std::size_t(INT32_MAX))
-        throw ZVError(QStringLiteral("A text of %1 bytes is too long for a catalogue file").arg(length));
+        throw ZVError(
+            QCoreApplication::translate("Catalogue", "A text of %1 bytes is too long for a catalogue file")
+                .arg(length));
     writeInt32(std::int32_t(length));
     if (length > 0)
         writeBytes(*text);

@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
 #include <array>
@@ -41,16 +42,18 @@ void checkCount(std::int32_t count, int version, const RecordReader& reader) {
     const std::int64_t left = reader.bytesLeft();
     if (left < 0) {
         if (count > kStreamRecordLimit)
-            throw ZVError(QStringLiteral("File too large: the header counts %1 titles, more than the %2 "
-                                         "a stream is read for")
+            throw ZVError(QCoreApplication::translate(
+                              "Catalogue", "File too large: the header counts %1 titles, more than the %2 "
+                                           "a stream is read for")
                               .arg(count)
                               .arg(kStreamRecordLimit));
         return;
     }
     const std::int64_t room = left / kMinRecordSize[std::size_t(version)];
     if (count > room)
-        throw ZVError(QStringLiteral("File is damaged: the header counts %1 titles, but the %2 bytes "
-                                     "after it hold at most %3")
+        throw ZVError(QCoreApplication::translate(
+                          "Catalogue", "File is damaged: the header counts %1 titles, but the %2 bytes "
+                                       "after it hold at most %3")
                           .arg(count)
                           .arg(left)
                           .arg(room));
@@ -107,7 +110,7 @@ void ReadCatalogueFile(ZVDatabase& database, QIODevice& stream, const QString& n
     RecordReader reader(stream, name);
     const int version = versionOfMagic(reader.readUpTo(kMagicCompared));
     if (version < 0)
-        throw ZVError(QStringLiteral("File is not a zelvador database file"));
+        throw ZVError(QCoreApplication::translate("Catalogue", "File is not a zelvador database file"));
     ZVDatabase::FileRead read(database, version, reader.takeSource());
     if (reader.bytesLeft() > std::int64_t(kCatalogueByteLimit - kMagicCompared))
         RecordReader::throwTooLarge();

@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
@@ -86,7 +87,7 @@ bool RecordReader::readMoreOfStream(std::size_t wanted) {
         const std::size_t room = std::min(block.size() - filled, kChunkSize);
         const qint64 got = device.read(block.data() + filled, qint64(room));
         if (got < 0)
-            throw ZVError(QStringLiteral("File cannot be read at byte %1: %2")
+            throw ZVError(QCoreApplication::translate("Catalogue", "File cannot be read at byte %1: %2")
                               .arg(std::int64_t(filled))
                               .arg(device.errorString()));
         if (got > 0) {
@@ -100,11 +101,12 @@ bool RecordReader::readMoreOfStream(std::size_t wanted) {
 }
 
 QString RecordReader::where() const {
-    return recordNumber == 0 ? QStringLiteral("the header") : QStringLiteral("record %1").arg(recordNumber);
+    return recordNumber == 0 ? QCoreApplication::translate("Catalogue", "the header")
+                             : QCoreApplication::translate("Catalogue", "record %1").arg(recordNumber);
 }
 
 void RecordReader::throwEndsEarly() const {
-    throw ZVError(QStringLiteral("File is damaged: %1 ends early at byte %2")
+    throw ZVError(QCoreApplication::translate("Catalogue", "File is damaged: %1 ends early at byte %2")
                       .arg(where())
                       .arg(std::int64_t(windowStart + filled)));
 }
@@ -116,7 +118,8 @@ void RecordReader::readUpToAvailable(std::size_t count) {
 }
 
 void RecordReader::throwTooLarge() {
-    throw ZVError(QStringLiteral("File too large (more than %1 MiB)").arg(kCatalogueByteLimit >> 20));
+    throw ZVError(QCoreApplication::translate("Catalogue", "File too large (more than %1 MiB)")
+                      .arg(kCatalogueByteLimit >> 20));
 }
 
 void RecordReader::checkUnchanged() const {
@@ -125,12 +128,14 @@ void RecordReader::checkUnchanged() const {
 
 void RecordReader::refuseLength(std::int32_t length, std::size_t lengthAt) const {
     if (length < 0)
-        throw ZVError(QStringLiteral("File is damaged: %1 has a negative text length (%2) at byte %3")
+        throw ZVError(QCoreApplication::translate(
+                          "Catalogue", "File is damaged: %1 has a negative text length (%2) at byte %3")
                           .arg(where())
                           .arg(length)
                           .arg(std::int64_t(lengthAt)));
-    throw ZVError(QStringLiteral("File is damaged: %1 has a text of %2 bytes at byte %3, "
-                                 "but only %4 bytes follow")
+    throw ZVError(QCoreApplication::translate("Catalogue",
+                                              "File is damaged: %1 has a text of %2 bytes at byte %3, "
+                                              "but only %4 bytes follow")
                       .arg(where())
                       .arg(length)
                       .arg(std::int64_t(lengthAt))

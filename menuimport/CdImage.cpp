@@ -3,6 +3,7 @@
 #include "ImageSectors.h"
 #include "MenuExe.h"
 #include "NrgFooter.h"
+#include "PassedOver.h"
 #include "ReadRanges.h"
 
 #include "platform/Errors.h"
@@ -154,34 +155,6 @@ std::vector<RootFile> rootFiles(const ImageSectors& sectors, const QString& show
     return filesOf(ByteView(directory.bytes->data(), directory.bytes->size()));
 }
 
-// Executables passed over for one reason, told in one message: a root of thousands of hostile
-// records must not bring thousands of boxes.
-class PassedOver {
-public:
-    void add(const QString& name, int error = 0) {
-        if (count++ == 0) {
-            first = name;
-            firstError = error;
-        }
-    }
-    bool any() const { return count > 0; }
-    bool several() const { return count > 1; }
-    // "A.EXE", "A.EXE and 1 other executable", "A.EXE and 3 other executables".
-    QString names() const {
-        QString name = codepage::escapeControls(first);
-        if (!several())
-            return name;
-        return QStringLiteral("%1 and %2 other executable%3")
-            .arg(name, QString::number(count - 1), count > 2 ? QStringLiteral("s") : QString());
-    }
-    int error() const { return firstError; }
-
-private:
-    QString first;
-    int firstError = 0;
-    int count = 0;
-};
-
 void tell(const MessageFunction& showMessage, const QString& text) {
     if (showMessage)
         showMessage(text, QCoreApplication::translate("MenuReader", "File Error"));
@@ -219,12 +192,9 @@ std::vector<RootFile> menusAmong(const ImageSectors& sectors, std::vector<RootFi
             menus.push_back(file);
     }
     if (pastTheEnd.any())
-        tell(showMessage, QStringLiteral("%1 in the CD image %2 %3 past the image's end; passed over")
-                              .arg(pastTheEnd.names(), shownPath,
-                                   pastTheEnd.several() ? QStringLiteral("lie") : QStringLiteral("lies")));
+        tell(showMessage, pastTheEnd.pastTheEnd(shownPath));
     if (unreadable.any())
-        tell(showMessage, QStringLiteral("Unable to read %1 from the CD image %2%3; passed over")
-                              .arg(unreadable.names(), shownPath, reasonOf(unreadable.error())));
+        tell(showMessage, unreadable.unreadable(shownPath, reasonOf(unreadable.error())));
     return menus;
 }
 
@@ -293,9 +263,10 @@ void VisitImageMenus(std::unique_ptr<ReadableFile> file, ImageKind kind, const Q
         throw imageFailure(
             QCoreApplication::translate("MenuReader", "No menu executable found in %1").arg(shownPath));
     if (menus.size() == 1 && menus[0].size > kMenuFileLimit)
-        throw imageFailure(QStringLiteral("%1 in the CD image %2 is too large (more than %3 MiB)")
-                               .arg(codepage::escapeControls(menus[0].name), shownPath)
-                               .arg(kMenuFileLimitMiB));
+        throw imageFailure(
+            QCoreApplication::translate("MenuReader", "%1 in the CD image %2 is too large (more than %3 MiB)")
+                .arg(codepage::escapeControls(menus[0].name), shownPath)
+                .arg(kMenuFileLimitMiB));
     bool visited = false;
     for (const RootFile& found : menus) {
         const ExtentRead bytes = readExtent(*sectors, found.lsn, found.size);

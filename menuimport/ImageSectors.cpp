@@ -55,8 +55,9 @@ std::unique_ptr<ImageSectors> cueSectors(const ReadableFile& sheetFile, const QS
     const QString trackPath = QFileInfo(path).dir().filePath(QFile::decodeName(track.fileName.c_str()));
     RegularFile::Opened opened = RegularFile::Open(trackPath);
     if (opened.refusal == RegularFile::Refusal::NotRegular)
-        throw imageError(QStringLiteral("%1, named by the cue sheet %2, is not a regular file")
-                             .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
+        throw imageError(
+            QCoreApplication::translate("MenuReader", "%1, named by the cue sheet %2, is not a regular file")
+                .arg(codepage::escapeControls(trackPath), codepage::escapeControls(path)));
     if (!opened.file)
         throw imageError(
             QCoreApplication::translate("MenuReader", "Unable to open %1, named by the cue sheet %2")

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileIdentity.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -33,7 +34,9 @@ private:
 // (another program wrote, replaced, created or removed it). Nothing of the write is left there.
 class DestinationChanged : public FileWriteError {
 public:
-    DestinationChanged() : FileWriteError(QStringLiteral("another program changed it meanwhile"), false) {}
+    DestinationChanged()
+        : FileWriteError(QCoreApplication::translate("Saving", "another program changed it meanwhile"),
+                         false) {}
 };
 
 class WriterLock;

@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 #include "System.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <utility>
 
@@ -12,12 +13,14 @@ namespace zv {
 std::optional<HeldFile> HeldFile::FromDescriptor(int descriptor, const QString& name) {
     const std::optional<sys::Status> status = sys::statusOf(descriptor);
     if (!status)
-        throw ZVError(QStringLiteral("%1 cannot be read: %2").arg(name, systemReason(sys::lastError())));
+        throw ZVError(QCoreApplication::translate("Catalogue", "%1 cannot be read: %2")
+                          .arg(name, systemReason(sys::lastError())));
     if (status->kind != sys::Kind::Regular)
         return std::nullopt;
     const int own = sys::duplicate(descriptor);
     if (own < 0)
-        throw ZVError(QStringLiteral("%1 cannot be held open: %2").arg(name, systemReason(sys::lastError())));
+        throw ZVError(QCoreApplication::translate("Catalogue", "%1 cannot be held open: %2")
+                          .arg(name, systemReason(sys::lastError())));
     return HeldFile(own, name, status->identity);
 }
 
@@ -50,8 +53,9 @@ bool HeldFile::isFileAt(const QString& path) const {
 void HeldFile::checkUnchanged() const {
     const std::optional<FileIdentity> now = FileIdentityOf(descriptor);
     if (!now || !HoldsSameBytes(identity, *now))
-        throw ZVError(QStringLiteral("%1 has been changed since it was read: its descriptions and "
-                                     "scripts can no longer be read from it")
+        throw ZVError(QCoreApplication::translate(
+                          "Catalogue", "%1 has been changed since it was read: its descriptions and "
+                                       "scripts can no longer be read from it")
                           .arg(fileName));
 }
 
@@ -69,12 +73,13 @@ void HeldFile::readAtUnchecked(std::uint64_t offset, char* into, std::size_t siz
         if (got < 0 && sys::isInterrupted(error))
             continue;
         if (got < 0)
-            throw ZVError(QStringLiteral("%1 cannot be read at byte %2: %3")
+            throw ZVError(QCoreApplication::translate("Catalogue", "%1 cannot be read at byte %2: %3")
                               .arg(fileName)
                               .arg(offset + done)
                               .arg(systemReason(error)));
         if (got == 0)
-            throw ZVError(QStringLiteral("%1 ends at byte %2, before the %3 bytes asked for at byte %4")
+            throw ZVError(QCoreApplication::translate(
+                              "Catalogue", "%1 ends at byte %2, before the %3 bytes asked for at byte %4")
                               .arg(fileName)
                               .arg(offset + done)
                               .arg(size)

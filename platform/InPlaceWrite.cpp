@@ -17,7 +17,8 @@ namespace {
 // Another program wrote the file while we overwrote it: its bytes are no longer ours alone.
 class WrittenByOther : public ZVError {
 public:
-    WrittenByOther() : ZVError(QStringLiteral("another program wrote the file meanwhile")) {}
+    WrittenByOther()
+        : ZVError(QCoreApplication::translate("Saving", "another program wrote the file meanwhile")) {}
 };
 
 // The system's steps on the file, each followed by a look at the file's identity: what our own
@@ -115,7 +116,8 @@ QString putBack(Overwrite& overwrite, SaveBackup& backup, const WriterLock& lock
             .arg(reason, backup.fileName());
     };
     if (!lock.held())
-        return kept(QStringLiteral("the file could not be locked against other programs"));
+        return kept(
+            QCoreApplication::translate("Saving", "the file could not be locked against other programs"));
     if (!overwrite.ours())
         return kept(WrittenByOther().text());
     try {

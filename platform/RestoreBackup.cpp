@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileBytes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,7 +59,8 @@ bool canRestore(const LeftBackup& left) {
 
 void restoreLeftBackup(const LeftBackup& left) {
     if (!canRestore(left))
-        throw ZVError(QStringLiteral("the backup does not name the file it belongs to"));
+        throw ZVError(
+            QCoreApplication::translate("Saving", "the backup does not name the file it belongs to"));
     const LeftBackup aside = setAside(left);
     try {
         QFile bytes(aside.backup);

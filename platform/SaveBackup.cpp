@@ -48,7 +48,8 @@ QString noteOf(const QString& backup) {
 LeftBackup leftBackupAt(const QString& backup) {
     QFile note(noteOf(backup));
     const QString file = note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
-    return {file.isEmpty() ? QStringLiteral("(a file whose name was not kept)") : file, backup};
+    return {file.isEmpty() ? QCoreApplication::translate("Saving", "(a file whose name was not kept)") : file,
+            backup};
 }
 
 void writeNote(const QString& stem, const QString& key) {
@@ -71,9 +72,12 @@ void removeHalfMade(const QString& stem) {
 
 void makeFolder(const QString& folder) {
     if (folder.isEmpty())
-        throw ZVError(QStringLiteral("there is no cache folder for the backup of the old file"));
+        throw ZVError(
+            QCoreApplication::translate("Saving", "there is no cache folder for the backup of the old file"));
     if (!QDir().mkpath(folder))
-        throw ZVError(QStringLiteral("cannot make the folder %1 for the backup of the old file").arg(folder));
+        throw ZVError(
+            QCoreApplication::translate("Saving", "cannot make the folder %1 for the backup of the old file")
+                .arg(folder));
     // The backups hold the user's catalogues.
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -130,7 +134,8 @@ SaveBackup::SaveBackup(const QString& path, QFileDevice& original) {
     const QString backupPath = stem + kBackupSuffix;
     if (QFileInfo::exists(backupPath))
         throw ZVError(leftBackupMessage(leftBackupAt(backupPath)) +
-                      QStringLiteral(" The file is not written in place again while that backup is there."));
+                      QCoreApplication::translate(
+                          "Saving", " The file is not written in place again while that backup is there."));
     removeHalfMade(stem);
     writeNote(stem, fileKey(path));
     try {

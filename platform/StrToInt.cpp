@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Utf8Text.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace zv {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint64_t kMagnitudeLimit = std::uint64_t(std::numeric_limits<std::int32_t>::max()) + 1;
 
 [[noreturn]] void fail(std::string_view text) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+    throw EConvertError(QCoreApplication::translate("Conversion", "'%1' is not a valid integer value")
                             .arg(codepage::escapeControls(codepage::decode(text))));
 }
 

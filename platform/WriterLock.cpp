@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "System.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <thread>
 #include <utility>
@@ -16,7 +17,8 @@ constexpr std::chrono::milliseconds kRetryPause{10};
 sys::Lock tryLock(sys::Descriptor descriptor) {
     const sys::Lock outcome = sys::tryLockExclusive(descriptor);
     if (outcome == sys::Lock::Failed)
-        throw ZVError(QStringLiteral("cannot lock the file: %1").arg(systemReason(sys::lastError())));
+        throw ZVError(QCoreApplication::translate("Saving", "cannot lock the file: %1")
+                          .arg(systemReason(sys::lastError())));
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileIdentity.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -18,7 +19,8 @@ constexpr std::chrono::milliseconds kWriterLockWait{3000};
 class WriterLockBusy : public ZVError {
 public:
     explicit WriterLockBusy(const QString& path)
-        : ZVError(QStringLiteral("%1 is being saved by another program").arg(path)), lockedPath(path) {}
+        : ZVError(QCoreApplication::translate("Saving", "%1 is being saved by another program").arg(path)),
+          lockedPath(path) {}
     const QString& path() const { return lockedPath; }
 
 private:

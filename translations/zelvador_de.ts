@@ -5,6 +5,7 @@
     <name>Catalogue</name>
     <message>
         <location filename="../catalogue/Database.cpp" line="+49"/>
+        <location filename="../format/ByteSink.cpp" line="+61"/>
         <source>A text of %1 bytes is too long for a catalogue file</source>
         <translation>Ein Text von %1 Byte ist zu lang für eine Katalogdatei</translation>
     </message>
@@ -14,9 +15,99 @@
         <translation>Die Texte des Katalogs wurden nicht aus einer Datei gelesen</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>%1 is no regular file</source>
+        <translation>%1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 is not a copy of %2: it holds %3 bytes, not %4</source>
+        <translation>%1 ist keine Kopie von %2: sie enthält %3 Byte, nicht %4</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 is not a copy of %2: their bytes differ</source>
+        <translation>%1 ist keine Kopie von %2: ihre Bytes unterscheiden sich</translation>
+    </message>
+    <message>
         <location filename="../catalogue/TextSource.cpp" line="+17"/>
         <source>A text of %1 bytes at byte %2 lies outside the %3 bytes read</source>
         <translation>Ein Text von %1 Byte bei Byte %2 liegt außerhalb der gelesenen %3 Byte</translation>
+    </message>
+    <message>
+        <location filename="../format/CatalogueFile.cpp" line="+45"/>
+        <source>File too large: the header counts %1 titles, more than the %2 a stream is read for</source>
+        <translation>Datei zu groß: Der Dateikopf zählt %1 Titel, mehr als die %2, für die ein Datenstrom gelesen wird</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>File is damaged: the header counts %1 titles, but the %2 bytes after it hold at most %3</source>
+        <translation>Datei ist beschädigt: Der Dateikopf zählt %1 Titel, aber die %2 Byte danach fassen höchstens %3</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>File is not a zelvador database file</source>
+        <translation>Die Datei ist keine Zelvador-Datenbankdatei</translation>
+    </message>
+    <message>
+        <location filename="../format/RecordReader.cpp" line="+90"/>
+        <source>File cannot be read at byte %1: %2</source>
+        <translation>Datei kann bei Byte %1 nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>the header</source>
+        <translation>der Dateikopf</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>record %1</source>
+        <translation>Datensatz %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>File is damaged: %1 ends early at byte %2</source>
+        <translation>Datei ist beschädigt: %1 endet vorzeitig bei Byte %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File too large (more than %1 MiB)</source>
+        <translation>Datei zu groß (mehr als %1 MiB)</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>File is damaged: %1 has a negative text length (%2) at byte %3</source>
+        <translation>Datei ist beschädigt: %1 hat bei Byte %3 eine negative Textlänge (%2)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File is damaged: %1 has a text of %2 bytes at byte %3, but only %4 bytes follow</source>
+        <translation>Datei ist beschädigt: %1 hat bei Byte %3 einen Text von %2 Byte, aber nur %4 Byte folgen</translation>
+    </message>
+    <message>
+        <location filename="../platform/HeldFile.cpp" line="+16"/>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 cannot be held open: %2</source>
+        <translation>%1 kann nicht geöffnet gehalten werden: %2</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>%1 has been changed since it was read: its descriptions and scripts can no longer be read from it</source>
+        <translation>%1 wurde seit dem Lesen geändert: Beschreibungen und Skripte können nicht mehr daraus gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>%1 cannot be read at byte %2: %3</source>
+        <translation>%1 kann bei Byte %2 nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 ends at byte %2, before the %3 bytes asked for at byte %4</source>
+        <translation>%1 endet bei Byte %2, vor den %3 Byte, die bei Byte %4 verlangt wurden</translation>
     </message>
 </context>
 <context>
@@ -27,6 +118,29 @@
 Choose another name for the export.</source>
         <translation>%1 ist die Datei des hier gezeigten Katalogs.
 Wählen Sie für den Export einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>Category</name>
+    <message>
+        <location filename="../core/CategoryText.cpp" line="+12"/>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Various</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
@@ -68,6 +182,14 @@ Wählen Sie für den Export einen anderen Namen.</translation>
     </message>
 </context>
 <context>
+    <name>Conversion</name>
+    <message>
+        <location filename="../platform/StrToInt.cpp" line="+18"/>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1“ ist keine gültige ganze Zahl</translation>
+    </message>
+</context>
+<context>
     <name>DescriptionView</name>
     <message>
         <location filename="../app/DescriptionView.cpp" line="+33"/>
@@ -78,7 +200,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>DuplicateTitlesModel</name>
     <message>
-        <location filename="../core/DuplicateTitlesModel.cpp" line="+76"/>
+        <location filename="../core/DuplicateTitlesModel.cpp" line="+77"/>
         <source>Title</source>
         <translation>Titel</translation>
     </message>
@@ -414,7 +536,7 @@ Wiederherstellen schreibt ihn zurück in die Datei; Verwerfen entfernt ihn; Spä
     <message>
         <location line="+8"/>
         <source>Remove %1, the contents of %2 from before the save that did not finish? They cannot be got back afterwards.</source>
-        <translation>%1 entfernen, den Inhalt von %2 von vor dem nicht abgeschlossenen Speichern? Er kann danach nicht zurückgeholt werden.</translation>
+        <translation>%1 entfernen? Darin steht der Inhalt von %2 von vor dem nicht abgeschlossenen Speichern; er lässt sich danach nicht zurückholen.</translation>
     </message>
     <message>
         <location line="+16"/>
@@ -454,8 +576,8 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>MenuReader</name>
     <message>
-        <location filename="../menuimport/CdImage.cpp" line="+49"/>
-        <location line="+138"/>
+        <location filename="../menuimport/CdImage.cpp" line="+50"/>
+        <location line="+110"/>
         <location filename="../menuimport/CueSheet.cpp" line="+67"/>
         <location line="+224"/>
         <location filename="../menuimport/ImageSectors.cpp" line="+22"/>
@@ -468,12 +590,12 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Dateifehler</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-20"/>
         <source>Unable to read the root directory of the CD image %1</source>
         <translation>Das Stammverzeichnis des CD-Abbilds %1 kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+69"/>
         <location filename="../menuimport/MappedFile.cpp" line="-1"/>
         <source>Unable to read file</source>
         <translation>Datei kann nicht gelesen werden</translation>
@@ -484,7 +606,12 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Keine Menü-Programmdatei in %1 gefunden</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+3"/>
+        <source>%1 in the CD image %2 is too large (more than %3 MiB)</source>
+        <translation>%1 im CD-Abbild %2 ist zu groß (mehr als %3 MiB)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Unable to read %1 from the CD image %2%3</source>
         <translation>%1 kann nicht aus dem CD-Abbild %2 gelesen werden%3</translation>
     </message>
@@ -524,7 +651,12 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Das Cue-Sheet %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <source>%1, named by the cue sheet %2, is not a regular file</source>
+        <translation>%1, genannt im Cue-Sheet %2, ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Unable to open %1, named by the cue sheet %2</source>
         <translation>%1, genannt im Cue-Sheet %2, kann nicht geöffnet werden</translation>
     </message>
@@ -542,7 +674,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
     <message>
         <location line="+1"/>
         <source>Map Error</source>
-        <translation>Abbildungsfehler</translation>
+        <translation>Fehler bei der Speicherabbildung</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -600,23 +732,102 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <source>The menu holds more than %1 MiB of title text; the import stopped before resource %2</source>
         <translation>Das Menü enthält mehr als %1 MiB Titeltext; der Import endete vor Ressource %2</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../menuimport/PassedOver.cpp" line="+21"/>
+        <source>%1 and %n other executable(s)</source>
+        <translation>
+            <numerusform>%1 und %n weitere ausführbare Datei</numerusform>
+            <numerusform>%1 und %n weitere ausführbare Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>%1 in the CD image %2 lie(s) past the image&apos;s end; passed over</source>
+        <translation>
+            <numerusform>%1 im CD-Abbild %2 liegt hinter dem Ende des Abbilds; übersprungen</numerusform>
+            <numerusform>%1 im CD-Abbild %2 liegen hinter dem Ende des Abbilds; übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+10"/>
+        <source>Unable to read %1 from the CD image %2%3; passed over</source>
+        <translation>
+            <numerusform>%1 kann nicht aus dem CD-Abbild %2 gelesen werden%3; übersprungen</numerusform>
+            <numerusform>%1 können nicht aus dem CD-Abbild %2 gelesen werden%3; übersprungen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Saving</name>
     <message>
-        <location filename="../platform/InPlaceWrite.cpp" line="+113"/>
+        <location filename="../platform/InPlaceWrite.cpp" line="+21"/>
+        <source>another program wrote the file meanwhile</source>
+        <translation>ein anderes Programm hat die Datei inzwischen geschrieben</translation>
+    </message>
+    <message>
+        <location line="+93"/>
         <source>Its old contents could not be put back (%1); they are kept in %2.</source>
         <translation>Ihr alter Inhalt konnte nicht zurückgeschrieben werden (%1); er ist in %2 aufbewahrt.</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+6"/>
+        <source>the file could not be locked against other programs</source>
+        <translation>die Datei konnte nicht gegen andere Programme gesperrt werden</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Its old contents were put back.</source>
         <translation>Ihr alter Inhalt wurde zurückgeschrieben.</translation>
     </message>
     <message>
-        <location filename="../platform/SaveBackup.cpp" line="+119"/>
+        <location filename="../platform/SaveBackup.cpp" line="+51"/>
+        <source>(a file whose name was not kept)</source>
+        <translation>(eine Datei, deren Name nicht aufbewahrt wurde)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>there is no cache folder for the backup of the old file</source>
+        <translation>es gibt keinen Cache-Ordner für die Sicherung der alten Datei</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>cannot make the folder %1 for the backup of the old file</source>
+        <translation>der Ordner %1 für die Sicherung der alten Datei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>An earlier save of %1 did not finish, so that file may be damaged. Its contents from before that save are kept in %2: copy it over the file to get them back, then remove it.</source>
         <translation>Ein früheres Speichern von %1 wurde nicht abgeschlossen, daher kann die Datei beschädigt sein. Ihr Inhalt von vor diesem Speichern ist in %2 aufbewahrt: Kopieren Sie diese Sicherung über die Datei, um ihn zurückzuholen, und entfernen Sie sie danach.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source> The file is not written in place again while that backup is there.</source>
+        <translation> Solange diese Sicherung besteht, wird die Datei nicht wieder an Ort und Stelle überschrieben.</translation>
+    </message>
+    <message>
+        <location filename="../format/ByteSink.cpp" line="-37"/>
+        <source>only %1 of %2 bytes could be written</source>
+        <translation>nur %1 von %2 Byte konnten geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../platform/AtomicFile.h" line="+38"/>
+        <source>another program changed it meanwhile</source>
+        <translation>ein anderes Programm hat sie inzwischen geändert</translation>
+    </message>
+    <message>
+        <location filename="../platform/RestoreBackup.cpp" line="+63"/>
+        <source>the backup does not name the file it belongs to</source>
+        <translation>die Sicherung nennt die Datei nicht, zu der sie gehört</translation>
+    </message>
+    <message>
+        <location filename="../platform/WriterLock.cpp" line="+20"/>
+        <source>cannot lock the file: %1</source>
+        <translation>die Datei kann nicht gesperrt werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../platform/WriterLock.h" line="+22"/>
+        <source>%1 is being saved by another program</source>
+        <translation>%1 wird gerade von einem anderen Programm gespeichert</translation>
     </message>
 </context>
 <context>
@@ -648,29 +859,27 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../app/Browsing.cpp" line="+104"/>
+        <location filename="../app/Browsing.cpp" line="+42"/>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <location line="+66"/>
         <source> Mb</source>
         <translation> MB</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location line="+37"/>
-        <source>%1 of %2 %3</source>
-        <translation>%1 von %2 %3</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>title</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>titles</source>
-        <translation>Titel</translation>
+        <source>%1 of %n title(s)</source>
+        <translation>
+            <numerusform>%1 von %n Titel</numerusform>
+            <numerusform>%1 von %n Titeln</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../app/DropCommands.cpp" line="+61"/>
         <source>One catalogue at a time: %1 was opened, the other files were left alone.</source>
-        <translation>Ein Katalog nach dem anderen: %1 wurde geöffnet, die übrigen Dateien blieben unberührt.</translation>
+        <translation>Nur ein Katalog auf einmal: %1 wurde geöffnet, die anderen Dateien blieben unberührt.</translation>
     </message>
     <message>
         <location filename="../app/RecentFiles.cpp" line="+34"/>
@@ -896,12 +1105,17 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
         <translation>Über Zelvador Database</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+65"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../widgets/AboutText.h" line="+13"/>
+        <location filename="../widgets/AboutText.h" line="+12"/>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Written for the Zelvador CD collectors</source>
         <translation>Geschrieben für die Sammler der Zelvador-CDs</translation>
     </message>

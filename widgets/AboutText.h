@@ -8,7 +8,8 @@
 // address or contact changes one place only. The sentences are translated where they are shown.
 namespace zv::about {
 
-inline constexpr const char* kVersionText = "Version " ZV_RELEASE_VERSION;
+inline constexpr const char* kVersionNumber = ZV_RELEASE_VERSION;
+inline constexpr const char* kVersionText = QT_TRANSLATE_NOOP("TMyAbout", "Version %1");
 inline constexpr const char* kCredit =
     QT_TRANSLATE_NOOP("TMyAbout", "Written for the Zelvador CD collectors");
 inline constexpr const char* kContactAddress = "catalogue@zelvador.example";

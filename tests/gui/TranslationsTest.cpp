@@ -3,19 +3,25 @@
 #include "app/Translations.h"
 #include "app/zelvador1.h"
 #include "catalogue/Category.h"
+#include "catalogue/Database.h"
+#include "core/CategoryText.h"
 #include "gui/support/WindowFixture.h"
 #include "menuimport/MenuImport.h"
+#include "menuimport/PassedOver.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -27,6 +33,24 @@
 namespace {
 
 using zvtest::ui;
+
+// The window's German, installed while the object lives.
+class German {
+public:
+    German() {
+        loaded = translator.load(QLocale(QStringLiteral("de_DE")), QStringLiteral("zelvador"),
+                                 QStringLiteral("_"), QStringLiteral(":/i18n"));
+        if (loaded)
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~German() { QCoreApplication::removeTranslator(&translator); }
+    German(const German&) = delete;
+    German& operator=(const German&) = delete;
+    bool loaded = false;
+
+private:
+    QTranslator translator;
+};
 
 QString cancelText() {
     const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
@@ -266,6 +290,95 @@ TEST(Translations, TheUpdateQuestionInGermanAndInEnglish) {
                        "Möchten Sie die Informationen in der Datenbank aktualisieren?"));
     QCoreApplication::removeTranslator(&german);
     EXPECT_EQ(zv::UpdateQuestion(5, zv::kCategoryGame), english);
+}
+
+// German has one form for one and one for several; the English is the one it always was.
+TEST(Translations, CountedMessagesTakeTheirPluralForms) {
+    const QString image = QStringLiteral("/cds/a.iso");
+    const QString reason = QStringLiteral(": E/A-Fehler");
+    const struct {
+        int count;
+        const char* german;
+        const char* english;
+    } rows[] = {
+        {1, "A.EXE im CD-Abbild /cds/a.iso liegt hinter dem Ende des Abbilds; übersprungen",
+         "A.EXE in the CD image /cds/a.iso lies past the image's end; passed over"},
+        {2,
+         "A.EXE und 1 weitere ausführbare Datei im CD-Abbild /cds/a.iso liegen hinter dem Ende des Abbilds; "
+         "übersprungen",
+         "A.EXE and 1 other executable in the CD image /cds/a.iso lie past the image's end; passed over"},
+        {3,
+         "A.EXE und 2 weitere ausführbare Dateien im CD-Abbild /cds/a.iso liegen hinter dem Ende des "
+         "Abbilds; übersprungen",
+         "A.EXE and 2 other executables in the CD image /cds/a.iso lie past the image's end; passed over"},
+        {6,
+         "A.EXE und 5 weitere ausführbare Dateien im CD-Abbild /cds/a.iso liegen hinter dem Ende des "
+         "Abbilds; übersprungen",
+         "A.EXE and 5 other executables in the CD image /cds/a.iso lie past the image's end; passed over"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        zv::PassedOver files;
+        for (int i = 0; i < row.count; ++i)
+            files.add(QStringLiteral("%1.EXE").arg(QChar(u'A' + i)));
+        {
+            const German german;
+            ASSERT_TRUE(german.loaded);
+            EXPECT_EQ(files.pastTheEnd(image), QString::fromUtf8(row.german));
+            EXPECT_EQ(files.unreadable(image, reason),
+                      files.names() + (row.count == 1 ? QStringLiteral(" kann") : QStringLiteral(" können")) +
+                          QStringLiteral(" nicht aus dem CD-Abbild /cds/a.iso gelesen werden: E/A-Fehler; "
+                                         "übersprungen"));
+        }
+        EXPECT_EQ(files.pastTheEnd(image), QString::fromUtf8(row.english));
+    }
+}
+
+TEST(Translations, CategoriesInEnglishAndGerman) {
+    const struct {
+        std::uint8_t category;
+        const char* english;
+        const char* german;
+    } rows[] = {{zv::kCategoryApplication, "Application", "Anwendung"},
+                {zv::kCategoryGame, "Game", "Spiel"},
+                {zv::kCategoryVarious, "Various", "Verschiedenes"},
+                {0, "Unknown", "Unbekannt"},
+                {200, "Unknown", "Unbekannt"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.english);
+        EXPECT_EQ(zv::CategoryText(row.category), QString::fromUtf8(row.english));
+        // The catalogue's own name, as exports and zvtool write it, is the English one.
+        zv::ZVData title;
+        title.SetCategory(row.category);
+        EXPECT_EQ(title.CategoryName(), row.english);
+        const German german;
+        EXPECT_EQ(zv::CategoryText(row.category), QString::fromUtf8(row.german));
+    }
+}
+
+// The window's last English words: the selector's entry for every CD, the type of the title
+// shown, the count in the status bar.
+TEST(Translations, TheWindowSpeaksGermanToTheLastWord) {
+    const German german;
+    ASSERT_TRUE(german.loaded);
+    auto opened = zvtest::openWindow({{.cd = 1, .category = zv::kCategoryGame, .name = "Alpha"},
+                                      {.cd = 2, .category = zv::kCategoryGame, .name = "Beta"},
+                                      {.cd = 2, .category = zv::kCategoryVarious, .name = "Gamma"}});
+    TForm1& form = *opened->form;
+    const zvtest::MessageBoxRecorder boxes;
+    zvtest::showWindow(form);
+    EXPECT_EQ(ui(form).zvselect->itemText(0), QStringLiteral("Alle"));
+    EXPECT_EQ(ui(form).zvselect->itemText(1), QStringLiteral("Zelvador 01"));
+    EXPECT_EQ(ui(form).TxtType->text(), QStringLiteral("Spiel"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("2 von 3 Titeln"));
+    zvtest::chooseCd(form, QStringLiteral("Zelvador 01"));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("1 von 3 Titeln"));
+    // Choosing "Alle" lists every CD again, as "All" does.
+    zvtest::chooseCd(form, QStringLiteral("Alle"));
+    EXPECT_EQ(zvtest::listedNames(form), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    form.ReplaceCatalogue(zvtest::makeCatalogue({{.name = "Only"}}));
+    EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("1 von 1 Titel"));
+    EXPECT_EQ(ui(form).TxtType->text(), QStringLiteral("Anwendung"));
 }
 
 } // namespace
