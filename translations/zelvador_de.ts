@@ -1022,7 +1022,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
     <message>
         <location line="+2"/>
         <source>Disc:</source>
-        <translation>Disk:</translation>
+        <translation>Disc:</translation>
     </message>
     <message>
         <location line="+106"/>

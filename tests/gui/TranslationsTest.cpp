@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,13 +203,12 @@ bool contains(const std::vector<TsMessage>& messages, const TsMessage& wanted) {
     return std::find(messages.begin(), messages.end(), wanted) != messages.end();
 }
 
-// lupdate over the window's sources into a copy of the committed file: every text the window can
-// show has its German, and the committed file is what the refresh (update_translations) writes.
-TEST(Translations, TheGermanFileIsCurrentAndComplete) {
-    const QString committed = QStringLiteral(ZV_SOURCE_DIR "/translations/zelvador_de.ts");
+// lupdate over the window's sources into a copy of a committed file: every text the window can
+// show has its translation, and the committed file is what the refresh (update_translations) writes.
+void expectCurrentAndComplete(const QString& committed) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString refreshed = folder.filePath(QStringLiteral("zelvador_de.ts"));
+    const QString refreshed = folder.filePath(QFileInfo(committed).fileName());
     ASSERT_TRUE(QFile::copy(committed, refreshed));
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
@@ -226,14 +227,24 @@ TEST(Translations, TheGermanFileIsCurrentAndComplete) {
         const bool translated = message.type.isEmpty() && !message.translations.isEmpty() &&
                                 std::none_of(message.translations.begin(), message.translations.end(),
                                              [](const QString& text) { return text.isEmpty(); });
-        EXPECT_TRUE(translated) << "no German for " << message.named();
+        EXPECT_TRUE(translated) << "no translation for " << message.named();
     }
     for (const TsMessage& message : before)
         EXPECT_TRUE(contains(after, message)) << "no longer in the sources, or changed: " << message.named();
     // Told in a line, not as two whole files.
     EXPECT_TRUE(withoutLocations(committed) == withoutLocations(refreshed))
-        << "translations/zelvador_de.ts is not what lupdate writes: "
-           "cmake --build build --target update_translations";
+        << committed.toStdString()
+        << " is not what lupdate writes: cmake --build build --target update_translations";
+}
+
+TEST(Translations, EveryTranslationIsCurrentAndComplete) {
+    const QDir folder(QStringLiteral(ZV_SOURCE_DIR "/translations"));
+    const QStringList files = folder.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("zelvador_de.ts")));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        expectCurrentAndComplete(folder.filePath(file));
+    }
 }
 
 TEST(Translations, GermanIsComplete) {
