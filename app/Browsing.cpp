@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {
@@ -28,9 +29,6 @@ const QString kBlank = QStringLiteral(" ");
 // What the script viewer shows of a script: at most the 64 K characters the description view
 // shows of a description, and a line saying that the rest is not shown.
 constexpr std::size_t kScriptBytesShown = std::size_t(64) * 1024;
-constexpr std::string_view kScriptCutLine =
-    "\r\n[The rest of this script is not shown: it is too long for this "
-    "view. File > Export writes it whole.]";
 
 } // namespace
 
@@ -133,10 +131,12 @@ void TForm1::Script1Click() {
     const zv::ZVData& title = catalogue().GetItem(record);
     // Bounded as the description view is: a script of any size opens at once.
     zv::ZVData::TextPrefix shown = title.GetScriptPrefix(kScriptBytesShown);
-    std::string script = shown.text.value_or(std::string());
+    TDlgScript dialog(this, zv::displayText(title.GetName()), shown.text.value_or(std::string()));
+    // A line of its own after the script, in the user's language.
     if (shown.goesOn)
-        script += kScriptCutLine;
-    TDlgScript dialog(this, zv::displayText(title.GetName()), script);
+        dialog.Memo1->appendPlainText(QCoreApplication::translate(
+            "TForm1", "[The rest of this script is not shown: it is too long for this view. File > Export "
+                      "writes it whole.]"));
     dialog.exec();
 }
 

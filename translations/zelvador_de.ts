@@ -859,7 +859,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../app/Browsing.cpp" line="+42"/>
+        <location filename="../app/Browsing.cpp" line="+40"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
@@ -868,8 +868,13 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <source> Mb</source>
         <translation> MB</translation>
     </message>
+    <message>
+        <location line="+31"/>
+        <source>[The rest of this script is not shown: it is too long for this view. File &gt; Export writes it whole.]</source>
+        <translation>[Der Rest dieses Skripts wird nicht angezeigt: Es ist für diese Ansicht zu lang. Datei &gt; Exportieren schreibt es vollständig.]</translation>
+    </message>
     <message numerus="yes">
-        <location line="+37"/>
+        <location line="+8"/>
         <source>%1 of %n title(s)</source>
         <translation>
             <numerusform>%1 von %n Titel</numerusform>

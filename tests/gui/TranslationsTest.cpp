@@ -5,6 +5,7 @@
 #include "catalogue/Category.h"
 #include "catalogue/Database.h"
 #include "core/CategoryText.h"
+#include "dialogs/Unit2.h"
 #include "gui/support/WindowFixture.h"
 #include "menuimport/MenuImport.h"
 #include "menuimport/PassedOver.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -390,6 +392,24 @@ TEST(Translations, TheWindowSpeaksGermanToTheLastWord) {
     form.ReplaceCatalogue(zvtest::makeCatalogue({{.name = "Only"}}));
     EXPECT_EQ(ui(form).StatusCount->text(), QStringLiteral("1 von 1 Titel"));
     EXPECT_EQ(ui(form).TxtType->text(), QStringLiteral("Anwendung"));
+}
+
+// The line after a script cut short is the viewer's own, in the user's language.
+TEST(Translations, TheLineAfterACutScriptInGerman) {
+    const German german;
+    ASSERT_TRUE(german.loaded);
+    auto opened = zvtest::openWindow({{.name = "Huge", .script = std::string(1 << 20, 's')}});
+    QString shown;
+    EXPECT_TRUE(zvtest::withModalDialog([&] { ui(*opened->form).Script1->trigger(); },
+                                        [&](QWidget* modal) {
+                                            auto* dialog = qobject_cast<TDlgScript*>(modal);
+                                            ASSERT_NE(dialog, nullptr);
+                                            shown = dialog->Memo1->toPlainText();
+                                        }));
+    EXPECT_EQ(shown,
+              QString(64 * 1024, u's') +
+                  QStringLiteral("\n[Der Rest dieses Skripts wird nicht angezeigt: Es ist für diese Ansicht "
+                                 "zu lang. Datei > Exportieren schreibt es vollständig.]"));
 }
 
 } // namespace
