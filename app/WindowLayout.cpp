@@ -1,5 +1,5 @@
-// The main window's controls: where each sits, its caption and its keys, and how the growing ones
-// follow the window's size.
+// The main window's controls: their captions and keys, and the layouts that place them, so that
+// they grow with the font, the platform's style, the screen's scale and the language.
 #include "FileDialog.h"
 #include "SplitHandle.h"
 #include "TitleListView.h"
@@ -7,16 +7,17 @@
 #include "core/TitleListModel.h"
 #include "widgets/AccessibleRole.h"
 #include "widgets/AppInfo.h"
-#include "widgets/CaptionFit.h"
 #include "widgets/FormFont.h"
 #include "zelvador1.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -25,47 +26,61 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr int kClientWidth = 640;
-constexpr int kStatusBarHeight = 23;
-constexpr int kClientHeight = 382 - kStatusBarHeight;
-// The controls that grow with the window, at the window's default size.
-constexpr QRect kPanelRect(0, 0, 633, 25);
-constexpr QRect kSelectorRect(8, 40, 177, 21);
-constexpr QRect kListRect(8, 72, 177, 281);
-constexpr QRect kFilterRect(200, 32, 113, 113);
-constexpr QRect kDetailsRect(320, 32, 313, 113);
-constexpr QRect kDescriptionRect(200, 152, 433, 201);
-// The splitter fills the gap between the list and the right-hand side, from the top of the boxes.
-constexpr int kSplitTop = kFilterRect.top();
-constexpr int kSplitWidth = kFilterRect.left() - kListRect.left() - kListRect.width();
+// At the default font every control is where the form always had it: the client area is then
+// 640 x 359 under the menu bar, and that is also the window's least size.
+constexpr int kToolBarLeft = 8;
+constexpr int kToolBarRightGap = 7;
+constexpr QMargins kBodyMargins(8, 7, 7, 6);
+constexpr int kSelectorTop = 8; // the selector sits this far below the group boxes' top
+constexpr int kSelectorHeight = 21;
+constexpr int kSelectorGap = 11;
+constexpr int kDefaultListWidth = 177;
+constexpr int kListHeight = 281;
+constexpr int kSplitWidth = 15;
+constexpr int kGroupGap = 7;
+constexpr QSize kDescriptionSize(433, 201);
+// On a screen too small for the default size, the description and the list keep at least this.
+constexpr QSize kLeastDescriptionSize(160, 60);
+constexpr int kLeastListHeight = 60;
 // Narrower than this, a list shows too little of any name.
 constexpr int kMinListWidth = 100;
-// In the Filter group.
-constexpr int kCategoryBoxLeft = 8;
-constexpr int kStatusPanelWidth = 50;
-constexpr int kToolButtonSize = 25;
-constexpr int kToolPictureSize = 20;
-// The detail rows at the default font; a taller font makes each row as tall as its line.
+// Inside the Filter group; the top margins are below the title's line. The boxes are 19 pixels
+// tall in most styles: one every 24 pixels, as the form has them.
+constexpr int kFilterWidth = 113;
+constexpr QMargins kFilterMargins(8, 3, 6, 6);
+constexpr int kCategoryBoxHeight = 17;
+constexpr int kCategoryGap = 5;
+// Inside the Title information group.
+constexpr QMargins kDetailsMargins(8, 2, 8, 10);
+constexpr int kCaptionWidth = 40;
+constexpr int kDiscCaptionWidth = 24;
 constexpr int kDetailHeight = 13;
-constexpr int kDetailTop = 15;
-constexpr int kDetailPitch = 15;
-constexpr int kDetailsBottomMargin = 10;
-constexpr int kCaptionRight = 47;
-constexpr int kValueGap = 13;
-// A caption that grows towards its group box's frame stops this far from it, not on it.
-constexpr int kCaptionInset = 5;
+constexpr int kDetailGap = 2;
+constexpr int kValueGap = 12;
+// The tool bar's speed buttons: 20-pixel pictures in 25-pixel buttons at the default font.
+constexpr int kToolButtonGap = 7;
+constexpr int kToolButtonSize = 25;
+constexpr int kToolPictureInset = 5;
+constexpr int kStatusBarHeight = 23;
+constexpr int kStatusPanelWidth = 50;
+constexpr int kStatusCountInset = 5;
+constexpr int kStatusTextMargin = 8;
 
-// The caption sits on the frame's top line, as the layout expects; styles that draw it above
-// the frame would push the frame into the first row of the box.
-const QString kGroupBoxStyle = QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                                              "QGroupBox::title { subcontrol-origin: margin; "
-                                              "subcontrol-position: top left; left: 6px; padding: 0 2px; }");
+// The caption sits on the frame's top line, as the layout expects; styles that draw it above the
+// frame would push the frame into the first row of the box. The line runs through its middle.
+QString groupBoxStyle(int titleHeight) {
+    return QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; "
+                          "subcontrol-position: top left; left: 6px; padding: 0 2px; }")
+        .arg(titleHeight / 2);
+}
 
 QString latin(const char* text) {
     return QString::fromLatin1(text);
@@ -91,39 +106,33 @@ QIcon toolPicture(const char* themeName, const char* picture) {
     return QIcon::fromTheme(latin(themeName), own);
 }
 
-QToolButton* makeToolButton(QWidget* parent, const char* name, int left, const char* themeName,
-                            const char* picture, const char* accessibleName) {
-    auto* button = new QToolButton(parent);
+QToolButton* makeToolButton(QToolBar* bar, const char* name, const char* themeName, const char* picture,
+                            const char* accessibleName) {
+    auto* button = new QToolButton(bar);
     button->setObjectName(latin(name));
-    button->setGeometry(left, 0, kToolButtonSize, kToolButtonSize);
     button->setIcon(toolPicture(themeName, picture));
-    button->setIconSize(QSize(kToolPictureSize, kToolPictureSize));
     button->setAutoRaise(true);
     // Speed buttons never take the focus.
     button->setFocusPolicy(Qt::NoFocus);
     button->setAccessibleName(shown(accessibleName));
+    bar->addWidget(button);
     return button;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
-                        bool ticked) {
-    auto* box = new QCheckBox(shown(caption), parent);
+QCheckBox* makeCheckBox(QGroupBox* group, const char* name, const char* caption, bool ticked) {
+    auto* box = new QCheckBox(shown(caption), group);
     box->setObjectName(latin(name));
-    box->setGeometry(geometry);
     box->setChecked(ticked);
+    group->layout()->addWidget(box);
     return box;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
-                  Qt::Alignment alignment) {
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, Qt::Alignment alignment) {
     auto* label = new QLabel(shown(caption), parent);
     label->setObjectName(latin(name));
-    label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignTop);
     // Texts from the catalogue file are shown as they are, never read as markup.
     label->setTextFormat(Qt::PlainText);
-    if (!label->text().isEmpty())
-        zv::fitCaption(*label, alignment, parent->rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0));
     return label;
 }
 
@@ -146,6 +155,35 @@ QAction* makeSeparator(QMenu* menu, const char* name) {
     return separator;
 }
 
+// The group's rows start below its title, whatever the title's font; the frame's own margins
+// (from the style) are part of the distances asked for.
+void fitGroupBox(QGroupBox& group, const QMargins& inner) {
+    const int title = QFontMetrics(group.font()).height();
+    group.setStyleSheet(groupBoxStyle(title));
+    group.ensurePolished();
+    const QMargins frame = group.contentsMargins();
+    const QMargins wanted(inner.left(), title + inner.top(), inner.right(), inner.bottom());
+    group.layout()->setContentsMargins(
+        std::max(0, wanted.left() - frame.left()), std::max(0, wanted.top() - frame.top()),
+        std::max(0, wanted.right() - frame.right()), std::max(0, wanted.bottom() - frame.bottom()));
+}
+
+// Qt lays a window out when it is first shown; the controls have their places before that, for
+// whoever asks (the window's own sizing, the tests). Parents first, so that each layout works in
+// its widget's final size.
+void layOutUnshown(QWidget& top) {
+    QList<QWidget*> widgets{&top};
+    widgets += top.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        // The dialogs it holds are windows of their own.
+        QLayout* layout = widget->layout();
+        if (!layout || widget->window() != top.window())
+            continue;
+        layout->activate();
+        layout->setGeometry(widget->contentsRect());
+    }
+}
+
 } // namespace
 
 void TForm1::createLayout() {
@@ -155,51 +193,79 @@ void TForm1::createLayout() {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    // The default size is the smallest; a larger window gives the list and the description more room.
-    client->setMinimumSize(kClientWidth, kClientHeight);
     client->installEventFilter(this);
     setCentralWidget(client);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(QMargins());
+    clientLayout->setSpacing(0);
 
     createPanel(client);
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setContentsMargins(kToolBarLeft, 0, kToolBarRightGap, 0);
+    toolRow->addWidget(Panel1);
+    clientLayout->addLayout(toolRow);
+
     zvselect = new QComboBox(client);
     zvselect->setObjectName(QStringLiteral("zvselect"));
-    zvselect->setGeometry(kSelectorRect);
     zvselect->setEditable(false);
-    zv::keepAccessibleName(*zvselect);
+    zvselect->setMinimumHeight(kSelectorHeight);
     zvselect->setAccessibleName(tr("CD"));
+    zv::keepAccessibleName(*zvselect);
 
     titleModel = new zv::TitleListModel(*openDocument, *browsing, this);
     ZVDataList = new zv::TitleListView(client);
     ZVDataList->setObjectName(QStringLiteral("ZVDataList"));
-    ZVDataList->setGeometry(kListRect);
     ZVDataList->setModel(titleModel);
     ZVDataList->setAccessibleName(tr("Titles"));
     ListSplitter = new zv::SplitHandle(client);
     ListSplitter->setObjectName(QStringLiteral("ListSplitter"));
     ListSplitter->setAccessibleName(tr("Divider between the titles and their details"));
     zv::setAccessibleRole(*ListSplitter, QAccessible::Separator);
-    ListSplitter->setGeometry(kListRect.right() + 1, kSplitTop, kSplitWidth,
-                              kListRect.bottom() + 1 - kSplitTop);
-    preferredListWidth = zv::remembered::listWidth().value_or(kListRect.width());
+    ListSplitter->setFixedWidth(kSplitWidth);
+    preferredListWidth = zv::remembered::listWidth().value_or(kDefaultListWidth);
+    // The splitter decides the list's width (fitToClientArea), never the list's own size hint.
+    zvselect->setFixedWidth(kDefaultListWidth);
+    ZVDataList->setFixedWidth(kDefaultListWidth);
 
     createFilter(client);
     createDetails(client);
 
     RichEdit1 = new QTextEdit(client);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(kDescriptionRect);
+    RichEdit1->setMinimumSize(kDescriptionSize);
     RichEdit1->setTabChangesFocus(true);
     RichEdit1->setAcceptRichText(true);
     RichEdit1->setAccessibleName(tr("Description"));
-    // Files dropped on it go to the window (opened or imported), never into the text.
-    RichEdit1->setAcceptDrops(false);
-    RichEdit1->viewport()->setAcceptDrops(false);
     // A view of the description: text typed there would be lost, a file dropped there belongs
-    // to the window. Selecting and copying stay.
+    // to the window (opened or imported). Selecting and copying stay.
     RichEdit1->setReadOnly(true);
     RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RichEdit1->setAcceptDrops(false);
     RichEdit1->viewport()->setAcceptDrops(false);
+
+    // Left the selector over the title list; right the two groups over the description; the
+    // splitter between them.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(kBodyMargins);
+    body->setSpacing(0);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->setSpacing(0);
+    listColumn->addSpacing(kSelectorTop);
+    listColumn->addWidget(zvselect);
+    listColumn->addSpacing(kSelectorGap);
+    listColumn->addWidget(ZVDataList, 1);
+    body->addLayout(listColumn);
+    body->addWidget(ListSplitter);
+    rightColumn = new QVBoxLayout;
+    rightColumn->setSpacing(kGroupGap);
+    auto* groups = new QHBoxLayout;
+    groups->setSpacing(kGroupGap);
+    groups->addWidget(GroupBox1);
+    groups->addWidget(GroupBox2, 1);
+    rightColumn->addLayout(groups);
+    rightColumn->addWidget(RichEdit1, 1);
+    body->addLayout(rightColumn, 1);
+    clientLayout->addLayout(body, 1);
 
     createMenu();
     nameToolButtons();
@@ -209,72 +275,80 @@ void TForm1::createLayout() {
     layoutForFont();
     // The menu bar and the status bar sit around the client area.
     resize(minimumSizeHint());
+    client->resize(client->minimumSize());
+    layOutUnshown(*client);
 }
 
 void TForm1::createPanel(QWidget* client) {
-    Panel1 = new QFrame(client);
+    Panel1 = new QToolBar(tr("Tool bar"), client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(kPanelRect);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    zv::setAccessibleRole(*Panel1, QAccessible::ToolBar);
-    Panel1->setAccessibleName(tr("Tool bar"));
-    SpeedButton1 = makeToolButton(Panel1, "SpeedButton1", 8, "document-open", "open",
-                                  QT_TRANSLATE_NOOP("TForm1", "Open"));
-    SpeedButton2 = makeToolButton(Panel1, "SpeedButton2", 40, "document-save", "save",
-                                  QT_TRANSLATE_NOOP("TForm1", "Save"));
-    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", 72, "application-exit", "exit",
+    // A tool bar, not a frame of buttons, to a screen reader; it stays where it is.
+    Panel1->setAccessibleName(Panel1->windowTitle());
+    Panel1->setMovable(false);
+    Panel1->setFloatable(false);
+    Panel1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpeedButton1 =
+        makeToolButton(Panel1, "SpeedButton1", "document-open", "open", QT_TRANSLATE_NOOP("TForm1", "Open"));
+    SpeedButton2 =
+        makeToolButton(Panel1, "SpeedButton2", "document-save", "save", QT_TRANSLATE_NOOP("TForm1", "Save"));
+    SpeedButton3 = makeToolButton(Panel1, "SpeedButton3", "application-exit", "exit",
                                   QT_TRANSLATE_NOOP("TForm1", "Exit"));
 }
 
 void TForm1::createFilter(QWidget* client) {
     GroupBox1 = new QGroupBox(tr("Filter"), client);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(kFilterRect);
-    GroupBox1->setStyleSheet(kGroupBoxStyle);
+    // As wide as its boxes need, never wider.
+    GroupBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    GroupBox1->setMinimumWidth(kFilterWidth);
+    auto* rows = new QVBoxLayout(GroupBox1);
+    rows->setSpacing(kCategoryGap);
     // All four boxes inside the group, where a screen reader finds them under "Filter".
-    CheckGame = makeCheckBox(GroupBox1, "CheckGame", QT_TRANSLATE_NOOP("TForm1", "Games"),
-                             QRect(kCategoryBoxLeft, 16, 97, 17), true);
-    CheckAppl = makeCheckBox(GroupBox1, "CheckAppl", QT_TRANSLATE_NOOP("TForm1", "Applications"),
-                             QRect(kCategoryBoxLeft, 40, 97, 17), true);
-    CheckVar = makeCheckBox(GroupBox1, "CheckVar", QT_TRANSLATE_NOOP("TForm1", "Various"),
-                            QRect(kCategoryBoxLeft, 64, 97, 17), false);
-    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", QT_TRANSLATE_NOOP("TForm1", "Search result"),
-                               QRect(8, 88, 97, 17), false);
+    CheckGame = makeCheckBox(GroupBox1, "CheckGame", QT_TRANSLATE_NOOP("TForm1", "Games"), true);
+    CheckAppl = makeCheckBox(GroupBox1, "CheckAppl", QT_TRANSLATE_NOOP("TForm1", "Applications"), true);
+    CheckVar = makeCheckBox(GroupBox1, "CheckVar", QT_TRANSLATE_NOOP("TForm1", "Various"), false);
+    CheckSearch = makeCheckBox(GroupBox1, "CheckSearch", QT_TRANSLATE_NOOP("TForm1", "Search result"), false);
     CheckSearch->setEnabled(false);
-    // The four boxes must stay inside the frame they appear in.
-    const QRect frame = QRect(QPoint(), GroupBox1->size()).adjusted(2, 0, -2, 0);
-    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar, CheckSearch})
-        zv::fitCaption(*box, Qt::AlignLeft, frame);
+    // A taller neighbour leaves the room below the boxes.
+    rows->addStretch(1);
 }
 
 void TForm1::createDetails(QWidget* client) {
     GroupBox2 = new QGroupBox(tr("Title information"), client);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(kDetailsRect);
-    GroupBox2->setStyleSheet(kGroupBoxStyle);
+    auto* rows = new QGridLayout(GroupBox2);
+    rows->setHorizontalSpacing(kValueGap);
+    rows->setVerticalSpacing(kDetailGap);
     const Qt::Alignment right = Qt::AlignRight;
-    Label3 = makeLabel(GroupBox2, "Label3", QT_TRANSLATE_NOOP("TForm1", "CD:"),
-                       QRect(8, 15, 40, kDetailHeight), right);
-    Label4 = makeLabel(GroupBox2, "Label4", QT_TRANSLATE_NOOP("TForm1", "Type:"),
-                       QRect(8, 30, 40, kDetailHeight), right);
-    Label5 = makeLabel(GroupBox2, "Label5", QT_TRANSLATE_NOOP("TForm1", "Size:"),
-                       QRect(8, 45, 40, kDetailHeight), right);
-    Label6 = makeLabel(GroupBox2, "Label6", QT_TRANSLATE_NOOP("TForm1", "Publ:"),
-                       QRect(8, 60, 40, kDetailHeight), right);
-    Label7 = makeLabel(GroupBox2, "Label7", QT_TRANSLATE_NOOP("TForm1", "Subject:"),
-                       QRect(8, 75, 40, kDetailHeight), right);
-    Label1 = makeLabel(GroupBox2, "Label1", QT_TRANSLATE_NOOP("TForm1", "Disc:"),
-                       QRect(24, 90, 24, kDetailHeight), right);
+    Label3 = makeLabel(GroupBox2, "Label3", QT_TRANSLATE_NOOP("TForm1", "CD:"), right);
+    Label4 = makeLabel(GroupBox2, "Label4", QT_TRANSLATE_NOOP("TForm1", "Type:"), right);
+    Label5 = makeLabel(GroupBox2, "Label5", QT_TRANSLATE_NOOP("TForm1", "Size:"), right);
+    Label6 = makeLabel(GroupBox2, "Label6", QT_TRANSLATE_NOOP("TForm1", "Publ:"), right);
+    Label7 = makeLabel(GroupBox2, "Label7", QT_TRANSLATE_NOOP("TForm1", "Subject:"), right);
+    Label1 = makeLabel(GroupBox2, "Label1", QT_TRANSLATE_NOOP("TForm1", "Disc:"), right);
     const Qt::Alignment left = Qt::AlignLeft;
-    TxtCD = makeLabel(GroupBox2, "TxtCD", "", QRect(60, 15, 0, kDetailHeight), left);
-    TxtType = makeLabel(GroupBox2, "TxtType", "", QRect(60, 30, 0, kDetailHeight), left);
-    TxtSize = makeLabel(GroupBox2, "TxtSize", "", QRect(60, 45, 0, kDetailHeight), left);
-    TxtPubl = makeLabel(GroupBox2, "TxtPubl", "", QRect(60, 60, 0, kDetailHeight), left);
-    TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", QRect(60, 75, 0, kDetailHeight), left);
-    TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", QRect(60, 90, 0, kDetailHeight), left);
-    // Each value labelled by its caption, so that a screen reader reads them together.
-    for (const auto& [caption, value] : detailRows())
+    TxtCD = makeLabel(GroupBox2, "TxtCD", "", left);
+    TxtType = makeLabel(GroupBox2, "TxtType", "", left);
+    TxtSize = makeLabel(GroupBox2, "TxtSize", "", left);
+    TxtPubl = makeLabel(GroupBox2, "TxtPubl", "", left);
+    TxtSubject = makeLabel(GroupBox2, "TxtSubject", "", left);
+    TxtDisc = makeLabel(GroupBox2, "TxtDisc", "", left);
+    int row = 0;
+    for (const auto& [caption, value] : detailRows()) {
+        // The captions right-aligned in one column as wide as the widest; "Disc:" was drawn narrower.
+        caption->setMinimumWidth(caption == Label1 ? kDiscCaptionWidth : kCaptionWidth);
+        rows->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignTop);
+        // A long value is cut at the group's edge; it never widens the window.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        rows->addWidget(value, row, 1);
+        // Each value labelled by its caption, so that a screen reader reads them together.
         caption->setBuddy(value);
+        rows->setRowMinimumHeight(row, kDetailHeight);
+        ++row;
+    }
+    rows->setColumnStretch(1, 1);
+    // A taller neighbour leaves the room below the rows.
+    rows->setRowStretch(row, 1);
 }
 
 std::array<std::pair<QLabel*, QLabel*>, 6> TForm1::detailRows() const {
@@ -286,61 +360,70 @@ std::array<std::pair<QLabel*, QLabel*>, 6> TForm1::detailRows() const {
              {Label1, TxtDisc}}};
 }
 
-// Rows as tall as the font's line, moving down as needed; the caption column as wide as its widest
-// caption once the font is larger than the default one (at the default font the value column stays
-// where it always was).
-void TForm1::layoutDetails() {
-    const int lineHeight = std::max(kDetailHeight, QFontMetrics(font()).height());
-    const int pitch = kDetailPitch + lineHeight - kDetailHeight;
-    int widest = 0;
-    for (const auto& [caption, value] : detailRows()) {
-        caption->setFont(QFont()); // inherit again, unnarrowed
-        widest = std::max(widest, caption->sizeHint().width());
-    }
-    const int captionRight =
-        lineHeight > kDetailHeight ? std::max(kCaptionRight, kCaptionInset + widest - 1) : kCaptionRight;
-    const QRect bounds = GroupBox2->rect().adjusted(kCaptionInset, 0, -kCaptionInset, 0);
-    int top = kDetailTop;
-    int stretch = QFont::Unstretched;
-    for (const auto& [caption, value] : detailRows()) {
-        const int width = (caption == Label1 ? 24 : 40) + captionRight - kCaptionRight;
-        caption->setGeometry(captionRight + 1 - width, top, width, lineHeight);
-        zv::fitCaption(*caption, Qt::AlignRight, bounds);
-        if (caption->font().stretch() != QFont::AnyStretch)
-            stretch = std::min(stretch, caption->font().stretch());
-        value->setGeometry(captionRight + kValueGap, top, value->width(), lineHeight);
-        top += pitch;
-    }
-    // One font for all captions: where one had to be narrowed, all are.
-    if (stretch != QFont::Unstretched)
-        for (const auto& [caption, value] : detailRows()) {
-            QFont narrowed = caption->font();
-            narrowed.setStretch(stretch);
-            caption->setFont(narrowed);
-            const QRect planned = caption->geometry();
-            const int width = std::max(caption == Label1 ? 24 : 40, caption->sizeHint().width());
-            caption->setGeometry(planned.right() + 1 - width, planned.top(), width, planned.height());
-        }
-    detailGrowth = top - pitch + lineHeight + kDetailsBottomMargin - kDetailsRect.height();
-}
-
+// What follows the font: the groups' titles and rows, the tool buttons, the status bar, and with
+// them the window's least size. The layouts do the rest.
 void TForm1::layoutForFont() {
-    layoutDetails();
+    // At least as tall as at the default font, and as tall as the text needs.
+    for (QCheckBox* box : {CheckGame, CheckAppl, CheckVar, CheckSearch}) {
+        box->setMinimumHeight(0);
+        box->setMinimumHeight(std::max(kCategoryBoxHeight, box->sizeHint().height()));
+    }
+    fitGroupBox(*GroupBox1, kFilterMargins);
+    fitGroupBox(*GroupBox2, kDetailsMargins);
+    const int line = QFontMetrics(font()).height();
+    // Pictures grow with the text beside them (the menu bar's), never below their drawn size.
+    const int button = std::max(kToolButtonSize, line + kToolButtonSize - kDetailHeight);
+    for (QToolButton* speed : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        speed->setFixedSize(button, button);
+        speed->setIconSize(QSize(button - kToolPictureInset, button - kToolPictureInset));
+    }
+    Panel1->setIconSize(SpeedButton1->iconSize());
+    // The style's margins would move the buttons off their places; the style resets them when it changes.
+    Panel1->layout()->setContentsMargins(QMargins());
+    Panel1->layout()->setSpacing(kToolButtonGap);
     // The status bar as tall as its text needs, never lower than at the default font.
-    StatusBar1->setFixedHeight(std::max(kStatusBarHeight, QFontMetrics(font()).height() + 8));
+    StatusBar1->setFixedHeight(std::max(kStatusBarHeight, line + kStatusTextMargin));
     fitMinimumSize();
     if (centralWidget())
         fitToClientArea(centralWidget()->size());
 }
 
-// The default size is the smallest unless the screen is smaller: then the list and the description
-// give way, so that the whole window can be on the screen.
+// The layouts' least client area with the title list at its default width: the list's own width is
+// the user's (the splitter), and never makes the window larger.
+QSize TForm1::leastClientSize() const {
+    QLayout* client = centralWidget()->layout();
+    client->invalidate();
+    client->activate();
+    const QSize least = client->totalMinimumSize();
+    return {least.width() - ZVDataList->minimumWidth() + kDefaultListWidth, least.height()};
+}
+
+// The list as wide as the user left it, as far as the right-hand side keeps the room its layout needs.
+int TForm1::listWidthFor(int wanted) const {
+    const int others = kBodyMargins.left() + kBodyMargins.right() + ListSplitter->width() +
+                       rightColumn->minimumSize().width();
+    const int room = centralWidget()->width() - others;
+    return std::clamp(wanted, kMinListWidth, std::max(kMinListWidth, room));
+}
+
+// The default size is the smallest unless the screen is smaller: then the description and the list
+// give way, down to a few lines, so that the whole window can be on the screen.
 void TForm1::fitMinimumSize() {
-    QSize least(kClientWidth, kClientHeight + detailGrowth);
+    RichEdit1->setMinimumSize(kDescriptionSize);
+    // A selector taller than planned takes its room from the list, not from the window.
+    const int listHeight = kListHeight + kSelectorHeight - zvselect->sizeHint().height();
+    ZVDataList->setMinimumHeight(listHeight);
+    QSize least = leastClientSize();
     if (const QScreen* shown = screen()) {
         const QSize frame = frameGeometry().size() - geometry().size();
         const QSize around(0, menuBar()->sizeHint().height() + StatusBar1->height());
-        least = least.boundedTo(shown->availableGeometry().size() - frame - around);
+        const QSize room = shown->availableGeometry().size() - frame - around;
+        const QSize over = (least - room).expandedTo(QSize(0, 0));
+        if (!over.isNull()) {
+            RichEdit1->setMinimumSize((kDescriptionSize - over).expandedTo(kLeastDescriptionSize));
+            ZVDataList->setMinimumHeight(std::max(kLeastListHeight, listHeight - over.height()));
+            least = leastClientSize().boundedTo(room);
+        }
     }
     centralWidget()->setMinimumSize(least);
     // The window's own minimum follows now, not at the next layout pass, so that a resize may use it.
@@ -435,7 +518,7 @@ void TForm1::createStatusBar() {
     StatusCount = new QLabel(StatusBar1);
     StatusCount->setObjectName(QStringLiteral("StatusCount"));
     // Without a size grip the count would touch the window's edge.
-    StatusCount->setContentsMargins(0, 0, kCaptionInset, 0);
+    StatusCount->setContentsMargins(0, 0, kStatusCountInset, 0);
     StatusBar1->addPermanentWidget(StatusCount);
     setStatusBar(StatusBar1);
 }
@@ -461,26 +544,15 @@ void TForm1::setTabOrder() {
         QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 }
 
-void TForm1::fitToClientArea(const QSize& area) {
-    // The title list grows in height (and in width as far as the splitter says), the tool bar in
-    // width, the details in width and the description both ways; the filter keeps its size
-    // beside the list. At the default size everything is where the layout puts it.
+void TForm1::fitToClientArea(const QSize&) {
+    // The title list takes the width the splitter gives it; the layouts do the rest.
     if (!RichEdit1)
         return; // still being built
-    // Negative where a small screen made the window smaller than its default size.
-    const int wider = area.width() - kClientWidth;
-    const int taller = area.height() - kClientHeight;
-    const int listWidth =
-        std::clamp(preferredListWidth, kMinListWidth, std::max(kMinListWidth, kListRect.width() + wider));
-    const int shift = listWidth - kListRect.width();
-    Panel1->setGeometry(kPanelRect.adjusted(0, 0, wider, 0));
-    zvselect->setGeometry(kSelectorRect.adjusted(0, 0, shift, 0));
-    ZVDataList->setGeometry(kListRect.adjusted(0, 0, shift, taller));
-    ListSplitter->setGeometry(kListRect.right() + 1 + shift, kSplitTop, kSplitWidth,
-                              kListRect.bottom() + 1 + taller - kSplitTop);
-    GroupBox1->move(kFilterRect.left() + shift, kFilterRect.top());
-    GroupBox2->setGeometry(kDetailsRect.adjusted(shift, 0, wider, detailGrowth));
-    RichEdit1->setGeometry(kDescriptionRect.adjusted(shift, detailGrowth, wider, taller));
+    const int width = listWidthFor(preferredListWidth);
+    zvselect->setFixedWidth(width);
+    ZVDataList->setFixedWidth(width);
+    // Placed now, not at the next layout pass, so that whoever moved the splitter sees it moved.
+    centralWidget()->layout()->activate();
 }
 
 void TForm1::connectSplitter() {
@@ -489,7 +561,7 @@ void TForm1::connectSplitter() {
     connect(handle, &zv::SplitHandle::released, this,
             [this] { zv::remembered::setListWidth(preferredListWidth); });
     connect(handle, &zv::SplitHandle::resetAsked, this, [this] {
-        moveSplit(kListRect.right() + 1);
+        moveSplit(kBodyMargins.left() + kDefaultListWidth);
         zv::remembered::setListWidth(preferredListWidth);
     });
 }
@@ -505,13 +577,10 @@ void TForm1::saveWindowState() {
 }
 
 void TForm1::moveSplit(int x) {
-    const int wider = centralWidget()->width() - kClientWidth;
-    preferredListWidth =
-        std::clamp(x - kListRect.left(), kMinListWidth, std::max(kMinListWidth, kListRect.width() + wider));
+    preferredListWidth = listWidthFor(x - kBodyMargins.left());
     fitToClientArea(centralWidget()->size());
 }
 
 void TForm1::setDetail(QLabel* label, const QString& text) {
     label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
 }

@@ -15,14 +15,15 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QListView;
 class QMenu;
 class QStatusBar;
 class QTextEdit;
+class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class TCdOverviewDlg;
 class TOKBottomDlg;
 
@@ -115,7 +116,8 @@ private:
     friend class WindowPrompts;
 
     // Controls, named as the user knows them; others find them by these object names.
-    QFrame* Panel1 = nullptr;
+    // The tool bar of the speed buttons.
+    QToolBar* Panel1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
@@ -191,8 +193,9 @@ private:
     void createDetails(QWidget* client);
     // Each detail caption with its value, top to bottom.
     std::array<std::pair<QLabel*, QLabel*>, 6> detailRows() const;
-    void layoutDetails();
     void layoutForFont();
+    QSize leastClientSize() const;
+    int listWidthFor(int wanted) const;
     void fitMinimumSize();
     void fitToScreen();
     void createMenu();
@@ -234,7 +237,7 @@ private:
     // The title list's width as the user left it; a narrower window shows less of it.
     int preferredListWidth = 0;
     bool geometryRestored = false;
-    // How much taller than at the default font the detail rows made their group.
-    int detailGrowth = 0;
+    // The groups over the description, beside the splitter.
+    QVBoxLayout* rightColumn = nullptr;
     QString fileToOpen;
 };

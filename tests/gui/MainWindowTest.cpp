@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -45,47 +46,79 @@ struct Placement {
     QRect geometry;
 };
 
-// A caption wider than planned in the platform's font may widen its control, keeping the edge
-// its text is aligned to; everything else sits exactly where the layout puts it.
+// A control whose text or style asks for more room than planned (the platform's font is wider
+// than the form's, a style's check box taller) grows by that, keeping the edge its text is
+// aligned to; everything else sits exactly where the form has it.
 void expectPlaced(const QWidget& widget, const QRect& planned) {
-    const int width = std::max(planned.width(), widget.sizeHint().width());
-    const bool captioned = !widget.property("text").toString().isEmpty();
+    const QSize size = planned.size().expandedTo(widget.sizeHint());
     const auto* label = qobject_cast<const QLabel*>(&widget);
-    if (!captioned || width == planned.width()) {
-        EXPECT_EQ(widget.geometry(), planned);
-    } else if (label && label->alignment().testFlag(Qt::AlignRight)) {
-        EXPECT_EQ(widget.geometry(),
-                  QRect(planned.right() + 1 - width, planned.y(), width, planned.height()));
+    if (label && label->alignment().testFlag(Qt::AlignRight)) {
+        EXPECT_EQ(widget.geometry(), QRect(QPoint(planned.right() + 1 - size.width(), planned.y()), size));
     } else {
-        EXPECT_EQ(widget.geometry(), QRect(planned.topLeft(), QSize(width, planned.height())));
+        EXPECT_EQ(widget.geometry(), QRect(planned.topLeft(), size));
     }
 }
 
 TEST(MainWindowLayout, ControlsSitWhereTheLayoutPutsThem) {
     TForm1 form;
+    for (const QCheckBox* box : {ui(form).CheckGame, ui(form).CheckAppl, ui(form).CheckVar})
+        ASSERT_EQ(box->width(), ui(form).CheckSearch->width());
+    EXPECT_GE(ui(form).CheckSearch->width(), ui(form).CheckSearch->sizeHint().width());
+    // The selector as tall as its style draws it (22 pixels in some): the list starts that much lower.
+    const int selectorTaller = std::max(0, ui(form).zvselect->sizeHint().height() - 21);
     const Placement placements[] = {
-        {"Panel1", "ClientArea", {0, 0, 633, 25}},         {"SpeedButton1", "Panel1", {8, 0, 25, 25}},
-        {"SpeedButton2", "Panel1", {40, 0, 25, 25}},       {"SpeedButton3", "Panel1", {72, 0, 25, 25}},
-        {"zvselect", "ClientArea", {8, 40, 177, 21}},      {"ZVDataList", "ClientArea", {8, 72, 177, 281}},
-        {"GroupBox1", "ClientArea", {200, 32, 113, 113}},  {"CheckGame", "GroupBox1", {8, 16, 97, 17}},
-        {"CheckAppl", "GroupBox1", {8, 40, 97, 17}},       {"CheckVar", "GroupBox1", {8, 64, 97, 17}},
-        {"CheckSearch", "GroupBox1", {8, 88, 97, 17}},     {"GroupBox2", "ClientArea", {320, 32, 313, 113}},
-        {"Label3", "GroupBox2", {8, 15, 40, 13}},          {"Label4", "GroupBox2", {8, 30, 40, 13}},
-        {"Label5", "GroupBox2", {8, 45, 40, 13}},          {"Label6", "GroupBox2", {8, 60, 40, 13}},
-        {"Label7", "GroupBox2", {8, 75, 40, 13}},          {"Label1", "GroupBox2", {24, 90, 24, 13}},
+        {"Panel1", "ClientArea", {8, 0, 625, 25}},
+        {"zvselect", "ClientArea", {8, 40, 177, 21}},
+        {"ZVDataList", "ClientArea", {8, 72 + selectorTaller, 177, 281 - selectorTaller}},
+        {"ListSplitter", "ClientArea", {185, 32, 15, 321}},
+        {"GroupBox1", "ClientArea", {200, 32, 113, 113}},
+        {"CheckGame", "GroupBox1", {8, 16, 97, 17}},
+        {"CheckAppl", "GroupBox1", {8, 40, 97, 17}},
+        {"CheckVar", "GroupBox1", {8, 64, 97, 17}},
+        {"CheckSearch", "GroupBox1", {8, 88, 97, 17}},
+        {"GroupBox2", "ClientArea", {320, 32, 313, 113}},
         {"RichEdit1", "ClientArea", {200, 152, 433, 201}},
     };
     for (const Placement& placement : placements) {
         SCOPED_TRACE(placement.name);
         const auto* widget = form.findChild<QWidget*>(QString::fromLatin1(placement.name));
         ASSERT_NE(widget, nullptr);
-        expectPlaced(*widget, placement.geometry);
+        if (widget == ui(form).ZVDataList)
+            EXPECT_EQ(widget->geometry(), placement.geometry);
+        else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+            // The boxes share one width, the widest box's if that is wider than planned.
+            EXPECT_EQ(box->geometry(),
+                      QRect(placement.geometry.topLeft(), QSize(std::max(97, ui(form).CheckSearch->width()),
+                                                                std::max(17, box->sizeHint().height()))));
+        else
+            expectPlaced(*widget, placement.geometry);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(placement.parent));
-        // Grown captions stay inside their group box.
+        // Grown controls stay inside their group box.
         if (widget->parentWidget() != form.centralWidget()) {
             EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << placement.name;
         }
     }
+    // A tool bar that stays where it is, its speed buttons where the form's panel had them.
+    EXPECT_FALSE(ui(form).Panel1->isMovable());
+    EXPECT_FALSE(ui(form).Panel1->isFloatable());
+    const std::pair<QToolButton*, int> buttons[] = {
+        {ui(form).SpeedButton1, 8}, {ui(form).SpeedButton2, 40}, {ui(form).SpeedButton3, 72}};
+    for (const auto& [button, left] : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->parentWidget(), ui(form).Panel1);
+        EXPECT_EQ(QRect(button->mapTo(form.centralWidget(), QPoint()), button->size()),
+                  QRect(left, 0, 25, 25));
+    }
+}
+
+// The captions right-aligned in one column, 40 pixels wide or as wide as the widest caption needs,
+// 8 pixels from the frame; each value 12 pixels right of it, one row every 15 pixels.
+int captionColumnRight(const TForm1& form) {
+    int widest = 40;
+    for (const QLabel* caption : {ui(form).Label3, ui(form).Label4, ui(form).Label5, ui(form).Label6,
+                                  ui(form).Label7, ui(form).Label1})
+        widest = std::max(widest, caption->sizeHint().width());
+    return 8 + widest - 1;
 }
 
 TEST(MainWindowLayout, ValueFieldsStartAtTheirColumn) {
@@ -96,7 +129,10 @@ TEST(MainWindowLayout, ValueFieldsStartAtTheirColumn) {
         SCOPED_TRACE(name);
         const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->pos(), QPoint(60, top));
+        EXPECT_EQ(label->pos(), QPoint(captionColumnRight(form) + 13, top));
+        EXPECT_EQ(label->height(), 13);
+        // To the group's inner edge, so that a long value is seen as far as there is room.
+        EXPECT_EQ(label->geometry().right(), ui(form).GroupBox2->width() - 9);
         EXPECT_EQ(label->parentWidget(), ui(form).GroupBox2);
         EXPECT_TRUE(label->text().isEmpty());
     }
@@ -123,16 +159,23 @@ TEST(MainWindowLayout, CaptionsAreTheirsAndFitTheirControls) {
     EXPECT_EQ(ui(form).GroupBox2->title(), QStringLiteral("Title information"));
 }
 
-// A caption grown for the platform's wider font keeps clear of its group box's frame.
-TEST(MainWindowLayout, CaptionsKeepClearOfTheFrame) {
+// The captions share their column's right edge, at 47 where the form's font is narrow enough,
+// and keep clear of the group box's frame; each holds its text in the one font of all captions.
+TEST(MainWindowLayout, CaptionsShareTheirColumnClearOfTheFrame) {
     TForm1 form;
-    for (const char* name : {"Label3", "Label4", "Label5", "Label6", "Label7", "Label1"}) {
-        SCOPED_TRACE(name);
-        const auto* label = form.findChild<QLabel*>(QString::fromLatin1(name));
-        ASSERT_NE(label, nullptr);
-        EXPECT_GE(label->geometry().left(), 5);
-        EXPECT_LE(label->sizeHint().width(), label->width());
-        EXPECT_EQ(label->geometry().right(), 47);
+    EXPECT_GE(captionColumnRight(form), 47);
+    int top = 15;
+    for (const QLabel* caption : {ui(form).Label3, ui(form).Label4, ui(form).Label5, ui(form).Label6,
+                                  ui(form).Label7, ui(form).Label1}) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        EXPECT_GE(caption->geometry().left(), 5);
+        EXPECT_LE(caption->sizeHint().width(), caption->width());
+        EXPECT_EQ(caption->geometry().right(), captionColumnRight(form));
+        EXPECT_EQ(caption->y(), top);
+        EXPECT_EQ(caption->height(), 13);
+        EXPECT_GE(caption->width(), caption == ui(form).Label1 ? 24 : 40);
+        EXPECT_EQ(caption->font(), ui(form).Label3->font());
+        top += 15;
     }
 }
 
@@ -168,7 +211,7 @@ const Growth kGrowth[] = {
     {"Panel1", true, false},       {"ZVDataList", false, true}, {"RichEdit1", true, true},
     {"zvselect", false, false},    {"GroupBox1", false, false}, {"CheckGame", false, false},
     {"CheckAppl", false, false},   {"CheckVar", false, false},  {"CheckSearch", false, false},
-    {"GroupBox2", true, false},    {"Label7", false, false},    {"TxtSubject", false, false},
+    {"GroupBox2", true, false},    {"Label7", false, false},    {"TxtSubject", true, false},
     {"ListSplitter", false, true},
 };
 

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ TEST(WindowState, TheFirstStartKeepsTheDefaultGeometryAndALaterOneWhatTheUserLef
         TForm1 form;
         showWindow(form);
         EXPECT_EQ(form.centralWidget()->size(), kDefaultClientSize);
-        EXPECT_EQ(ui(form).ZVDataList->geometry(), QRect(8, 72, 177, 281));
+        EXPECT_EQ(ui(form).ZVDataList->geometry(),
+                  QRect(QPoint(8, ui(form).zvselect->geometry().bottom() + 12), QPoint(184, 352)));
         defaultGeometry = form.geometry();
         resizeClient(form, {900, 500});
         form.move(form.pos() + QPoint(30, 20));

@@ -35,6 +35,10 @@ def role(node):
     return node.getRoleName()
 
 
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
 def labelled_by(node):
     names = []
     for relation in node.getRelationSet():
@@ -59,8 +63,9 @@ check("Titles" in [n.name for n in by_role.get("list", [])], "no list named Titl
 check("Description" in [n.name for n in by_role.get("text", [])], "no text named Description")
 check(any(n.name for n in by_role.get("separator", [])), "no named separator between the list and the details")
 toolbars = by_role.get("tool bar", [])
-check(len(toolbars) == 1 and [c.name for c in toolbars[0]] == ["Open", "Save", "Exit"],
-      "the tool buttons are not in one tool bar")
+check(len(toolbars) == 1 and [(role(c), c.name) for c in toolbars[0] if showing(c)] ==
+      [("push button", "Open"), ("push button", "Save"), ("push button", "Exit")],
+      f"the tool buttons are not in one tool bar: {[[(role(c), c.name) for c in t] for t in toolbars]}")
 filters = [n for n in by_role.get("panel", []) if n.name == "Filter"]
 check(len(filters) == 1 and [c.name for c in filters[0]] == ["Games", "Applications", "Various", "Search result"],
       "the four boxes are not in the Filter group")

@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <limits>
@@ -48,7 +48,7 @@ QObject* findControl(const QObject& form, const QString& name, const QMetaObject
 }
 
 Controls::Controls(const TForm1& form)
-    : Panel1(control<QFrame>(form, "Panel1")), SpeedButton1(control<QToolButton>(form, "SpeedButton1")),
+    : Panel1(control<QToolBar>(form, "Panel1")), SpeedButton1(control<QToolButton>(form, "SpeedButton1")),
       SpeedButton2(control<QToolButton>(form, "SpeedButton2")),
       SpeedButton3(control<QToolButton>(form, "SpeedButton3")),
       zvselect(control<QComboBox>(form, "zvselect")), ZVDataList(control<QListView>(form, "ZVDataList")),

@@ -29,7 +29,7 @@ template <typename T> T* control(const QObject& form, const char* name) {
 // The window's controls, found by the names the user and the tests know them by.
 struct Controls {
     explicit Controls(const TForm1& form);
-    QFrame* Panel1;
+    QToolBar* Panel1;
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
     QToolButton* SpeedButton3;
