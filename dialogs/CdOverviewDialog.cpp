@@ -1,4 +1,6 @@
 #include "CdOverviewDialog.h"
+#include "catalogue/Category.h"
+#include "core/CategoryText.h"
 
 #include "core/DuplicateTitlesModel.h"
 #include "core/HeldCdsModel.h"
@@ -49,7 +51,12 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     cds->horizontalHeader()->setSectionResizeMode(zv::HeldCdsModel::Cd, QHeaderView::ResizeToContents);
     QTableView* titles = makeTable("DuplicateTable", duplicateModel);
     titles->setAccessibleName(QCoreApplication::translate("CdOverviewDialog", "Titles on several CDs"));
-    const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("Application")) + 4 * kRowPadding;
+    // As wide as the widest category name in the user's language.
+    const std::uint8_t categories[] = {zv::kCategoryApplication, zv::kCategoryGame, zv::kCategoryVarious, 0};
+    int widestType = 0;
+    for (const std::uint8_t category : categories)
+        widestType = std::max(widestType, fontMetrics().horizontalAdvance(zv::CategoryText(category)));
+    const int narrow = widestType + 4 * kRowPadding;
     titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Title, QHeaderView::Stretch);
     titles->horizontalHeader()->setSectionResizeMode(zv::DuplicateTitlesModel::Cd,
                                                      QHeaderView::ResizeToContents);

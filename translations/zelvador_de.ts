@@ -146,7 +146,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>CdOverviewDialog</name>
     <message>
-        <location filename="../dialogs/CdOverviewDialog.cpp" line="+40"/>
+        <location filename="../dialogs/CdOverviewDialog.cpp" line="+42"/>
         <source>CD overview</source>
         <translation>CD-Übersicht</translation>
     </message>
@@ -161,7 +161,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
         <translation>Titel auf mehreren CDs</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>Missing CDs</source>
         <translation>Fehlende CDs</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "catalogue/Category.h"
 #include "catalogue/Database.h"
 #include "core/CategoryText.h"
+#include "core/DuplicateTitlesModel.h"
 #include "dialogs/Unit2.h"
 #include "gui/support/WindowFixture.h"
 #include "menuimport/MenuImport.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -410,6 +412,23 @@ TEST(Translations, TheLineAfterACutScriptInGerman) {
               QString(64 * 1024, u's') +
                   QStringLiteral("\n[Der Rest dieses Skripts wird nicht angezeigt: Es ist für diese Ansicht "
                                  "zu lang. Datei > Exportieren schreibt es vollständig.]"));
+}
+
+// The overview's type column is as wide as the longest name of a category in the user's language
+// ("Verschiedenes" is longer than any English one).
+TEST(Translations, TheOverviewsTypeColumnHoldsTheGermanNames) {
+    const German german;
+    ASSERT_TRUE(german.loaded);
+    auto opened = zvtest::openWindow({{.cd = 1, .category = zv::kCategoryVarious, .name = "Same"},
+                                      {.cd = 2, .category = zv::kCategoryVarious, .name = "same"}});
+    TForm1& form = *opened->form;
+    ui(form).CdOverview1->trigger();
+    const auto* table = form.findChild<QTableView*>(QStringLiteral("DuplicateTable"));
+    ASSERT_NE(table, nullptr);
+    const QModelIndex type = table->model()->index(0, zv::DuplicateTitlesModel::Type);
+    EXPECT_EQ(type.data().toString(), QStringLiteral("Verschiedenes"));
+    EXPECT_GT(table->columnWidth(type.column()),
+              table->fontMetrics().horizontalAdvance(QStringLiteral("Verschiedenes")));
 }
 
 } // namespace
