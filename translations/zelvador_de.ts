@@ -892,7 +892,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>&amp;Liste leeren</translation>
     </message>
     <message>
-        <location filename="../app/WindowLayout.cpp" line="+169"/>
+        <location filename="../app/WindowLayout.cpp" line="+212"/>
         <source>CD</source>
         <translation>CD</translation>
     </message>
@@ -907,27 +907,27 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Trenner zwischen den Titeln und ihren Angaben</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>Description</source>
         <translation>Beschreibung</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+45"/>
         <source>Tool bar</source>
         <translation>Werkzeugleiste</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>Title information</source>
         <translation>Titelinformationen</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+136"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -957,20 +957,20 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="-177"/>
-        <location line="+199"/>
+        <location line="-191"/>
+        <location line="+213"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location line="-197"/>
-        <location line="+198"/>
+        <location line="-211"/>
+        <location line="+212"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="-196"/>
-        <location line="+197"/>
+        <location line="-210"/>
+        <location line="+211"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
@@ -980,57 +980,57 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Zelvador-Datenbank öffnen</translation>
     </message>
     <message>
-        <location line="-217"/>
+        <location line="-228"/>
         <source>Games</source>
         <translation>Spiele</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Applications</source>
         <translation>Anwendungen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Various</source>
         <translation>Verschiedenes</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Search result</source>
         <translation>Suchergebnis</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+13"/>
         <source>CD:</source>
         <translation>CD:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Type:</source>
         <translation>Art:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Size:</source>
         <translation>Größe:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Publ:</source>
         <translation>Hrsg.:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Subject:</source>
         <translation>Thema:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Disc:</source>
         <translation>Disc:</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+127"/>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
     </message>
