@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,6 +50,17 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     cds->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // CD numbers are short; the counts' headers need the room.
     cds->horizontalHeader()->setSectionResizeMode(zv::HeldCdsModel::Cd, QHeaderView::ResizeToContents);
+    // Never narrower than its headers, whose words are longer in some languages; the stretched
+    // columns share the room equally, so each needs the widest one's.
+    const QHeaderView* header = cds->horizontalHeader();
+    int widestCount = 0;
+    for (int section = 0; section < heldModel->columnCount(); ++section)
+        if (section != zv::HeldCdsModel::Cd)
+            widestCount = std::max(widestCount, header->sectionSizeHint(section));
+    const int headers = header->sectionSizeHint(zv::HeldCdsModel::Cd) +
+                        widestCount * (heldModel->columnCount() - 1) + 2 * cds->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    cds->setMinimumWidth(headers);
     QTableView* titles = makeTable("DuplicateTable", duplicateModel);
     titles->setAccessibleName(QCoreApplication::translate("CdOverviewDialog", "Titles on several CDs"));
     // As wide as the widest category name in the user's language.
@@ -88,7 +100,7 @@ TCdOverviewDlg::TCdOverviewDlg(const zv::CatalogueDocument& document, QWidget* o
     layout->addWidget(duplicateLabel);
     layout->addWidget(titles, 1);
     layout->addWidget(buttons);
-    resize(kWidth, kHeight);
+    resize(std::max(kWidth, minimumSizeHint().width()), kHeight);
     if (owner)
         placeBeside(*owner->window());
 
@@ -132,7 +144,7 @@ void TCdOverviewDlg::placeBeside(const QWidget& window) {
         return;
     const QRect room = screen->availableGeometry();
     // The frame adds about as much around this dialog as around the window.
-    const int width = kWidth + frame.width() - window.width();
+    const int width = this->width() + frame.width() - window.width();
     int left = room.right() + 1 - width;
     if (frame.right() + width <= room.right())
         left = frame.right() + 1;

@@ -146,7 +146,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
 <context>
     <name>CdOverviewDialog</name>
     <message>
-        <location filename="../dialogs/CdOverviewDialog.cpp" line="+42"/>
+        <location filename="../dialogs/CdOverviewDialog.cpp" line="+43"/>
         <source>CD overview</source>
         <translation>CD-Übersicht</translation>
     </message>
@@ -156,7 +156,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
         <translation>Vorhandene CDs</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+16"/>
         <source>Titles on several CDs</source>
         <translation>Titel auf mehreren CDs</translation>
     </message>

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -416,7 +417,7 @@ TEST(Translations, TheLineAfterACutScriptInGerman) {
 
 // The overview's type column is as wide as the longest name of a category in the user's language
 // ("Verschiedenes" is longer than any English one).
-TEST(Translations, TheOverviewsTypeColumnHoldsTheGermanNames) {
+TEST(Translations, TheOverviewHoldsItsGermanWords) {
     const German german;
     ASSERT_TRUE(german.loaded);
     auto opened = zvtest::openWindow({{.cd = 1, .category = zv::kCategoryVarious, .name = "Same"},
@@ -429,6 +430,14 @@ TEST(Translations, TheOverviewsTypeColumnHoldsTheGermanNames) {
     EXPECT_EQ(type.data().toString(), QStringLiteral("Verschiedenes"));
     EXPECT_GT(table->columnWidth(type.column()),
               table->fontMetrics().horizontalAdvance(QStringLiteral("Verschiedenes")));
+    // Nor are the headers of the CDs' table cut ("Anwendungen", "Verschiedenes").
+    const auto* cds = form.findChild<QTableView*>(QStringLiteral("CdTable"));
+    ASSERT_NE(cds, nullptr);
+    const QHeaderView* header = cds->horizontalHeader();
+    for (int section = 0; section < header->count(); ++section) {
+        SCOPED_TRACE(cds->model()->headerData(section, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section));
+    }
 }
 
 } // namespace
