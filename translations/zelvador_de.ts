@@ -1145,12 +1145,12 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
     <message>
         <location line="+10"/>
         <source>Text to find:</source>
-        <translation>Zu suchender Text:</translation>
+        <translation>Suchtext:</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Text to find</source>
-        <translation>Zu suchender Text</translation>
+        <translation>Suchtext</translation>
     </message>
     <message>
         <location line="+3"/>

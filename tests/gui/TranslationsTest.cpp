@@ -7,6 +7,7 @@
 #include "core/CategoryText.h"
 #include "core/DuplicateTitlesModel.h"
 #include "dialogs/Unit2.h"
+#include "dialogs/search.h"
 #include "gui/support/WindowFixture.h"
 #include "menuimport/MenuImport.h"
 #include "menuimport/PassedOver.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -438,6 +440,15 @@ TEST(Translations, TheOverviewHoldsItsGermanWords) {
         SCOPED_TRACE(cds->model()->headerData(section, Qt::Horizontal).toString().toStdString());
         EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section));
     }
+}
+
+// The Find Text dialog keeps its fixed layout: its caption ends before the edit begins.
+TEST(Translations, TheFindTextCaptionFitsBesideItsEdit) {
+    const German german;
+    ASSERT_TRUE(german.loaded);
+    const TOKBottomDlg dialog;
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Suchtext:"));
+    EXPECT_LT(dialog.Label1->geometry().right(), dialog.Edit1->x());
 }
 
 } // namespace
