@@ -5,6 +5,7 @@
 #   ./build.sh hardening  sanitizer build with all tests, then a short run of every fuzz target
 #   ./build.sh tidy       clang-tidy (.clang-tidy) over the production code; any finding fails
 #   ./build.sh bench      build and run the benchmarks
+#   ./build.sh translations  lupdate rewrites translations/*.ts from the sources (after a text changed)
 #   ./build.sh package        the Debian source and binary packages (debian/), in build-package/
 #   ./build.sh package-check  the packages (without the tests), built twice to compare, then Debian's
 #                             checks of them and a run of what they install
@@ -157,13 +158,21 @@ package)
     build_package
     ls "$root"/build-package/*.deb "$root"/build-package/*.dsc
     ;;
+translations)
+    install_packages "${packages[@]}"
+    # An existing build keeps its settings (a new ZV_WERROR would rebuild everything).
+    if [ ! -f "$root/build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="$werror" >/dev/null
+    fi
+    cmake --build "$root/build" --target update_translations
+    ;;
 package-check)
     install_packages "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     build_package_twice
     "$root/packaging/check-package.sh" "$root/build-package" "$root/build-package/again/other-path"
     ;;
 *)
-    echo "usage: $0 run|test|hardening|tidy|bench|package|package-check" >&2
+    echo "usage: $0 run|test|hardening|tidy|bench|translations|package|package-check" >&2
     exit 2
     ;;
 esac

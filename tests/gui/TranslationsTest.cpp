@@ -240,8 +240,7 @@ void expectCurrentAndComplete(const QString& committed) {
         EXPECT_TRUE(contains(after, message)) << "no longer in the sources, or changed: " << message.named();
     // Told in a line, not as two whole files.
     EXPECT_TRUE(withoutLocations(committed) == withoutLocations(refreshed))
-        << committed.toStdString()
-        << " is not what lupdate writes: cmake --build build --target update_translations";
+        << committed.toStdString() << " is not what lupdate writes: ./build.sh translations";
 }
 
 TEST(Translations, EveryTranslationIsCurrentAndComplete) {
