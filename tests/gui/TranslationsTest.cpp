@@ -118,7 +118,8 @@ TEST(Translations, SystemLocaleChoosesTheLanguage) {
     } rows[] = {{"de", "de_DE.UTF-8", "Datei", "Abbrechen"},
                 {"de_DE:en", "de_DE.UTF-8", "Datei", "Abbrechen"},
                 {"en", "C.UTF-8", "File", "Cancel"},
-                {"", "C.UTF-8", "File", "Cancel"}};
+                {"", "C.UTF-8", "File", "Cancel"},
+                {"", "de_DE.UTF-8", "Datei", "Abbrechen"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
