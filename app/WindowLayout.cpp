@@ -448,6 +448,19 @@ void TForm1::fitToScreen() {
     move(pos() + inside - outer.topLeft());
 }
 
+// On another screen, a least size that fits that screen (Qt scales the whole window to the
+// screen's resolution itself). The window is not moved: the user may be dragging it there.
+void TForm1::followScreen() {
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    fitMinimumSize();
+    if (isMaximized() || isFullScreen())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size().boundedTo(shown->availableGeometry().size() - frame));
+}
+
 void TForm1::createMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     File1 = menuBar()->addMenu(tr("&File"));

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <optional>
 #include <utility>
 
@@ -135,6 +136,9 @@ void TForm1::showEvent(QShowEvent* event) {
     if (shownOnce || event->spontaneous())
         return;
     shownOnce = true;
+    // Moved to another screen, the window fits it, once the move that took it there is done.
+    if (const QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &TForm1::followScreen, Qt::QueuedConnection);
     fitToScreen();
     const QScreen* screen = this->screen();
     if (screen && !geometryRestored)

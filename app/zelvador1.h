@@ -198,6 +198,7 @@ private:
     int listWidthFor(int wanted) const;
     void fitMinimumSize();
     void fitToScreen();
+    void followScreen();
     void createMenu();
     void createStatusBar();
     void createFileDialogs();
