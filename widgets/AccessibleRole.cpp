@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,6 +28,33 @@ public:
     }
 };
 
+// A link that a screen reader can follow: its press action is the Space key a keyboard user
+// presses on it, so that the widget alone decides what following it does.
+class PressableLink : public QAccessibleWidget {
+public:
+    explicit PressableLink(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Link) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction())
+            return QAccessibleWidget::doAction(action);
+        // Posted: the screen reader's call returns before the link opens anything.
+        QCoreApplication::postEvent(
+            widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QCoreApplication::postEvent(
+            widget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
 QAccessibleInterface* roleOfItsOwn(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -35,7 +64,10 @@ QAccessibleInterface* roleOfItsOwn(const QString&, QObject* object) {
     const QVariant role = widget->property(kRoleProperty);
     if (!role.isValid())
         return nullptr;
-    return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    const auto asked = static_cast<QAccessible::Role>(role.toInt());
+    if (asked == QAccessible::Link)
+        return new PressableLink(widget);
+    return new QAccessibleWidget(widget, asked);
 }
 
 // An interface Qt made already (a label makes one as soon as it has a text) is dropped, so

@@ -6,6 +6,8 @@
 #include "dialogs/about.h"
 #include "dialogs/search.h"
 #include "gui/support/WindowFixture.h"
+#include "widgets/AboutText.h"
+#include "widgets/UrlOpener.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace zvtest;
 
@@ -96,6 +99,16 @@ TEST(Accessibility, TheDialogsNameTheirTextsAndTheAboutLinkIsALink) {
     expectEveryFocusableNamed(about);
     EXPECT_EQ(accessible(about.Label3)->role(), QAccessible::Link);
     EXPECT_TRUE(about.Label3->focusPolicy() & Qt::TabFocus);
+    // A screen reader presses it as the keyboard does: it opens the download page.
+    QAccessibleActionInterface* actions = accessible(about.Label3)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    std::vector<QUrl> opened;
+    const zv::UrlOpener previous = zv::setUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    zv::setUrlOpener(previous);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QString::fromUtf8(zv::about::kDownloadPage))});
 }
 
 } // namespace

@@ -77,6 +77,54 @@ if details:
     for value in values:
         captions = [name for name in labelled_by(value) if name.endswith(":")]
         check(len(captions) == 1, f"the detail value {value.name!r} is labelled by {labelled_by(value)}")
+
+
+def action_names(node):
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i).lower() for i in range(actions.nActions)]
+
+
+def press(node):
+    actions = node.queryAction()
+    names = action_names(node)
+    # A modal box keeps the call waiting until it closes: the short timeout lets the walk go on.
+    try:
+        actions.doAction(names.index("press") if "press" in names else 0)
+    except Exception:
+        pass
+
+
+def about_box(deadline):
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            for child in app or []:
+                if child is not None and child.name == "About Zelvador Database":
+                    return child
+        time.sleep(0.2)
+    return None
+
+
+# The About box's link: focusable, and pressed as a link is.
+about = [n for n in by_role.get("menu item", []) if n.name == "About"]
+check(len(about) == 1, "no About on the menu bar")
+if about:
+    pyatspi.setTimeout(500, 500)
+    press(about[0])
+    box = about_box(time.time() + 10)
+    check(box is not None, "About did not show its box")
+    if box is not None:
+        inside = list(descendants(box))
+        links = [n for n in inside if role(n) == "link"]
+        check(len(links) == 1, f"the About box has {len(links)} links")
+        for link in links:
+            check(link.getState().contains(pyatspi.STATE_FOCUSABLE), "the About link takes no focus")
+            check("press" in action_names(link), f"the About link cannot be pressed: {action_names(link)}")
+        ok = [n for n in inside if role(n) == "push button" and n.name == "OK"]
+        if ok:
+            press(ok[0])
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
