@@ -927,7 +927,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Titelinformationen</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+149"/>
         <source>&amp;File</source>
         <translation>&amp;Datei</translation>
     </message>
@@ -957,20 +957,20 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Über</translation>
     </message>
     <message>
-        <location line="-191"/>
-        <location line="+213"/>
+        <location line="-204"/>
+        <location line="+226"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location line="-211"/>
-        <location line="+212"/>
+        <location line="-224"/>
+        <location line="+225"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="-210"/>
-        <location line="+211"/>
+        <location line="-223"/>
+        <location line="+224"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
@@ -980,7 +980,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Zelvador-Datenbank öffnen</translation>
     </message>
     <message>
-        <location line="-228"/>
+        <location line="-241"/>
         <source>Games</source>
         <translation>Spiele</translation>
     </message>
@@ -1030,7 +1030,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Disc:</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+140"/>
         <source>&amp;Open</source>
         <translation>Ö&amp;ffnen</translation>
     </message>
@@ -1085,7 +1085,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Alle Menüs und CD-Abbilder im Ordner, nicht in seinen Unterordnern</translation>
     </message>
     <message>
-        <location filename="../app/zelvador1.cpp" line="+181"/>
+        <location filename="../app/zelvador1.cpp" line="+185"/>
         <source>Zelvador database file not found.
 Please locate the file by selecting Open from the file menu.</source>
         <translation>Zelvador-Datenbankdatei nicht gefunden.
