@@ -29,8 +29,9 @@ test_packages=(xorriso bash-completion zsh fish at-spi2-core python3-pyatspi dbu
 hardening_packages=(clang-14 libclang-rt-14-dev llvm-14)
 tidy_packages=(clang-tidy-14)
 # Without a display the window runs on a virtual one; a window manager there, and the tools to
-# drive and photograph the window, to look at it as a user does.
-run_packages=(xvfb xauth openbox xdotool imagemagick)
+# drive and photograph the window, to look at it as a user does: under GNOME's platform theme, and
+# on Wayland (weston's headless backend and its screenshooter, Qt's Wayland platform).
+run_packages=(xvfb xauth openbox xdotool imagemagick qt6-gtk-platformtheme weston qt6-wayland)
 # Whole-process timings and peak memory; the window's start on a virtual display; SQLite, the
 # anchor a user would pick instead of a kept index.
 bench_packages=(hyperfine time xvfb sqlite3)
