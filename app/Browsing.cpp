@@ -91,7 +91,8 @@ void TForm1::ShowSelectedTitle() {
         clearDetails();
         return;
     }
-    const zv::ZVData& title = catalogue().GetItem(record);
+    // The record of a row known from the first screen, or of the whole catalogue once read.
+    const zv::ZVData& title = openDocument->readSoFar().GetItem(record);
     // A description the file can no longer give leaves nothing of the title before it shown.
     try {
         fillDescriptionView(*RichEdit1, title);
@@ -141,7 +142,7 @@ void TForm1::Script1Click() {
 }
 
 void TForm1::showTitleCount() {
-    const std::int32_t held = openDocument ? openDocument->catalogue().GetCount() : 0;
+    const std::int32_t held = openDocument ? openDocument->count() : 0;
     StatusCount->setText(zv::countedText("TForm1", QT_TRANSLATE_N_NOOP("TForm1", "%1 of %n title(s)"), held,
                                          "%1 of %n title", "%1 of %n titles")
                              .arg(titleModel->rowCount()));

@@ -309,6 +309,58 @@ std::optional<KeptIndex::Lines> KeptIndex::linesPassing(const TitleFilter& filte
     return result;
 }
 
+namespace {
+
+// What the records of one index are checked against.
+struct RecordBounds {
+    int fileVersion;
+    std::uint64_t catalogueSize;
+};
+
+// A record from its entry, its short texts the next in texts from textAt on; false when damaged.
+bool recordFrom(ByteView entry, const RecordBounds& bounds, ZVData& record, std::string_view texts,
+                std::uint64_t& textAt, const TextSource* from) {
+    const int fileVersion = bounds.fileVersion;
+    const std::uint64_t catalogueSize = bounds.catalogueSize;
+    const std::uint8_t present = *entry.u8(kAtPresent);
+    if (present >= 1U << kShortFields || entry.u16le(kAtPresent + 1) != 0)
+        return false;
+    const auto number = [&](std::uint64_t at) { return std::int32_t(*entry.u32le(at)); };
+    const std::int32_t disc = number(12);
+    if (fileVersion == 0 && disc != 1)
+        return false;
+    IndexAccess::setNumbers(record, number(0), *entry.u8(kAtCategory), number(4), number(8), disc);
+    for (std::size_t f = 0; f < kShortFields; ++f) {
+        const std::uint32_t size = *entry.u32le(kAtShortSizes + 4 * f);
+        if ((present & (1U << f)) == 0) {
+            if (size != 0)
+                return false;
+            continue;
+        }
+        if (textAt > texts.size() || size > texts.size() - textAt)
+            return false;
+        IndexAccess::setShortText(record, f, texts.substr(std::size_t(textAt), size));
+        textAt += size;
+    }
+    for (std::size_t l = 0; l < 2; ++l) {
+        const std::uint32_t size = *entry.u32le(kAtLongSizes + 4 * l);
+        const std::uint64_t offset = *entry.u64le(kAtLongOffsets + 8 * l);
+        if (offset == kNotInFile) {
+            if (size != 0)
+                return false;
+            continue;
+        }
+        // A text the file cannot hold, or one a file of this version has not.
+        if (size == 0 || size > std::uint32_t(INT32_MAX) || offset > catalogueSize ||
+            size > catalogueSize - offset || (l == 1 && fileVersion < 2))
+            return false;
+        IndexAccess::placeLongText(record, l, from, offset, size);
+    }
+    return true;
+}
+
+} // namespace
+
 bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> source) const {
     if (database.GetCount() != 0 || !database.GetCdLabels().empty())
         return false;
@@ -324,7 +376,7 @@ bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> sourc
 
     std::vector<ZVData> records(static_cast<std::size_t>(recordCount));
     std::uint64_t textAt = 0;
-    const TextSource* const from = source.get();
+    const std::string_view textBytes = textOf(texts->data(), texts->size);
     // The entries are read a piece at a time: they are needed only while their records are made.
     std::optional<Range> piece;
     ByteView pieceView;
@@ -339,47 +391,52 @@ bool KeptIndex::loadInto(ZVDatabase& database, std::unique_ptr<TextSource> sourc
             pieceFirst = i;
         }
         const ByteView entry = *pieceView.sub((i - pieceFirst) * kRecordSize, kRecordSize);
-        const std::uint8_t present = *entry.u8(kAtPresent);
-        if (present >= 1U << kShortFields || entry.u16le(kAtPresent + 1) != 0)
+        if (!recordFrom(entry, {fileVersion, catalogueSize}, records[i], textBytes, textAt, source.get()))
             return false;
-        ZVData& record = records[i];
-        const auto number = [&](std::uint64_t at) { return std::int32_t(*entry.u32le(at)); };
-        const std::int32_t disc = number(12);
-        if (fileVersion == 0 && disc != 1)
-            return false;
-        IndexAccess::setNumbers(record, number(0), *entry.u8(kAtCategory), number(4), number(8), disc);
-        for (std::size_t f = 0; f < kShortFields; ++f) {
-            const std::uint32_t size = *entry.u32le(kAtShortSizes + 4 * f);
-            if ((present & (1U << f)) == 0) {
-                if (size != 0)
-                    return false;
-                continue;
-            }
-            if (textAt > texts->size || size > texts->size - textAt)
-                return false;
-            IndexAccess::setShortText(record, f, textOf(texts->data() + textAt, size));
-            textAt += size;
-        }
-        for (std::size_t l = 0; l < 2; ++l) {
-            const std::uint32_t size = *entry.u32le(kAtLongSizes + 4 * l);
-            const std::uint64_t offset = *entry.u64le(kAtLongOffsets + 8 * l);
-            if (offset == kNotInFile) {
-                if (size != 0)
-                    return false;
-                continue;
-            }
-            // A text the file cannot hold, or one a file of this version has not.
-            if (size == 0 || size > std::uint32_t(INT32_MAX) || offset > catalogueSize ||
-                size > catalogueSize - offset || (l == 1 && fileVersion < 2))
-                return false;
-            IndexAccess::placeLongText(record, l, from, offset, size);
-        }
     }
     if (textAt != texts->size)
         return false;
     IndexAccess::assemble(database, fileVersion, std::move(records), std::move(*labels),
                           std::move(texts->block), std::move(source));
     return true;
+}
+
+std::optional<FirstScreen> KeptIndex::firstScreen(std::size_t first,
+                                                  std::unique_ptr<TextSource> source) const {
+    std::optional<std::vector<std::string>> labels = this->labels();
+    std::optional<std::vector<CdCategoryCount>> held = heldCounts();
+    const Place& entries = sections[kRecords];
+    if (!labels || !held || entries.size != std::uint64_t(recordCount) * kRecordSize)
+        return std::nullopt;
+    const std::size_t count = std::min(first, std::size_t(recordCount));
+    const std::optional<Range> entryBytes = readRange(entries.offset, count * kRecordSize);
+    if (!entryBytes)
+        return std::nullopt;
+    const ByteView view = viewOf(entryBytes->data(), entryBytes->size);
+    // Only the short texts of these records, the first of the section.
+    std::uint64_t textsSize = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t f = 0; f < kShortFields; ++f)
+            textsSize += *view.u32le(i * kRecordSize + kAtShortSizes + 4 * f);
+    if (textsSize > sections[kShortTexts].size)
+        return std::nullopt;
+    std::optional<Range> texts = readRange(sections[kShortTexts].offset, textsSize);
+    if (!texts || holdsZero(texts->data(), texts->size))
+        return std::nullopt;
+    std::vector<ZVData> records(count);
+    std::uint64_t textAt = 0;
+    const std::string_view textBytes = textOf(texts->data(), texts->size);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!recordFrom(*view.sub(i * kRecordSize, kRecordSize), {fileVersion, catalogueSize}, records[i],
+                        textBytes, textAt, source.get()))
+            return std::nullopt;
+    FirstScreen screen;
+    screen.count = recordCount;
+    screen.held = std::move(*held);
+    screen.records = std::make_unique<ZVDatabase>();
+    IndexAccess::assemble(*screen.records, fileVersion, std::move(records), std::move(*labels),
+                          std::move(texts->block), std::move(source));
+    return screen;
 }
 
 } // namespace zv

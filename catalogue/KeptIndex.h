@@ -76,6 +76,15 @@ bool CanKeepIndex(const ZVDatabase& database);
 // Writes the index of a catalogue just read whole from the file of key. Throws ZVError when out fails.
 void WriteIndex(const ZVDatabase& database, const IndexKey& key, IndexOutput& out);
 
+// What a window shows first of a catalogue, read from its kept index without the rest: the count,
+// the titles per CD and category, and the first records in catalogue order (in a catalogue with
+// every label, whose long texts are read from the catalogue file).
+struct FirstScreen {
+    std::int32_t count = 0;
+    std::vector<CdCategoryCount> held;
+    std::unique_ptr<ZVDatabase> records;
+};
+
 // A kept index, read as untrusted bytes: every part is checked against its checksum before it is
 // used, and every count, size and offset against the index's size and the catalogue's. A part
 // that fails gives nothing, and the caller reads the catalogue file instead.
@@ -119,6 +128,9 @@ public:
     // Makes an empty catalogue what a read of the file gives, its long texts read from source
     // (the catalogue file held open). False, and the catalogue left empty, when a part is damaged.
     bool loadInto(ZVDatabase& database, std::unique_ptr<TextSource> source) const;
+    // The first screen with the first `first` records (fewer in a smaller catalogue), their long
+    // texts read from source; none when a part it reads is damaged.
+    std::optional<FirstScreen> firstScreen(std::size_t first, std::unique_ptr<TextSource> source) const;
 
 private:
     KeptIndex() = default;

@@ -45,6 +45,7 @@ BrowsingState::BrowsingState(const CatalogueDocument& document, QObject* parent)
     // The rows name records of the catalogue that goes: none until the new one is listed.
     connect(&document, &CatalogueDocument::aboutToReplace, this, [this] { setRows({}); });
     connect(&document, &CatalogueDocument::replaced, this, &BrowsingState::showReplacedCatalogue);
+    connect(&document, &CatalogueDocument::completed, this, &BrowsingState::showCompleted);
 }
 
 bool BrowsingState::showsCategory(std::uint8_t category) const {
@@ -60,11 +61,35 @@ bool BrowsingState::showsCategory(std::uint8_t category) const {
     }
 }
 
+const std::vector<std::int32_t>& BrowsingState::rows() const {
+    fillIn();
+    return shownRows;
+}
+
 std::int32_t BrowsingState::recordAt(int row) const {
+    if (knownRecordAt(row) < 0 && row >= 0 && std::size_t(row) < shownRows.size())
+        fillIn();
+    return knownRecordAt(row);
+}
+
+std::int32_t BrowsingState::knownRecordAt(int row) const {
     if (row < 0 || std::size_t(row) >= shownRows.size())
         return -1;
     const std::int32_t record = shownRows[std::size_t(row)];
-    return record >= 0 && record < document.catalogue().GetCount() ? record : -1;
+    return record >= 0 && record < document.readSoFar().GetCount() ? record : -1;
+}
+
+void BrowsingState::fillIn() const {
+    if (!std::exchange(incomplete, false))
+        return;
+    shownRows = FilterTitles(document.catalogue(), filter());
+    filledUntold = true;
+}
+
+void BrowsingState::showCompleted() {
+    fillIn();
+    if (std::exchange(filledUntold, false))
+        emit rowsFilledIn();
 }
 
 std::vector<std::string> BrowsingState::selectorEntries() const {
@@ -73,7 +98,8 @@ std::vector<std::string> BrowsingState::selectorEntries() const {
     std::vector<std::pair<std::int32_t, const std::string*>> numbered;
     std::vector<std::string> entries{kAllEntry};
     std::vector<std::string> unnumbered;
-    for (const std::string& label : document.catalogue().GetCdLabels()) {
+    // Every label is read with the first screen.
+    for (const std::string& label : document.readSoFar().GetCdLabels()) {
         const std::optional<std::int32_t> number = cdNumberOf(label);
         if (number)
             numbered.emplace_back(*number, &label);
@@ -120,7 +146,7 @@ bool BrowsingState::narrow(SearchField field, const QString& text) {
     const std::optional<std::string> needle = codepage::encodeExactly(text);
     if (!needle)
         return false;
-    std::vector<std::int32_t> hits = SearchRows(document.catalogue(), shownRows, field, *needle);
+    std::vector<std::int32_t> hits = SearchRows(document.catalogue(), rows(), field, *needle);
     if (hits.empty())
         return false;
     setRows(std::move(hits));
@@ -129,19 +155,30 @@ bool BrowsingState::narrow(SearchField field, const QString& text) {
     return true;
 }
 
-void BrowsingState::rebuild() {
+TitleFilter BrowsingState::filter() const {
     TitleFilter filter;
     filter.cdNumber = cd;
     filter.games = games;
     filter.applications = applications;
     filter.various = various;
+    return filter;
+}
+
+void BrowsingState::rebuild() {
+    // Right after the start, the first screen's rows, the rest following without a wait.
+    if (std::optional<std::vector<std::int32_t>> soFar = document.rowsSoFar(filter())) {
+        setRows(std::move(*soFar), true);
+        return;
+    }
     std::vector<std::int32_t> rows = std::move(spareRows);
-    FilterTitles(document.catalogue(), filter, rows);
+    FilterTitles(document.catalogue(), filter(), rows);
     setRows(std::move(rows));
 }
 
-void BrowsingState::setRows(std::vector<std::int32_t> rows) {
+void BrowsingState::setRows(std::vector<std::int32_t> rows, bool soFar) {
     emit rowsAboutToChange();
+    incomplete = soFar;
+    filledUntold = false;
     shownRows.swap(rows);
     spareRows = std::move(rows);
     emit rowsChanged();

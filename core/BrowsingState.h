@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/TitleFilter.h"
 #include "catalogue/TitleMatch.h"
 
 #include <QObject>
@@ -30,10 +31,16 @@ public:
     const QString& searchText() const { return lastSearch; }
     void setSearchText(const QString& text) { lastSearch = text; }
 
-    // The record index of each row, in catalogue order.
-    const std::vector<std::int32_t>& rows() const { return shownRows; }
-    // The record index shown in a row, or -1 outside the rows.
+    // The record index of each row, in catalogue order. Right after a start whose first screen
+    // came from a kept index, this waits for the rest (CatalogueDocument::catalogue()).
+    const std::vector<std::int32_t>& rows() const;
+    // The record index shown in a row, or -1 outside the rows; waits as rows() for a row past the
+    // first screen's records.
     std::int32_t recordAt(int row) const;
+    // Without waiting: how many rows, and the record of a row as far as it is known (-1 for one
+    // past the first screen's records until the rest is read), in the catalogue read so far.
+    std::size_t rowCount() const { return shownRows.size(); }
+    std::int32_t knownRecordAt(int row) const;
 
     // "All", then one entry per CD number in numeric order, then the labels that name no number.
     std::vector<std::string> selectorEntries() const;
@@ -57,10 +64,17 @@ signals:
     void filterChanged();
     // Another catalogue is on show, listed for "All": the selector is filled anew.
     void catalogueReplaced();
+    // The rows past the first screen's records are known now; their number and the rest stayed.
+    void rowsFilledIn();
 
 private:
-    void setRows(std::vector<std::int32_t> rows);
+    // soFar: the first screen's rows, -1 past its records.
+    void setRows(std::vector<std::int32_t> rows, bool soFar = false);
     void showReplacedCatalogue();
+    TitleFilter filter() const;
+    // The rows of the whole catalogue in place of those of the first screen.
+    void fillIn() const;
+    void showCompleted();
 
     const CatalogueDocument& document;
     std::int32_t cd = 0;
@@ -69,7 +83,11 @@ private:
     bool various = false;
     bool searchResult = false;
     QString lastSearch;
-    std::vector<std::int32_t> shownRows;
+    // Mutable for fillIn: the rows of the first screen made whole are the same rows.
+    mutable std::vector<std::int32_t> shownRows;
+    // The rows are the first screen's, -1 past its records.
+    mutable bool incomplete = false;
+    mutable bool filledUntold = false;
     // The rows shown before the last rebuild, kept for their memory.
     std::vector<std::int32_t> spareRows;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/Database.h"
 
 #include "catalogue/IndexCache.h"
+#include "catalogue/TitleFilter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
@@ -12,11 +13,41 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <functional>
 
 namespace zv {
 
 namespace {
+
+bool sameText(const TextView& a, const TextView& b) {
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+bool samePlace(const std::optional<TextPlace>& a, const std::optional<TextPlace>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->offset == b->offset && a->size == b->size));
+}
+
+// Whether whole holds the records of first at their places, every label and count titles: the
+// catalogue the first screen showed.
+bool agrees(const ZVDatabase& first, const ZVDatabase& whole, std::int32_t count) {
+    using LongText = ZVData::LongText;
+    if (whole.GetCount() != count || first.GetCount() > count || whole.GetCdLabels() != first.GetCdLabels() ||
+        whole.GetVersion() != first.GetVersion())
+        return false;
+    for (std::int32_t i = 0; i < first.GetCount(); ++i) {
+        const ZVData& a = first.GetItem(i);
+        const ZVData& b = whole.GetItem(i);
+        if (a.GetCdNumber() != b.GetCdNumber() || a.GetCategory() != b.GetCategory() ||
+            a.GetSizeMb() != b.GetSizeMb() || a.GetMemory() != b.GetMemory() || a.GetDisc() != b.GetDisc() ||
+            !sameText(a.GetName(), b.GetName()) || !sameText(a.subjectText(), b.subjectText()) ||
+            !sameText(a.publisherText(), b.publisherText()) || !sameText(a.GetOs(), b.GetOs()) ||
+            !samePlace(a.placeInFile(LongText::Description), b.placeInFile(LongText::Description)) ||
+            !samePlace(a.placeInFile(LongText::Script), b.placeInFile(LongText::Script)))
+            return false;
+    }
+    return true;
+}
 
 // Runs one of the store's writes and says how it failed.
 std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
@@ -38,7 +69,99 @@ std::optional<WriteFailure> writeFile(const std::function<void()>& write) {
 CatalogueDocument::CatalogueDocument(QObject* parent, Reader reader)
     : QObject(parent), reader(std::move(reader)), database(std::make_unique<ZVDatabase>()) {}
 
-CatalogueDocument::~CatalogueDocument() = default;
+CatalogueDocument::~CatalogueDocument() {
+    // The reading thread posts to this document no more.
+    if (rest)
+        rest->whenDone({});
+}
+
+const ZVDatabase& CatalogueDocument::catalogue() const {
+    takeRest();
+    return *database;
+}
+
+std::int32_t CatalogueDocument::count() const {
+    return rest ? firstCount : database->GetCount();
+}
+
+std::optional<std::vector<std::int32_t>> CatalogueDocument::rowsSoFar(const TitleFilter& filter) const {
+    if (!rest)
+        return std::nullopt;
+    std::vector<std::int32_t> rows = FilterTitles(*database, filter);
+    std::size_t passing = 0;
+    for (const CdCategoryCount& group : firstHeld) {
+        ZVData probe;
+        probe.SetCdNumber(group.cdNumber);
+        probe.SetCategory(group.category);
+        if (filter.passes(probe))
+            passing += group.titles;
+    }
+    // The first records are a part of the whole: fewer passing in all than among them is a fault.
+    if (passing < rows.size())
+        return std::nullopt;
+    rows.resize(passing, -1);
+    return rows;
+}
+
+void CatalogueDocument::takeRest() const {
+    if (!rest)
+        return;
+    rest->whenDone({});
+    auto whole = std::make_unique<ZVDatabase>();
+    try {
+        rest->takeInto(*whole);
+    } catch (...) {
+        restError = std::current_exception();
+    }
+    rest.reset();
+    restDisagrees = restError || !agrees(*database, *whole, firstCount);
+    firstRecords = std::exchange(database, std::move(whole));
+}
+
+void CatalogueDocument::finishStart() {
+    if (!std::exchange(finishPending, false))
+        return;
+    takeRest();
+    if (const std::exception_ptr error = std::exchange(restError, nullptr)) {
+        cameWhole = false;
+        try {
+            std::rethrow_exception(error);
+        } catch (const ZVError& failure) {
+            // As an open that fails: what could be read is shown, and why the rest is not.
+            emit aboutToReplace();
+            emit replaced();
+            emit changed();
+            emit readFailedLate(failure.text());
+            return;
+        } catch (...) {
+            emit aboutToReplace();
+            database = std::make_unique<ZVDatabase>();
+            emit replaced();
+            emit changed();
+            throw;
+        }
+    }
+    // Not the catalogue the first screen showed (which a valid index rules out): shown anew.
+    if (restDisagrees) {
+        emit aboutToReplace();
+        emit replaced();
+        return;
+    }
+    emit completed();
+}
+
+void CatalogueDocument::showFirstScreen(FirstScreen first, StartRest&& rest) {
+    database = std::move(first.records);
+    firstCount = first.count;
+    firstHeld = std::move(first.held);
+    this->rest = std::make_unique<StartRest>(std::move(rest));
+    finishPending = true;
+    // Posted from the reading thread; whenDone's lock keeps this document alive meanwhile.
+    this->rest->whenDone([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { finishStart(); }, Qt::QueuedConnection);
+    });
+}
 
 bool CatalogueDocument::fileChangedOnDisk() const {
     if (name.isEmpty())
@@ -57,6 +180,9 @@ bool CatalogueDocument::isDocumentFile(const QString& path) const {
 
 OpenResult CatalogueDocument::open(const QString& path) {
     emit aboutToReplace();
+    takeRest();
+    finishPending = false;
+    firstRecords.reset();
     name = path;
     modified = false;
     database = std::make_unique<ZVDatabase>();
@@ -80,6 +206,8 @@ OpenResult CatalogueDocument::open(const QString& path) {
         try {
             if (reader)
                 reader(*database, file);
+            else if (std::optional<StartRead::Started> started = StartRead::TakeFirstScreen(file, path))
+                showFirstScreen(std::move(started->first), std::move(started->rest));
             else if (!StartRead::TakeInto(*database, file, path))
                 LoadKeptCatalogue(*database, file, path);
             cameWhole = true;
@@ -100,6 +228,8 @@ OpenResult CatalogueDocument::open(const QString& path) {
 
 void CatalogueDocument::replace(std::unique_ptr<ZVDatabase> replacement) {
     emit aboutToReplace();
+    takeRest();
+    finishPending = false;
     database = std::move(replacement);
     emit replaced();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CdOverview.h"
 #include "catalogue/WriteToPath.h"
 #include "menuimport/MenuImport.h"
 #include "platform/FileIdentity.h"
@@ -10,11 +11,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 
 namespace zv {
 
+struct FirstScreen;
+class StartRest;
+struct TitleFilter;
 class ZVDatabase;
 
 // How a write went wrong: before anything was written (the file could not be opened), or later.
@@ -50,7 +55,20 @@ public:
     explicit CatalogueDocument(QObject* parent = nullptr, Reader reader = {});
     ~CatalogueDocument() override;
 
-    const ZVDatabase& catalogue() const { return *database; }
+    // The whole catalogue. Right after a start whose first screen came from a kept index, this
+    // waits for the rest of the read (a fraction of a second at most) and takes it: the same
+    // records at the same places, so nothing shown changes; completed() follows.
+    const ZVDatabase& catalogue() const;
+    // Whether catalogue() has all of it without waiting.
+    bool isComplete() const { return !rest; }
+    // What is read so far, without waiting: until complete, the first records in catalogue order
+    // and every label, the rest to come at the same places.
+    const ZVDatabase& readSoFar() const { return *database; }
+    // How many titles the catalogue holds, without waiting.
+    std::int32_t count() const;
+    // Until complete, the rows filter lets through in catalogue order, -1 for each past the first
+    // records (their number from the index's table of CDs and categories); none once complete.
+    std::optional<std::vector<std::int32_t>> rowsSoFar(const TitleFilter& filter) const;
     // The file that Save writes; empty for none yet.
     const QString& fileName() const { return name; }
     bool isModified() const { return modified; }
@@ -92,12 +110,35 @@ signals:
     void replaced();
     // The file name or the unsaved state changed.
     void changed();
+    // The rest of the start read is in: catalogue() no longer waits, and the records read so far
+    // are where they were.
+    void completed();
+    // The rest of the start read failed with the reader's text: the catalogue holds what could
+    // be read, as an open that fails so.
+    void readFailedLate(const QString& error);
 
 private:
     void setModified(bool value);
+    // Takes the rest of the start read, waiting for it; whether it agrees with what was shown.
+    void takeRest() const;
+    // On this thread once the rest is read: the observers told.
+    void finishStart();
+    void showFirstScreen(FirstScreen first, StartRest&& rest);
 
     Reader reader;
-    std::unique_ptr<ZVDatabase> database;
+    // Mutable for catalogue(): taking the rest of the start read changes nothing an observer sees.
+    mutable std::unique_ptr<ZVDatabase> database;
+    mutable std::unique_ptr<StartRest> rest;
+    // Of the first screen while the rest is read: the count and the titles per CD and category.
+    std::int32_t firstCount = 0;
+    std::vector<CdCategoryCount> firstHeld;
+    // The records of the first screen, kept until the next open: a caller may still read one.
+    mutable std::unique_ptr<ZVDatabase> firstRecords;
+    // What taking the rest found: a read error, or a catalogue other than the one shown.
+    mutable std::exception_ptr restError;
+    mutable bool restDisagrees = false;
+    // A first screen is on show whose observers have not been told the rest is in.
+    bool finishPending = false;
     QString name;
     bool modified = false;
     bool cameWhole = true;

@@ -67,7 +67,7 @@ private:
 // File > Open: a catalogue file in place of the one on show, after the save question.
 class OpenCommand {
 public:
-    OpenCommand(CommandContext& context, SaveCommand& save) : context(context), save(save) {}
+    OpenCommand(CommandContext& context, SaveCommand& save);
     void run();
     // Reads the file at path into the window, telling what could not be read.
     void openFile(const QString& path);

@@ -76,6 +76,14 @@ QString firstFile(const std::optional<FileChoice>& choice) {
     return choice && !choice->files.isEmpty() ? choice->files.first() : QString();
 }
 
+void showReadError(Prompts& prompts, const QString& error, const QString& path) {
+    prompts.showMessage({QCoreApplication::translate("FileCommands", "Database Read Error:\n") + error +
+                             QCoreApplication::translate("FileCommands", "\nDatabase: ") + path,
+                         fileError(),
+                         Icon::Information,
+                         {Button::Ok}});
+}
+
 void warn(Prompts& prompts, const QString& text) {
     prompts.showMessage({text, fileError(), Icon::Warning, {Button::Ok}});
 }
@@ -236,6 +244,14 @@ void OpenCommand::run() {
     openFile(path);
 }
 
+OpenCommand::OpenCommand(CommandContext& context, SaveCommand& save) : context(context), save(save) {
+    // The rest of a catalogue opened at start from its first screen failed after it was shown.
+    QObject::connect(&context.document, &CatalogueDocument::readFailedLate, &context,
+                     [this](const QString& error) {
+                         showReadError(this->context.prompts, error, this->context.document.fileName());
+                     });
+}
+
 void OpenCommand::openFile(const QString& path) {
     OpenResult result;
     context.prompts.whileBusy([&] { result = context.document.open(path); });
@@ -247,12 +263,7 @@ void OpenCommand::openFile(const QString& path) {
     case OpenResult::Read:
         break;
     case OpenResult::ReadError:
-        prompts.showMessage({QCoreApplication::translate("FileCommands", "Database Read Error:\n") +
-                                 result.error + QCoreApplication::translate("FileCommands", "\nDatabase: ") +
-                                 path,
-                             fileError(),
-                             Icon::Information,
-                             {Button::Ok}});
+        showReadError(prompts, result.error, path);
         break;
     case OpenResult::NotOpened:
         warn(prompts, QCoreApplication::translate("FileCommands", "Unable to open database file\n") + path);

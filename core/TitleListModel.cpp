@@ -16,6 +16,11 @@ TitleListModel::TitleListModel(const CatalogueDocument& document, const Browsing
         endResetModel();
         emit rowsReset();
     });
+    // The rows past the first screen's records get their names where they stand.
+    connect(&state, &BrowsingState::rowsFilledIn, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+    });
 }
 
 std::int32_t TitleListModel::recordAt(int row) const {
@@ -23,16 +28,17 @@ std::int32_t TitleListModel::recordAt(int row) const {
 }
 
 int TitleListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(state.rows().size());
+    return parent.isValid() ? 0 : int(state.rowCount());
 }
 
 QVariant TitleListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || index.column() != 0)
         return {};
-    const std::int32_t record = recordAt(index.row());
+    // Painting never waits: a row past the first screen's records is blank until the rest is read.
+    const std::int32_t record = state.knownRecordAt(index.row());
     if (record < 0)
-        return {};
-    return codepage::decode(document.catalogue().GetItem(record).GetName().value_or(std::string_view()));
+        return QString();
+    return codepage::decode(document.readSoFar().GetItem(record).GetName().value_or(std::string_view()));
 }
 
 } // namespace zv

@@ -10,7 +10,8 @@ class CatalogueDocument;
 
 // The rows of the title list: row r shows the name of the record the browsing state lists in
 // row r. Names are decoded only when a row is painted, so a rebuild costs one model reset
-// whatever the row count.
+// whatever the row count. Right after a start from a kept index, a row past the first screen's
+// records is blank until the rest is read, then every row changes in place.
 class TitleListModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -3,14 +3,21 @@
 #include "core/StartRead.h"
 #include "catalogue/Database.h"
 #include "catalogue/IndexCache.h"
+#include "catalogue/IndexFormat.h"
+#include "catalogue/TitleFilter.h"
+#include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/TitleListModel.h"
 #include "platform/Errors.h"
 #include "support/CoreFixture.h"
 #include "unit/support/ForgedIndex.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -159,6 +166,183 @@ TEST_F(StartReadTest, TheDocumentShowsWhatTheKeptIndexHolds) {
         atStart.open(path);
         EXPECT_TRUE(hasForged(atStart.catalogue()));
     }
+}
+
+// A catalogue of more titles than a first screen holds, whose index is kept: opened at start, the
+// window's first screen comes from the index and the rest follows behind it.
+class FirstScreenTest : public ::testing::Test {
+protected:
+    static constexpr int kTitles = 6000;
+
+    void SetUp() override {
+        path = dir.filePath(QStringLiteral("first.zdb"));
+        zvtest::writeCatalogue(*zvtest::makeCatalogue(titles(kTitles)), path);
+        const auto cache = zv::IndexCacheFromEnvironment();
+        ASSERT_TRUE(cache);
+        index = zv::IndexPathIn(*cache, QFileInfo(path).canonicalFilePath());
+        // A file changed a moment ago is not kept: an older one is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        zv::CatalogueDocument first;
+        first.open(path);
+        for (int wait = 0; wait < 200 && !QFileInfo::exists(index); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(QFileInfo::exists(index));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        whole.LoadFromFile(file);
+    }
+
+    // The rows the start's filter lets through in the catalogue as parsed.
+    std::vector<std::int32_t> rowsOfWhole() const {
+        zv::TitleFilter filter;
+        filter.various = false;
+        return zv::FilterTitles(whole, filter);
+    }
+
+    // Flips one byte of the section of the kept index, at this distance from its end; the
+    // checksum of its block no longer fits.
+    void damageSection(zv::indexformat::Section section, std::uint64_t fromEnd) const {
+        using namespace zv::indexformat;
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const auto get = [&](std::uint64_t at) {
+            std::uint64_t value = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                value |= std::uint64_t(static_cast<unsigned char>(bytes[qsizetype(at + i)])) << (8 * i);
+            return value;
+        };
+        const std::uint64_t end = get(kAtSections + 16 * section) + get(kAtSections + 16 * section + 8);
+        ASSERT_GE(end, fromEnd + 1);
+        bytes[qsizetype(end - fromEnd - 1)] = char(bytes[qsizetype(end - fromEnd - 1)] ^ 0x5a);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    void openDamaged(zv::indexformat::Section section, std::uint64_t fromEnd, bool firstScreen);
+
+    // Runs the event loop until the document took the rest of the start read.
+    static void untilComplete(const zv::CatalogueDocument& document) {
+        for (int wait = 0; wait < 500 && !document.isComplete(); ++wait) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QString index;
+    zv::ZVDatabase whole;
+};
+
+TEST_F(FirstScreenTest, TheFirstScreenComesFirstAndTheRestFillsItInPlace) {
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    document.open(path);
+    ASSERT_FALSE(document.isComplete());
+
+    // The count, the selector and the number of rows are the whole catalogue's at once.
+    const std::vector<std::int32_t> expected = rowsOfWhole();
+    EXPECT_EQ(document.count(), kTitles);
+    EXPECT_EQ(document.readSoFar().GetCdLabels(), whole.GetCdLabels());
+    ASSERT_EQ(model.rowCount(), int(expected.size()));
+    // The rows of the first records show their names; the others are blank, not waited for.
+    const int last = model.rowCount() - 1;
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString().toStdString(),
+              whole.GetItem(expected[0]).GetName().value_or(""));
+    EXPECT_EQ(state.knownRecordAt(0), expected[0]);
+    EXPECT_EQ(state.knownRecordAt(last), -1);
+    EXPECT_TRUE(model.data(model.index(last), Qt::DisplayRole).toString().isEmpty());
+    EXPECT_FALSE(document.isComplete());
+
+    // Then every row changes in place: no reset, the same rows, now all named.
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    untilComplete(document);
+    ASSERT_TRUE(document.isComplete());
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.first().at(1).toModelIndex().row(), last);
+    EXPECT_EQ(state.rows(), expected);
+    EXPECT_EQ(model.data(model.index(last), Qt::DisplayRole).toString().toStdString(),
+              whole.GetItem(expected.back()).GetName().value_or(""));
+    EXPECT_EQ(shown(document.catalogue()), shown(whole));
+}
+
+TEST_F(FirstScreenTest, WhatNeedsTheWholeCatalogueBeforeTheRestWaitsForIt) {
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
+    document.open(path);
+    ASSERT_FALSE(document.isComplete());
+    const std::vector<std::int32_t> expected = rowsOfWhole();
+    // A click on the last row, a filter, a search: each as on the whole catalogue.
+    EXPECT_EQ(state.recordAt(int(expected.size()) - 1), expected.back());
+    EXPECT_TRUE(document.isComplete());
+    EXPECT_TRUE(state.narrow(zv::SearchField::Name, QStringLiteral("Title 1")));
+    const auto hits = std::count_if(expected.begin(), expected.end(), [&](std::int32_t record) {
+        return whole.GetItem(record).GetName().value_or("").find("Title 1") != std::string_view::npos;
+    });
+    EXPECT_EQ(state.rows().size(), std::size_t(hits));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    untilComplete(document);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(shown(document.catalogue()), shown(whole));
+}
+
+// A damaged block of the index: met late, past what the first screen read, the rest is read from
+// the file and fills in the same rows; met in the first screen's part, the start read is taken
+// whole as before. Either way the catalogue shown is the file's.
+void FirstScreenTest::openDamaged(zv::indexformat::Section section, std::uint64_t fromEnd, bool firstScreen) {
+    damageSection(section, fromEnd);
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(document.open(path).kind, zv::OpenResult::Read);
+    EXPECT_EQ(document.isComplete(), !firstScreen);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    untilComplete(document);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(state.rows(), rowsOfWhole());
+    EXPECT_EQ(shown(document.catalogue()), shown(whole));
+}
+
+TEST_F(FirstScreenTest, ADamagedIndexMetPastTheFirstScreenIsReadFromTheFile) {
+    openDamaged(zv::indexformat::kRecords, 7, true);
+}
+
+TEST_F(FirstScreenTest, ADamagedIndexMetInTheFirstScreenIsReadWhole) {
+    openDamaged(zv::indexformat::kGroups, 3, false);
+}
+
+// An index that shows another first record than the file (forged, its checksums made to fit)
+// and is damaged past the first screen: the rest, read from the file, disagrees with what was
+// shown, and the catalogue is shown anew.
+TEST_F(FirstScreenTest, ARestThatDisagreesWithTheFirstScreenIsShownAnew) {
+    const std::string firstName(whole.GetItem(0).GetName().value_or(""));
+    std::string forged = firstName;
+    forged.front() = 'X';
+    ASSERT_TRUE(zvtest::forgeIndexText(index, firstName, forged));
+    damageSection(zv::indexformat::kRecords, 7);
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
+    document.open(path);
+    ASSERT_FALSE(document.isComplete());
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString().toStdString(), forged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    untilComplete(document);
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString().toStdString(), firstName);
+    EXPECT_EQ(shown(document.catalogue()), shown(whole));
 }
 
 } // namespace

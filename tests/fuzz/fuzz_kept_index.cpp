@@ -120,6 +120,15 @@ void useIndex(const zv::KeptIndex& index) {
                     std::fprintf(stderr, "a line of a row outside the catalogue\n");
                     std::abort();
                 }
+    // The window's first screen: its records hold what the catalogue says of them.
+    if (std::optional<zv::HeldFile> firstHeld =
+            zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"))) {
+        const auto first = index.firstScreen(64, std::make_unique<zv::TextSource>(std::move(*firstHeld)));
+        if (first && (first->records->GetCount() > first->count || first->count != index.count())) {
+            std::fprintf(stderr, "a first screen of more records than the catalogue\n");
+            std::abort();
+        }
+    }
     std::optional<zv::HeldFile> held =
         zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"));
     zv::ZVDatabase database;
