@@ -246,6 +246,8 @@ std::optional<WriteFailure> CatalogueDocument::save(const QString& path, const W
         cameWhole = !QFileInfo::exists(path);
         identity = FileIdentityOf(path);
     }
+    // Never the first screen alone: the whole catalogue is written.
+    takeRest();
     auto failure = writeFile([&] { saveCatalogueFile(*database, path, lock); });
     if (!failure) {
         cameWhole = true;
@@ -268,10 +270,12 @@ QString CatalogueDocument::exportRefusal(const QString& path) const {
 std::optional<WriteFailure> CatalogueDocument::exportTo(const QString& path, ExportFormat format) const {
     if (const QString refusal = exportRefusal(path); !refusal.isEmpty())
         return WriteFailure{false, refusal};
+    takeRest();
     return writeFile([&] { exportCatalogueFile(*database, path, format); });
 }
 
 ImportOutcome CatalogueDocument::import(const QStringList& paths, ImportCallbacks callbacks) {
+    takeRest();
     std::function<void()> aboutToChange = std::move(callbacks.aboutToChange);
     callbacks.aboutToChange = [this, aboutToChange] {
         emit aboutToReplace();

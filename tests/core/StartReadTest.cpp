@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -273,26 +274,57 @@ TEST_F(FirstScreenTest, TheFirstScreenComesFirstAndTheRestFillsItInPlace) {
     EXPECT_EQ(shown(document.catalogue()), shown(whole));
 }
 
+// Each of these, done first before the rest is in, waits for it and works on the whole catalogue.
 TEST_F(FirstScreenTest, WhatNeedsTheWholeCatalogueBeforeTheRestWaitsForIt) {
-    const zv::StartRead start(path);
-    zv::CatalogueDocument document;
-    zv::BrowsingState state(document);
-    zv::TitleListModel model(document, state);
-    document.open(path);
-    ASSERT_FALSE(document.isComplete());
     const std::vector<std::int32_t> expected = rowsOfWhole();
-    // A click on the last row, a filter, a search: each as on the whole catalogue.
-    EXPECT_EQ(state.recordAt(int(expected.size()) - 1), expected.back());
-    EXPECT_TRUE(document.isComplete());
-    EXPECT_TRUE(state.narrow(zv::SearchField::Name, QStringLiteral("Title 1")));
     const auto hits = std::count_if(expected.begin(), expected.end(), [&](std::int32_t record) {
         return whole.GetItem(record).GetName().value_or("").find("Title 1") != std::string_view::npos;
     });
-    EXPECT_EQ(state.rows().size(), std::size_t(hits));
-    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    untilComplete(document);
-    EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(shown(document.catalogue()), shown(whole));
+    const QString copy = dir.filePath(QStringLiteral("copy.zdb"));
+    const QString exported = dir.filePath(QStringLiteral("out.txt"));
+    QBuffer wholeExport;
+    wholeExport.open(QIODevice::WriteOnly);
+    whole.ExportToFile(wholeExport);
+    struct Case {
+        const char* name;
+        std::function<void(zv::CatalogueDocument&, zv::BrowsingState&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"a click on the last row",
+         [&](zv::CatalogueDocument&, zv::BrowsingState& state) {
+             EXPECT_EQ(state.recordAt(int(expected.size()) - 1), expected.back());
+         }},
+        {"a search",
+         [&](zv::CatalogueDocument&, zv::BrowsingState& state) {
+             EXPECT_TRUE(state.narrow(zv::SearchField::Name, QStringLiteral("Title 1")));
+             EXPECT_EQ(state.rows().size(), std::size_t(hits));
+         }},
+        {"a save",
+         [&](zv::CatalogueDocument& document, zv::BrowsingState&) {
+             EXPECT_FALSE(document.save(copy));
+             EXPECT_EQ(parsed(copy), shown(whole));
+         }},
+        {"an export",
+         [&](zv::CatalogueDocument& document, zv::BrowsingState&) {
+             EXPECT_FALSE(document.exportTo(exported, zv::ExportFormat::Text));
+             QFile file(exported);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             EXPECT_TRUE(file.readAll() == wholeExport.data());
+         }},
+    };
+    for (const Case& first : cases) {
+        SCOPED_TRACE(first.name);
+        const zv::StartRead start(path);
+        zv::CatalogueDocument document;
+        zv::BrowsingState state(document);
+        zv::TitleListModel model(document, state);
+        document.open(path);
+        ASSERT_FALSE(document.isComplete());
+        first.act(document, state);
+        EXPECT_TRUE(document.isComplete());
+        untilComplete(document);
+        EXPECT_EQ(shown(document.catalogue()), shown(whole));
+    }
 }
 
 // A damaged block of the index: met late, past what the first screen read, the rest is read from
