@@ -13,10 +13,6 @@ namespace zv {
 
 namespace {
 
-std::string_view nameOf(const ZVData& record) {
-    return record.GetName().value_or(std::string_view());
-}
-
 // A title of a name on another CD than the name's first title.
 struct OtherPlace {
     std::size_t name;
@@ -28,10 +24,10 @@ struct OtherPlace {
 // name is folded again to compare it) and part of its key's hash, which is compared first.
 class FoldedNames {
 public:
-    explicit FoldedNames(const ZVDatabase& database) : database(database) {
-        const auto titles = std::size_t(database.GetCount());
+    explicit FoldedNames(const TitleNames& titles) : titles(titles) {
+        const auto count = std::size_t(titles.count());
         std::size_t size = 16;
-        while (size < titles * 2)
+        while (size < count * 2)
             size *= 2;
         names.resize(size);
         mask = size - 1;
@@ -66,11 +62,11 @@ private:
 
     bool isKeyOf(std::string_view key, const Name& name) {
         folded.clear();
-        AppendFolded(folded, nameOf(database.GetItem(name.position)));
+        AppendFolded(folded, titles.name(name.position));
         return folded == key;
     }
 
-    const ZVDatabase& database;
+    const TitleNames& titles;
     std::vector<Name> names;
     std::size_t mask = 0;
     std::string folded;
@@ -78,14 +74,14 @@ private:
 
 // The places of the names of others, which is sorted by name, then CD, then position: each
 // name's first place, then the first of its titles on each other CD.
-std::vector<DuplicateName> gathered(const ZVDatabase& database, const FoldedNames& folded,
+std::vector<DuplicateName> gathered(const TitleNames& titles, const FoldedNames& folded,
                                     const std::vector<OtherPlace>& others) {
     std::vector<DuplicateName> duplicates;
     for (std::size_t i = 0; i < others.size(); ++i) {
         const std::size_t name = others[i].name;
         if (i == 0 || others[i - 1].name != name) {
             const std::int32_t first = folded.firstOf(name);
-            duplicates.push_back({first, {{database.GetItem(first).GetCdNumber(), first}}});
+            duplicates.push_back({first, {{titles.cdNumber(first), first}}});
         } else if (others[i - 1].place.cdNumber == others[i].place.cdNumber) {
             continue;
         }
@@ -100,9 +96,25 @@ std::vector<DuplicateName> gathered(const ZVDatabase& database, const FoldedName
 // the table of a large catalogue is far larger than the processor's caches.
 constexpr std::int64_t kBatch = 16;
 
+std::int32_t CatalogueNames::count() const {
+    return database.GetCount();
+}
+
+std::string_view CatalogueNames::name(std::int32_t position) const {
+    return database.GetItem(position).GetName().value_or(std::string_view());
+}
+
+std::int32_t CatalogueNames::cdNumber(std::int32_t position) const {
+    return database.GetItem(position).GetCdNumber();
+}
+
 std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
-    const std::int64_t count = database.GetCount();
-    FoldedNames folded(database);
+    return FindDuplicateNames(CatalogueNames(database));
+}
+
+std::vector<DuplicateName> FindDuplicateNames(const TitleNames& titles) {
+    const std::int64_t count = titles.count();
+    FoldedNames folded(titles);
     std::vector<OtherPlace> others;
     struct Pending {
         std::size_t keyOffset;
@@ -116,7 +128,7 @@ std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
         batch.clear();
         batchKeys.clear();
         for (auto i = std::int32_t(start); i < std::min(count, start + kBatch); ++i) {
-            const std::string_view name = nameOf(database.GetItem(i));
+            const std::string_view name = titles.name(i);
             if (name.empty())
                 continue;
             const std::size_t offset = batchKeys.size();
@@ -128,11 +140,11 @@ std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
             batch.push_back({offset, length, hash, i});
         }
         for (const Pending& pending : batch) {
-            const std::int32_t cd = database.GetItem(pending.position).GetCdNumber();
+            const std::int32_t cd = titles.cdNumber(pending.position);
             const std::string_view key =
                 std::string_view(batchKeys).substr(pending.keyOffset, pending.keyLength);
             const std::size_t index = folded.find(key, pending.hash, pending.position);
-            if (database.GetItem(folded.firstOf(index)).GetCdNumber() != cd)
+            if (titles.cdNumber(folded.firstOf(index)) != cd)
                 others.push_back({index, {cd, pending.position}});
         }
     }
@@ -140,12 +152,13 @@ std::vector<DuplicateName> FindDuplicateNames(const ZVDatabase& database) {
         return std::tie(a.name, a.place.cdNumber, a.place.position) <
                std::tie(b.name, b.place.cdNumber, b.place.position);
     });
-    std::vector<DuplicateName> duplicates = gathered(database, folded, others);
+    std::vector<DuplicateName> duplicates = gathered(titles, folded, others);
     for (DuplicateName& duplicate : duplicates)
         std::sort(duplicate.places.begin(), duplicate.places.end(),
                   [](const NamePlace& a, const NamePlace& b) { return a.cdNumber < b.cdNumber; });
     std::sort(duplicates.begin(), duplicates.end(), [&](const DuplicateName& a, const DuplicateName& b) {
-        const int order = CompareByName(database.GetItem(a.position), database.GetItem(b.position));
+        // CompareByName: std::string_view orders bytes as unsigned.
+        const int order = titles.name(a.position).compare(titles.name(b.position));
         return order != 0 ? order < 0 : a.position < b.position;
     });
     return duplicates;

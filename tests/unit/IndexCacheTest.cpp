@@ -460,6 +460,47 @@ TEST_F(IndexCacheTest, ZvtoolShowsWhatTheIndexHolds) {
     EXPECT_NE(off.out.find("Title 2999"), std::string::npos);
 }
 
+// duplicates reads the names from the index's lines: the same lines as from the file, and a
+// name forged in the index shows.
+TEST_F(IndexCacheTest, ZvtoolDuplicatesReadsTheNamesOfTheIndex) {
+    zv::ZVDatabase made;
+    for (int i = 0; i < 300; ++i) {
+        zv::ZVData record;
+        record.SetCdNumber(1 + i % 4);
+        record.SetCategory(std::uint8_t(1 + i % 3));
+        // Names on several CDs, once in capitals; some only once; some empty.
+        std::string name = i % 5 == 0 ? "Single " + std::to_string(i) : "Twice " + std::to_string(i % 37);
+        if (i == 7)
+            name = "TWICE 7";
+        if (i % 29 == 0)
+            name.clear();
+        record.SetName(name);
+        made.AppendRecord(std::move(record));
+    }
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    made.SaveToFile(bytes);
+    keepIndexOf(bytes.data().toStdString());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    QProcessEnvironment off = environment;
+    off.insert(QStringLiteral("ZELVADOR_INDEX_CACHE"), QStringLiteral("off"));
+    for (const QStringList& args :
+         {QStringList{"duplicates", catalogue}, QStringList{"duplicates", "--format", "json", catalogue}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const zvtest::ToolRun kept = zvtest::zvtool(args, environment);
+        const zvtest::ToolRun parsed = zvtest::zvtool(args, off);
+        EXPECT_EQ(kept.status, 0) << kept.err;
+        EXPECT_EQ(kept.out, parsed.out);
+        EXPECT_NE(kept.out.find("Twice 12"), std::string::npos);
+    }
+    ASSERT_TRUE(zvtest::forgeIndexText(indexPath(), "Twice 12", "Twixe 12"));
+    const zvtest::ToolRun forged = zvtest::zvtool({"duplicates", catalogue}, environment);
+    EXPECT_EQ(forged.status, 0) << forged.err;
+    EXPECT_NE(forged.out.find("Twixe 12\t"), std::string::npos) << forged.out;
+    EXPECT_EQ(forged.out.find("Twice 12\t"), std::string::npos);
+}
+
 TEST(IndexCacheSettingsTest, TheEnvironmentNamesTheFolderOrTurnsTheCacheOff) {
     const QByteArray before = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", "/tmp/zv-cache-test");

@@ -7,7 +7,9 @@
 #include "catalogue/CdOverview.h"
 #include "catalogue/Database.h"
 #include "catalogue/DuplicateNames.h"
+#include "catalogue/TitleFilter.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,27 +72,60 @@ void writeCdJson(const zv::CdOverview& overview) {
     json.endArray().endObject().finish();
 }
 
-std::string_view nameAt(const zv::ZVDatabase& database, std::int32_t position) {
-    return database.GetItem(position).GetName().value_or(std::string_view());
+// The titles' names as the lines of a kept index give them, every row once in catalogue order.
+class IndexNames : public zv::TitleNames {
+public:
+    // None unless the lines are exactly the rows 0 to count - 1 in order.
+    static std::unique_ptr<IndexNames> Of(zv::KeptIndex::Lines lines, std::int32_t count) {
+        if (lines.lines.size() != std::size_t(count))
+            return nullptr;
+        for (std::size_t i = 0; i < lines.lines.size(); ++i)
+            if (lines.lines[i].row != std::int32_t(i))
+                return nullptr;
+        return std::unique_ptr<IndexNames>(new IndexNames(std::move(lines)));
+    }
+    std::int32_t count() const override { return std::int32_t(lines.lines.size()); }
+    std::string_view name(std::int32_t position) const override {
+        return lines.lines[std::size_t(position)].name.value_or(std::string_view());
+    }
+    std::int32_t cdNumber(std::int32_t position) const override {
+        return lines.lines[std::size_t(position)].cdNumber;
+    }
+
+private:
+    explicit IndexNames(zv::KeptIndex::Lines lines) : lines(std::move(lines)) {}
+    zv::KeptIndex::Lines lines;
+};
+
+// From the lines of a kept index when they are valid, as list reads them; else from the catalogue.
+std::unique_ptr<IndexNames> indexNamesOf(const QString& path) {
+    if (const auto kept = keptIndexOf(u"duplicates"_s, path)) {
+        if (auto lines = kept->linesPassing(zv::TitleFilter()))
+            if (auto names = IndexNames::Of(std::move(*lines), kept->count()))
+                return names;
+        forgetKeptIndex(path);
+    }
+    return nullptr;
 }
 
-void writeDuplicateLines(const zv::ZVDatabase& database, const std::vector<zv::DuplicateName>& duplicates) {
+void writeDuplicateLines(const zv::TitleNames& titles, const std::vector<zv::DuplicateName>& duplicates) {
     ShownLine line;
     for (const zv::DuplicateName& duplicate : duplicates) {
-        line.text(nameAt(database, duplicate.position)).ours("\t");
+        line.text(titles.name(duplicate.position)).ours("\t");
         for (std::size_t i = 0; i < duplicate.places.size(); ++i)
             line.ours(i == 0 ? "" : ",").ours(std::to_string(duplicate.places[i].cdNumber));
         line.write();
     }
 }
 
-void writeDuplicateJson(const zv::ZVDatabase& database, const std::vector<zv::DuplicateName>& duplicates) {
+void writeDuplicateJson(const zv::TitleNames& titles, const std::vector<zv::DuplicateName>& duplicates) {
     JsonOut json;
     json.beginArray();
     for (const zv::DuplicateName& duplicate : duplicates) {
+        // A duplicate's name is never empty, nor absent.
         json.beginObject()
             .key("name")
-            .text(database.GetItem(duplicate.position).GetName())
+            .text(zv::TextView(titles.name(duplicate.position)))
             .key("cds")
             .beginArray();
         for (const zv::NamePlace& place : duplicate.places)
@@ -132,12 +167,14 @@ int commandDuplicates(const QStringList& argList) {
         return kExitOk;
     expectOperands(u"duplicates"_s, args, 1, u"CATALOGUE"_s);
     const OutputFormat format = outputFormat(u"duplicates"_s, args);
-    const zv::ZVDatabase& database = loadCatalogue(u"duplicates"_s, args.operands[0]);
-    const std::vector<zv::DuplicateName> duplicates = zv::FindDuplicateNames(database);
+    std::unique_ptr<zv::TitleNames> titles = indexNamesOf(args.operands[0]);
+    if (!titles)
+        titles = std::make_unique<zv::CatalogueNames>(loadCatalogue(u"duplicates"_s, args.operands[0]));
+    const std::vector<zv::DuplicateName> duplicates = zv::FindDuplicateNames(*titles);
     if (format == OutputFormat::Json)
-        writeDuplicateJson(database, duplicates);
+        writeDuplicateJson(*titles, duplicates);
     else
-        writeDuplicateLines(database, duplicates);
+        writeDuplicateLines(*titles, duplicates);
     return kExitOk;
 }
 
