@@ -113,7 +113,7 @@
 <context>
     <name>CatalogueDocument</name>
     <message>
-        <location filename="../core/CatalogueDocument.cpp" line="+132"/>
+        <location filename="../core/CatalogueDocument.cpp" line="+264"/>
         <source>%1 is the file of the catalogue shown here.
 Choose another name for the export.</source>
         <translation>%1 ist die Datei des hier gezeigten Katalogs.
@@ -238,7 +238,7 @@ Wählen Sie für den Export einen anderen Namen.</translation>
         <translation>Dateifehler</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+63"/>
         <source> was changed by another program since it was opened. Replace it with the catalogue shown here?</source>
         <translation> wurde seit dem Öffnen von einem anderen Programm geändert. Durch den hier gezeigten Katalog ersetzen?</translation>
     </message>
@@ -275,7 +275,7 @@ Wiederholen Sie den Vorgang, sobald es fertig ist; Abbrechen behält die Änderu
         <translation>Die Datenbank wurde geändert. Möchten Sie speichern?</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="-142"/>
         <source>Database Read Error:
 </source>
         <translation>Fehler beim Lesen der Datenbank:
@@ -289,7 +289,7 @@ Database: </source>
 Datenbank: </translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+188"/>
         <source>Unable to open database file
 </source>
         <translation>Datenbankdatei kann nicht geöffnet werden
@@ -864,7 +864,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Alle</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+67"/>
         <source> Mb</source>
         <translation> MB</translation>
     </message>
