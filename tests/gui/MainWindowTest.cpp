@@ -302,13 +302,22 @@ TEST(MainWindowSize, ALargerFontGrowsTheWindowWithoutOverlapOrClippedText) {
     TForm1 form;
     showWindow(form);
     const QSize before = form.size();
+    const int menuBarBefore = form.menuBar()->height();
     QFont larger = form.font();
     larger.setPixelSize(form.font().pixelSize() * 3 / 2);
     form.setFont(larger);
     QCoreApplication::processEvents();
     EXPECT_GT(form.height(), before.height());
     EXPECT_GE(form.width(), before.width());
+    EXPECT_EQ(form.minimumSize(), form.size()) << "the least size follows the font";
     EXPECT_GT(ui(form).GroupBox2->height(), 113);
+    EXPECT_GT(ui(form).GroupBox1->height(), 113);
+    EXPECT_GT(ui(form).StatusBar1->height(), 23);
+    // The menu bar and the tool bar with it: larger pictures beside the larger menu texts.
+    EXPECT_GT(form.menuBar()->height(), menuBarBefore);
+    EXPECT_GT(ui(form).Panel1->height(), 25);
+    EXPECT_GT(ui(form).SpeedButton1->iconSize().width(), 20);
+    EXPECT_GE(ui(form).SpeedButton1->height(), ui(form).SpeedButton1->iconSize().height());
     const QWidget* parents[] = {&form,
                                 form.centralWidget(),
                                 ui(form).Panel1,
