@@ -57,11 +57,13 @@ constexpr int kFilterWidth = 113;
 constexpr QMargins kFilterMargins(8, 3, 6, 6);
 constexpr int kCategoryBoxHeight = 17;
 constexpr int kCategoryGap = 5;
+// The form font's line; a larger font's taller lines make the rows, buttons and bars taller.
+constexpr int kFormLineHeight = 13;
 // Inside the Title information group.
 constexpr QMargins kDetailsMargins(8, 2, 8, 10);
 constexpr int kCaptionWidth = 40;
 constexpr int kDiscCaptionWidth = 24;
-constexpr int kDetailHeight = 13;
+constexpr int kDetailHeight = kFormLineHeight;
 constexpr int kDetailGap = 2;
 constexpr int kValueGap = 12;
 // The tool bar's speed buttons: 20-pixel pictures in 25-pixel buttons at the default font.
@@ -372,7 +374,7 @@ void TForm1::layoutForFont() {
     fitGroupBox(*GroupBox2, kDetailsMargins);
     const int line = QFontMetrics(font()).height();
     // Pictures grow with the text beside them (the menu bar's), never below their drawn size.
-    const int button = std::max(kToolButtonSize, line + kToolButtonSize - kDetailHeight);
+    const int button = std::max(kToolButtonSize, line + kToolButtonSize - kFormLineHeight);
     for (QToolButton* speed : {SpeedButton1, SpeedButton2, SpeedButton3}) {
         speed->setFixedSize(button, button);
         speed->setIconSize(QSize(button - kToolPictureInset, button - kToolPictureInset));
