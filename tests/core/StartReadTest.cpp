@@ -7,6 +7,8 @@
 #include "catalogue/TitleFilter.h"
 #include "core/BrowsingState.h"
 #include "core/CatalogueDocument.h"
+#include "core/Commands.h"
+#include "core/Prompts.h"
 #include "core/TitleListModel.h"
 #include "platform/Errors.h"
 #include "support/CoreFixture.h"
@@ -222,6 +224,29 @@ protected:
 
     void openDamaged(zv::indexformat::Section section, std::uint64_t fromEnd, bool firstScreen);
 
+    // Makes the kept index claim the file's identity as it is now (its header's checksum fitted):
+    // an index of another state of the file that passes for this one.
+    void refitIndexToFile() const {
+        using namespace zv::indexformat;
+        const std::optional<zv::FileIdentity> now = zv::FileIdentityOf(path);
+        ASSERT_TRUE(now);
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const auto put = [&](std::uint64_t at, std::uint64_t value) {
+            for (std::size_t i = 0; i < 8; ++i)
+                bytes[qsizetype(at + i)] = char(value >> (8 * i));
+        };
+        put(kAtDevice, now->device);
+        put(kAtInode, now->inode);
+        put(kAtSize, std::uint64_t(now->size));
+        put(kAtModified, std::uint64_t(now->modifiedNs));
+        put(kAtChanged, std::uint64_t(now->changedNs));
+        put(kAtHeaderHash, checksumOf(bytes.constData(), kAtHeaderHash));
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
     // Runs the event loop until the document took the rest of the start read.
     static void untilComplete(const zv::CatalogueDocument& document) {
         for (int wait = 0; wait < 500 && !document.isComplete(); ++wait) {
@@ -375,6 +400,72 @@ TEST_F(FirstScreenTest, ARestThatDisagreesWithTheFirstScreenIsShownAnew) {
     EXPECT_GE(resets.count(), 1);
     EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString().toStdString(), firstName);
     EXPECT_EQ(shown(document.catalogue()), shown(whole));
+}
+
+// Writes down the boxes shown; nothing else is asked here.
+class BoxPrompts : public zv::Prompts {
+public:
+    std::vector<zv::Message> boxes;
+    zv::Button showMessage(const zv::Message& message) override {
+        boxes.push_back(message);
+        return zv::Button::Ok;
+    }
+    std::optional<zv::FileChoice> chooseFile(const zv::FileRequest&) override { return std::nullopt; }
+    int askUpdate(const QString&) override { return zv::kAnswerNoToAll; }
+    zv::SaveAnswer askSave(const QString&) override { return zv::SaveAnswer::Closed; }
+    std::optional<QString> askFindText(const QString&) override { return std::nullopt; }
+    void showStatus(const QString&, bool) override {}
+};
+
+// The rest fails after the first screen was shown (an index that passed for the file, the file cut
+// short since, the index's last records damaged so that the file is read): told as a failed
+// open is, the catalogue holding what could be read.
+TEST_F(FirstScreenTest, ARestThatFailsIsToldAsAFailedOpenIs) {
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(cut.size() - 3));
+    zv::ZVDatabase partial;
+    QString expected;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        try {
+            partial.LoadFromFile(file);
+        } catch (const zv::ZVError& error) {
+            expected = error.text();
+        }
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    refitIndexToFile();
+    damageSection(zv::indexformat::kRecords, 7);
+
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    zv::TitleListModel model(document, state);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    BoxPrompts prompts;
+    zv::Commands commands(document, state, prompts);
+    QSignalSpy failed(&document, &zv::CatalogueDocument::readFailedLate);
+    commands.open.openFile(path);
+    ASSERT_FALSE(document.isComplete());
+    EXPECT_TRUE(prompts.boxes.empty());
+    untilComplete(document);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.first().at(0).toString(), expected);
+    // The box of an open whose read fails.
+    ASSERT_EQ(prompts.boxes.size(), std::size_t(1));
+    EXPECT_EQ(prompts.boxes.front().text,
+              QStringLiteral("Database Read Error:\n") + expected + QStringLiteral("\nDatabase: ") + path);
+    EXPECT_FALSE(document.cameWholeFromFile());
+    EXPECT_EQ(document.count(), partial.GetCount());
+    EXPECT_EQ(model.rowCount(), int(zv::FilterTitles(partial,
+                                                     [] {
+                                                         zv::TitleFilter filter;
+                                                         filter.various = false;
+                                                         return filter;
+                                                     }())
+                                        .size()));
+    EXPECT_EQ(shown(document.catalogue()), shown(partial));
 }
 
 } // namespace
