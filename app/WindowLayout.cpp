@@ -282,7 +282,8 @@ void TForm1::createLayout() {
 }
 
 void TForm1::createPanel(QWidget* client) {
-    Panel1 = new QToolBar(tr("Tool bar"), client);
+    // Named for what it holds: a screen reader says "tool bar" after the name itself.
+    Panel1 = new QToolBar(tr("File commands"), client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     // A tool bar, not a frame of buttons, to a screen reader; it stays where it is.
     Panel1->setAccessibleName(Panel1->windowTitle());

@@ -892,7 +892,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>&amp;Liste leeren</translation>
     </message>
     <message>
-        <location filename="../app/WindowLayout.cpp" line="+212"/>
+        <location filename="../app/WindowLayout.cpp" line="+214"/>
         <source>CD</source>
         <translation>CD</translation>
     </message>
@@ -912,12 +912,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Beschreibung</translation>
     </message>
     <message>
-        <location line="+45"/>
-        <source>Tool bar</source>
-        <translation>Werkzeugleiste</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+62"/>
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
@@ -985,7 +980,12 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Spiele</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-24"/>
+        <source>File commands</source>
+        <translation>Dateibefehle</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>Applications</source>
         <translation>Anwendungen</translation>
     </message>

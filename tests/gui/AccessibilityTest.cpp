@@ -80,7 +80,7 @@ TEST(Accessibility, EveryControlOfTheWindowHasANameAndEachValueItsCaption) {
         EXPECT_EQ(parent->object(), ui(form).GroupBox1) << box->objectName().toStdString();
     }
     EXPECT_EQ(accessible(ui(form).Panel1)->role(), QAccessible::ToolBar);
-    EXPECT_EQ(nameOf(ui(form).Panel1), QStringLiteral("Tool bar"));
+    EXPECT_EQ(nameOf(ui(form).Panel1), QStringLiteral("File commands"));
     EXPECT_EQ(accessible(ui(form).ListSplitter)->role(), QAccessible::Separator);
     EXPECT_EQ(accessible(ui(form).SpeedButton1)->role(), QAccessible::Button);
     EXPECT_EQ(nameOf(ui(form).SpeedButton1), QStringLiteral("Open"));

@@ -63,6 +63,7 @@ check("Titles" in [n.name for n in by_role.get("list", [])], "no list named Titl
 check("Description" in [n.name for n in by_role.get("text", [])], "no text named Description")
 check(any(n.name for n in by_role.get("separator", [])), "no named separator between the list and the details")
 toolbars = by_role.get("tool bar", [])
+check([t.name for t in toolbars] == ["File commands"], f"the tool bar is named {[t.name for t in toolbars]}")
 check(len(toolbars) == 1 and [(role(c), c.name) for c in toolbars[0] if showing(c)] ==
       [("push button", "Open"), ("push button", "Save"), ("push button", "Exit")],
       f"the tool buttons are not in one tool bar: {[[(role(c), c.name) for c in t] for t in toolbars]}")
