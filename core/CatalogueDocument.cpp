@@ -106,7 +106,8 @@ std::optional<std::vector<std::int32_t>> CatalogueDocument::rowsSoFar(const Titl
 void CatalogueDocument::takeRest() const {
     if (!rest)
         return;
-    rest->whenDone({});
+    // The reading thread still posts finishStart, before takeInto returns: the observers are
+    // told what the rest came to even when a command took it first.
     auto whole = std::make_unique<ZVDatabase>();
     try {
         rest->takeInto(*whole);
@@ -163,6 +164,12 @@ void CatalogueDocument::showFirstScreen(FirstScreen first, StartRest&& rest) {
     });
 }
 
+bool CatalogueDocument::cameWholeFromFile() const {
+    // A rest that failed is told later, on this thread; until then the file stays guarded too.
+    takeRest();
+    return cameWhole && !restError;
+}
+
 bool CatalogueDocument::fileChangedOnDisk() const {
     if (name.isEmpty())
         return false;
@@ -182,6 +189,7 @@ OpenResult CatalogueDocument::open(const QString& path) {
     emit aboutToReplace();
     takeRest();
     finishPending = false;
+    restError = nullptr;
     firstRecords.reset();
     name = path;
     modified = false;
@@ -230,6 +238,7 @@ void CatalogueDocument::replace(std::unique_ptr<ZVDatabase> replacement) {
     emit aboutToReplace();
     takeRest();
     finishPending = false;
+    restError = nullptr;
     database = std::move(replacement);
     emit replaced();
 }

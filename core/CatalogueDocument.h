@@ -73,8 +73,9 @@ public:
     const QString& fileName() const { return name; }
     bool isModified() const { return modified; }
     // Whether the file at fileName holds nothing the catalogue on show lacks: it was read whole,
-    // written from here, or is not there. Replacing it then loses nothing.
-    bool cameWholeFromFile() const { return cameWhole; }
+    // written from here, or is not there. Replacing it then loses nothing. Right after a start
+    // whose first screen came from a kept index, this waits for the rest of the read.
+    bool cameWholeFromFile() const;
     // Whether another program changed, created or replaced the file at fileName since it was
     // last read or written here.
     bool fileChangedOnDisk() const;

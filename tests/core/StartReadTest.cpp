@@ -11,6 +11,7 @@
 #include "core/Prompts.h"
 #include "core/TitleListModel.h"
 #include "platform/Errors.h"
+#include "platform/FileIdentity.h"
 #include "support/CoreFixture.h"
 #include "unit/support/ForgedIndex.h"
 
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -343,11 +345,14 @@ TEST_F(FirstScreenTest, WhatNeedsTheWholeCatalogueBeforeTheRestWaitsForIt) {
         zv::CatalogueDocument document;
         zv::BrowsingState state(document);
         zv::TitleListModel model(document, state);
+        QSignalSpy completed(&document, &zv::CatalogueDocument::completed);
         document.open(path);
         ASSERT_FALSE(document.isComplete());
         first.act(document, state);
         EXPECT_TRUE(document.isComplete());
         untilComplete(document);
+        // The observers are told all the same: the rows past the first screen get their names.
+        EXPECT_EQ(completed.count(), 1);
         EXPECT_EQ(shown(document.catalogue()), shown(whole));
     }
 }
@@ -466,6 +471,35 @@ TEST_F(FirstScreenTest, ARestThatFailsIsToldAsAFailedOpenIs) {
                                                      }())
                                         .size()));
     EXPECT_EQ(shown(document.catalogue()), shown(partial));
+}
+
+// A Save asked before that rest is in: the file was not read whole, so Save asks for a name (as
+// after any failed open) rather than putting what could be read over it, and the failure is told.
+TEST_F(FirstScreenTest, ASaveBeforeARestThatFailsAsksForANameFirst) {
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(cut.size() - 3));
+    refitIndexToFile();
+    damageSection(zv::indexformat::kRecords, 7);
+    const auto bytesOfFile = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOfFile();
+
+    const zv::StartRead start(path);
+    zv::CatalogueDocument document;
+    zv::BrowsingState state(document);
+    BoxPrompts prompts;
+    zv::Commands commands(document, state, prompts);
+    QSignalSpy failed(&document, &zv::CatalogueDocument::readFailedLate);
+    commands.open.openFile(path);
+    ASSERT_FALSE(document.isComplete());
+    // The save dialog is cancelled: nothing written.
+    EXPECT_FALSE(commands.save.run());
+    EXPECT_TRUE(bytesOfFile() == before);
+    untilComplete(document);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(prompts.boxes.size(), std::size_t(1));
 }
 
 } // namespace
