@@ -7,11 +7,9 @@
 
 namespace zv {
 
-QPushButton* makeAnswerButton(QDialog& dialog, const char* name, const char* caption, const QRect& geometry,
-                              int result) {
+QPushButton* makeAnswerButton(QDialog& dialog, const char* name, const char* caption, int result) {
     auto* button = new QPushButton(QCoreApplication::translate("FocusedButton", caption), &dialog);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return button;

@@ -6,6 +6,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The question of the import before it replaces titles already held. Results: 1 Yes,
 // 2 Yes to All, 3 No, 4 No to All; Esc and the close box give 4.
@@ -32,6 +33,12 @@ public:
     void reject() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    void fitToContents();
+
+    QVBoxLayout* panelLayout = nullptr;
 };

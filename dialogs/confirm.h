@@ -26,5 +26,9 @@ public:
     void reject() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fitToContents();
 };

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +34,12 @@ public:
     void reject() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitToContents();
+
     QString findText;
+    QGridLayout* captionRow = nullptr;
 };

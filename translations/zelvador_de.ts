@@ -342,24 +342,24 @@ Datenbank: </translation>
 <context>
     <name>FocusedButton</name>
     <message>
-        <location filename="../dialogs/UpdateDlg.cpp" line="+41"/>
-        <location filename="../dialogs/confirm.cpp" line="+44"/>
+        <location filename="../dialogs/UpdateDlg.cpp" line="+46"/>
+        <location filename="../dialogs/confirm.cpp" line="+49"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Yes to All</source>
         <translation>Ja, alle</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location filename="../dialogs/confirm.cpp" line="+2"/>
+        <location line="+1"/>
+        <location filename="../dialogs/confirm.cpp" line="+1"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>No to All</source>
         <translation>Nein, keine</translation>
     </message>
@@ -833,7 +833,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TConfirmDlg</name>
     <message>
-        <location filename="../dialogs/confirm.cpp" line="-15"/>
+        <location filename="../dialogs/confirm.cpp" line="-12"/>
         <source>Confirmation</source>
         <translation>Bestätigung</translation>
     </message>
@@ -841,7 +841,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
 <context>
     <name>TDlgScript</name>
     <message>
-        <location filename="../dialogs/Unit2.cpp" line="+24"/>
+        <location filename="../dialogs/Unit2.cpp" line="+32"/>
         <source>Scrip for </source>
         <translation>Skript für </translation>
     </message>
@@ -851,7 +851,7 @@ Möchten Sie die Informationen in der Datenbank aktualisieren?</translation>
         <translation>Skript</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1105,12 +1105,12 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TMyAbout</name>
     <message>
-        <location filename="../dialogs/about.cpp" line="+39"/>
+        <location filename="../dialogs/about.cpp" line="+71"/>
         <source>About Zelvador Database</source>
         <translation>Über Zelvador Database</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+43"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -1138,19 +1138,19 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TOKBottomDlg</name>
     <message>
-        <location filename="../dialogs/search.cpp" line="+29"/>
+        <location filename="../dialogs/search.cpp" line="+45"/>
         <source>Find Text</source>
         <translation>Text suchen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+7"/>
         <source>Text to find:</source>
-        <translation>Suchtext:</translation>
+        <translation>Zu suchender Text:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+5"/>
         <source>Text to find</source>
-        <translation>Suchtext</translation>
+        <translation>Zu suchender Text</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1166,7 +1166,7 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
 <context>
     <name>TUpdateDlg</name>
     <message>
-        <location filename="../dialogs/UpdateDlg.cpp" line="-15"/>
+        <location filename="../dialogs/UpdateDlg.cpp" line="-13"/>
         <source>Database update confirmation</source>
         <translation>Bestätigung der Datenbankaktualisierung</translation>
     </message>

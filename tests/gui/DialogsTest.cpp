@@ -179,10 +179,13 @@ TEST(OKBottomDlgTest, LaysOutTheFindTextForm) {
     auto* label = child<QLabel>(dialog, "Label1");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), "Text to find:");
-    EXPECT_EQ(label->pos(), QPoint(16, 26));
+    // The caption and the edit inside the bevel.
+    EXPECT_EQ(label->parentWidget(), bevel);
+    EXPECT_EQ(label->mapTo(&dialog, QPoint()), QPoint(16, 26));
     auto* edit = child<QLineEdit>(dialog, "Edit1");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->geometry(), QRect(88, 24, 209, 21));
+    EXPECT_EQ(edit->parentWidget(), bevel);
+    EXPECT_EQ(QRect(edit->mapTo(&dialog, QPoint()), edit->size()), QRect(88, 24, 209, 21));
     EXPECT_TRUE(edit->text().isEmpty());
     expectButton(dialog, "OKBtn", "OK", QRect(79, 68, 75, 25));
     expectButton(dialog, "CancelBtn", "Cancel", QRect(159, 68, 75, 25));

@@ -442,12 +442,12 @@ TEST(Translations, TheOverviewHoldsItsGermanWords) {
     }
 }
 
-// The Find Text dialog keeps its fixed layout: its caption ends before the edit begins.
+// The Find Text dialog makes room for its longer German caption: it ends before the edit begins.
 TEST(Translations, TheFindTextCaptionFitsBesideItsEdit) {
     const German german;
     ASSERT_TRUE(german.loaded);
     const TOKBottomDlg dialog;
-    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Suchtext:"));
+    EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Zu suchender Text:"));
     EXPECT_LT(dialog.Label1->geometry().right(), dialog.Edit1->x());
 }
 
