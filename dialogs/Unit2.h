@@ -19,4 +19,10 @@ public:
     QPushButton* Button1 = nullptr;
 
     void Button1Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToContents();
 };

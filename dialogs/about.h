@@ -3,8 +3,10 @@
 #include <QDialog>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The About box: name, version, credit, contact and the download page.
 class TMyAbout : public QDialog {
@@ -27,8 +29,18 @@ public:
     void Label3Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layOut();
+    void fitToContents();
     void setLinkColour(const QColor& colour);
+
+    QVBoxLayout* panelRows = nullptr;
+    QHBoxLayout* headerRow = nullptr;
+    QHBoxLayout* copyrightRow = nullptr;
+    QHBoxLayout* commentsRow = nullptr;
+    QHBoxLayout* contactRow = nullptr;
+    QHBoxLayout* downloadRow = nullptr;
 };
