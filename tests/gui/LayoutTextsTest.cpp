@@ -1,9 +1,16 @@
-// The window's layouts hold longer texts and larger fonts: every caption whole, no two controls
-// over each other. A translation is commonly 40 % longer than the English; the pseudo-translation
-// below makes every text so, in every context, keeping accelerators and placeholders.
+// The layouts of the window and its dialogs hold longer texts and larger fonts: every caption
+// whole, no two controls over each other. A translation is commonly 40 % longer than the English; the
+// pseudo-translation below makes every text so, in every context, keeping accelerators and placeholders.
 #include "app/Translations.h"
 #include "app/zelvador1.h"
+#include "catalogue/Category.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/UpdateDlg.h"
+#include "dialogs/about.h"
+#include "dialogs/confirm.h"
+#include "dialogs/search.h"
 #include "gui/support/WindowFixture.h"
+#include "menuimport/MenuImport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,11 +19,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTest>
 #include <QToolBar>
 #include <QTranslator>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace zvtest;
@@ -66,6 +78,38 @@ const Look kLooks[] = {
     {"German, larger font", Texts::German, 150},
 };
 
+// The look's texts for as long as it lives: the pseudo-translation, the German one or none.
+class LookTexts {
+public:
+    explicit LookTexts(Texts texts) {
+        if (texts == Texts::Longer) {
+            installed = &longer;
+            QCoreApplication::installTranslator(installed);
+        } else if (texts == Texts::German) {
+            german.reset(zv::installOwnTranslation(*qApp, QLocale(QLocale::German)));
+            installed = german.get();
+        }
+    }
+    ~LookTexts() {
+        if (installed)
+            QCoreApplication::removeTranslator(installed);
+    }
+    LookTexts(const LookTexts&) = delete;
+    LookTexts& operator=(const LookTexts&) = delete;
+    bool ready() const { return installed || german == nullptr; }
+
+private:
+    PseudoTranslator longer;
+    std::unique_ptr<QTranslator> german;
+    QTranslator* installed = nullptr;
+};
+
+void growFont(QWidget& widget, int percent) {
+    QFont font = widget.font();
+    font.setPixelSize(font.pixelSize() * percent / 100);
+    widget.setFont(font);
+}
+
 // The text a control shows, as the user reads it; empty for one that shows none.
 QString shownText(const QWidget& widget) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
@@ -78,11 +122,19 @@ QString shownText(const QWidget& widget) {
 }
 
 // Whole: as large as its text (a group box: its title) needs, and no lower than its font's line.
+// A push button: its caption inside the style's margins (a style may ask more of every button
+// than its caption needs). A word-wrapped text: every line at the width it has.
 void expectWhole(const QWidget& widget) {
-    const QSize needed =
-        qobject_cast<const QGroupBox*>(&widget) ? widget.minimumSizeHint() : widget.sizeHint();
+    QSize needed = qobject_cast<const QGroupBox*>(&widget) ? widget.minimumSizeHint() : widget.sizeHint();
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()) + QSize(margin, margin);
+    }
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (label && label->wordWrap())
+        needed = QSize(0, label->heightForWidth(label->width()));
     EXPECT_GE(widget.width(), needed.width()) << "cut: " << shownText(widget).toStdString();
-    EXPECT_GE(widget.height(), needed.height());
+    EXPECT_GE(widget.height(), needed.height()) << "cut: " << shownText(widget).toStdString();
     EXPECT_GE(widget.height(), QFontMetrics(widget.font()).height());
 }
 
@@ -101,21 +153,12 @@ void expectApart(const QWidget& parent) {
 TEST(LayoutTexts, LongerTextsAndLargerFontsAreNeitherCutNorOverlaid) {
     for (const Look& look : kLooks) {
         SCOPED_TRACE(look.name);
-        PseudoTranslator longer;
-        QTranslator* installed = nullptr;
-        if (look.texts == Texts::Longer) {
-            installed = &longer;
-            QCoreApplication::installTranslator(installed);
-        } else if (look.texts == Texts::German) {
-            installed = zv::installOwnTranslation(*qApp, QLocale(QLocale::German));
-            ASSERT_NE(installed, nullptr);
-        }
+        const LookTexts texts(look.texts);
+        ASSERT_TRUE(texts.ready());
         {
             const MessageBoxRecorder boxes;
             TForm1 form;
-            QFont font = form.font();
-            font.setPixelSize(font.pixelSize() * look.fontPercent / 100);
-            form.setFont(font);
+            growFont(form, look.fontPercent);
             showWindow(form);
             QCoreApplication::processEvents();
             if (look.texts == Texts::Longer) {
@@ -146,11 +189,64 @@ TEST(LayoutTexts, LongerTextsAndLargerFontsAreNeitherCutNorOverlaid) {
             EXPECT_LE(form.menuBar()->sizeHint().width(), form.menuBar()->width());
             EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
         }
-        if (installed) {
-            QCoreApplication::removeTranslator(installed);
+    }
+}
+
+using DialogMaker = std::function<std::unique_ptr<QDialog>()>;
+
+// Each dialog as the window makes it, with the texts it shows in the user's language.
+const DialogMaker kDialogs[] = {
+    [] { return std::make_unique<TOKBottomDlg>(); },
+    [] {
+        return std::make_unique<TConfirmDlg>(
+            nullptr,
+            QCoreApplication::translate("FileCommands", "Database has changed, do you want to save ?"));
+    },
+    [] { return std::make_unique<TTUpdateDlg>(nullptr, zv::UpdateQuestion(35, zv::kCategoryApplication)); },
+    [] {
+        return std::make_unique<TDlgScript>(nullptr, QStringLiteral("Installer"),
+                                            std::string_view("copy a b\r\nrun setup"));
+    },
+    [] { return std::make_unique<TMyAbout>(); },
+};
+
+TEST(LayoutTexts, TheDialogsHoldLongerTextsAndLargerFontsWholeAndOnTheScreen) {
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        const LookTexts texts(look.texts);
+        ASSERT_TRUE(texts.ready());
+        for (const DialogMaker& make : kDialogs) {
+            const std::unique_ptr<QDialog> dialog = make();
+            SCOPED_TRACE(dialog->objectName().toStdString());
+            const QSize drawn = dialog->size();
+            growFont(*dialog, look.fontPercent);
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            EXPECT_GE(dialog->width(), drawn.width());
+            EXPECT_GE(dialog->height(), drawn.height());
+            if (look.fontPercent > 100) {
+                EXPECT_GT(dialog->width(), drawn.width()) << "grown with its font";
+            }
+
+            int checked = 0;
+            for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+                if (!widget->isVisible() || shownText(*widget).isEmpty())
+                    continue;
+                SCOPED_TRACE(widget->objectName().toStdString());
+                expectWhole(*widget);
+                ++checked;
+            }
+            EXPECT_GE(checked, 1);
+            if (look.texts == Texts::Longer) {
+                const auto* button = dialog->findChild<QPushButton*>();
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->text().endsWith(u'~'));
+            }
+            expectApart(*dialog);
+            for (const QWidget* parent : dialog->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+                expectApart(*parent);
+            EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
         }
-        if (look.texts == Texts::German)
-            delete installed;
     }
 }
 
