@@ -120,15 +120,26 @@ void useIndex(const zv::KeptIndex& index) {
                     std::fprintf(stderr, "a line of a row outside the catalogue\n");
                     std::abort();
                 }
-    // The window's first screen: its records hold what the catalogue says of them.
-    if (std::optional<zv::HeldFile> firstHeld =
-            zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"))) {
-        const auto first = index.firstScreen(64, std::make_unique<zv::TextSource>(std::move(*firstHeld)));
-        if (first && (first->records->GetCount() > first->count || first->count != index.count())) {
-            std::fprintf(stderr, "a first screen of more records than the catalogue\n");
-            std::abort();
+    // The window's first screen, of all the records and of fewer than the catalogue holds: its
+    // records hold what the catalogue says of them.
+    for (const std::size_t records : {std::size_t(64), std::size_t(7)})
+        if (std::optional<zv::HeldFile> firstHeld =
+                zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"))) {
+            const auto first =
+                index.firstScreen(records, std::make_unique<zv::TextSource>(std::move(*firstHeld)));
+            if (first && (first->records->GetCount() > first->count || first->count != index.count() ||
+                          std::size_t(first->records->GetCount()) > records)) {
+                std::fprintf(stderr, "a first screen of more records than the catalogue or asked for\n");
+                std::abort();
+            }
+            try {
+                if (first)
+                    (void)fuzzsupport::exportOf(*first->records);
+            } catch (const zv::ZVError&) {
+                std::fprintf(stderr, "a long text the first screen placed could not be read\n");
+                std::abort();
+            }
         }
-    }
     std::optional<zv::HeldFile> held =
         zv::HeldFile::FromDescriptor(catalogue().descriptor, QStringLiteral("fuzz"));
     zv::ZVDatabase database;
