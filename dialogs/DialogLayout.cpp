@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 namespace zv {
@@ -69,8 +70,12 @@ QSize sizeForLayout(QDialog& dialog, const QSize& drawn) {
     QLayout* layout = dialog.layout();
     forgetSizes(*layout);
     QSize size = drawn.expandedTo(layout->totalMinimumSize());
-    if (const QScreen* screen = dialog.screen()) {
-        const QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
+    // Before it is shown, a dialog has neither a screen nor a frame of its own yet: it comes up over
+    // its owner, in a frame like the owner's.
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QWidget& placed = dialog.windowHandle() || !owner ? static_cast<const QWidget&>(dialog) : *owner;
+    if (const QScreen* screen = placed.screen()) {
+        const QSize frame = placed.frameGeometry().size() - placed.geometry().size();
         size = size.boundedTo(screen->availableGeometry().size() - frame);
     }
     return size;

@@ -2,10 +2,12 @@
 // 1280 x 720 at scale 2 is):
 // a least size that fits it, and the default one again back on the desktop.
 #include "app/zelvador1.h"
+#include "dialogs/about.h"
 #include "gui/support/WindowFixture.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QListView>
 #include <QScreen>
 #include <QTest>
@@ -52,6 +54,31 @@ TEST(LayoutScreens, OnASmallerScreenTheLeastSizeFitsItAndTheDescriptionGivesWay)
     form.resize(form.minimumSize());
     QCoreApplication::processEvents();
     EXPECT_EQ(ui(form).RichEdit1->size(), QSize(433, 201));
+}
+
+// A dialog grown with a large font over a window on a small screen is as large as that screen
+// lets it be, and on it.
+TEST(LayoutScreens, ADialogGrownBeyondItsScreenStaysOnIt) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_GE(screens.size(), 2) << "the offscreen configuration names two screens";
+    QScreen* small = screens[1];
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.move(small->availableGeometry().topLeft());
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_EQ(owner.screen(), small);
+    TMyAbout box(&owner);
+    QFont font = box.font();
+    font.setPixelSize(font.pixelSize() * 3);
+    box.setFont(font);
+    const QSize room = small->availableGeometry().size();
+    EXPECT_GT(box.layout()->totalMinimumSize().height(), room.height()) << "a font too large for the screen";
+    EXPECT_LE(box.width(), room.width());
+    EXPECT_LE(box.height(), room.height());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_TRUE(small->availableGeometry().contains(box.frameGeometry()));
 }
 
 } // namespace
