@@ -109,10 +109,17 @@ void CatalogueDocument::takeRest() const {
     // The reading thread still posts finishStart, before takeInto returns: the observers are
     // told what the rest came to even when a command took it first.
     auto whole = std::make_unique<ZVDatabase>();
+    // Made before the take: after memory ran out, nothing need be allocated to show no catalogue.
+    auto nothingRead = std::make_unique<ZVDatabase>();
     try {
         rest->takeInto(*whole);
-    } catch (...) {
+    } catch (const ZVError&) {
         restError = std::current_exception();
+    } catch (...) {
+        // As an open that fails so: a catalogue half made is not shown, nor used by the command
+        // that took the rest (finishStart, posted meanwhile, may run inside that command).
+        restError = std::current_exception();
+        whole = std::move(nothingRead);
     }
     rest.reset();
     restDisagrees = restError || !agrees(*database, *whole, firstCount);
@@ -135,8 +142,8 @@ void CatalogueDocument::finishStart() {
             emit readFailedLate(failure.text());
             return;
         } catch (...) {
+            // takeRest left an empty catalogue, kept: a command that took the rest may still hold it.
             emit aboutToReplace();
-            database = std::make_unique<ZVDatabase>();
             emit replaced();
             emit changed();
             throw;
