@@ -29,6 +29,7 @@ constexpr QMargins kMargins(8, 8, 8, 5);
 constexpr int kPanelGap = 9;
 constexpr QSize kButtonSize(65, 33);
 // Inside the panel, from its outer edges.
+constexpr int kPanelWidth = 281;
 constexpr QMargins kPanelMargins(0, 16, 0, 12);
 constexpr QMargins kHeaderMargins(56, 0, 8, 0);
 constexpr QSize kIconSize(33, 33);
@@ -170,11 +171,18 @@ void TMyAbout::fitToContents() {
     boldTitle.setBold(true);
     QFont link = form;
     link.setUnderline(true);
-    zv::fitCaption(*ProductName, boldTitle, kProductNameSize);
-    zv::fitCaption(*Version, title, kVersionSize);
-    zv::fitCaption(*Copyright, form, kCopyrightSize);
-    zv::fitCaption(*Label2, form, kDownloadIntroSize);
-    zv::fitCaption(*Label3, link, kLinkSize);
+    // The room each caption's row has in the panel at its drawn width.
+    const QMargins frame = Panel1->contentsMargins();
+    const int inside = kPanelWidth - frame.left() - frame.right();
+    const int titleRoom =
+        kPanelWidth - kHeaderMargins.left() - kIconSize.width() - kIconGap - kHeaderMargins.right();
+    const int textRoom = kPanelWidth - kTextMargins.left() - kTextMargins.right();
+    zv::fitCaption(*ProductName, boldTitle, kProductNameSize, titleRoom);
+    zv::fitCaption(*Version, title, kVersionSize, titleRoom);
+    zv::fitCaption(*Copyright, form, kCopyrightSize,
+                   kPanelWidth - kCopyrightMargins.left() - kCopyrightMargins.right());
+    zv::fitCaption(*Label2, form, kDownloadIntroSize, textRoom);
+    zv::fitCaption(*Label3, link, kLinkSize, inside);
     Image1->setFixedSize(zv::grownWithFont(kIconSize, form));
     zv::fitButton(*OKButton, kButtonSize);
 
