@@ -147,6 +147,10 @@ bool StartRead::TakeInto(ZVDatabase& into, QFile& file, const QString& name) {
     if (!read->shared->identity || QFileInfo(name).absoluteFilePath() != read->path ||
         FileIdentityOf(file) != read->shared->identity)
         return false;
+    // A read that failed may have failed before the translations were installed: the caller reads
+    // the file again, and its message comes in the user's language.
+    if (read->shared->error)
+        return false;
     StartRest(read->shared).takeInto(into);
     return true;
 }

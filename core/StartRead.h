@@ -52,8 +52,8 @@ public:
     StartRead& operator=(const StartRead&) = delete;
 
     // When file (open for reading, by the name path) is the file a start read was begun for, unchanged since
-    // it was read, waits for that read and makes database (new) what it read, passing on its error once.
-    // False otherwise, database untouched: the caller reads the file itself.
+    // it was read, waits for that read and makes database (new) what it read. False otherwise, and
+    // for a read that failed, database untouched: the caller reads the file itself.
     static bool TakeInto(ZVDatabase& database, QFile& file, const QString& path);
 
     // The same for a read whose first screen came from a kept index: waits for the first screen

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -144,6 +145,42 @@ TEST_F(StartReadTest, ADamagedFileGivesTheReadersErrorAndWhatCameBeforeIt) {
     EXPECT_EQ(result.kind, zv::OpenResult::ReadError);
     EXPECT_EQ(result.error, expected);
     EXPECT_EQ(shown(document.catalogue()), shown(direct));
+}
+
+// Every text marked, so that a message made without the translation shows.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override {
+        return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(StartReadTest, AFailedStartReadIsToldInTheLanguageInstalledAfterItBegan) {
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(cut.size() - 3));
+    // The read begins before any translation is installed, as it does in the program.
+    const zv::StartRead start(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    MarkingTranslator marking;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+    QString expected;
+    {
+        zv::ZVDatabase direct;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        try {
+            direct.LoadFromFile(file);
+        } catch (const zv::ZVError& error) {
+            expected = error.text();
+        }
+    }
+    zv::CatalogueDocument document;
+    const zv::OpenResult result = document.open(path);
+    QCoreApplication::removeTranslator(&marking);
+    EXPECT_EQ(result.kind, zv::OpenResult::ReadError);
+    EXPECT_TRUE(expected.contains(u'<')) << expected.toStdString();
+    EXPECT_EQ(result.error, expected);
 }
 
 // The document reads through the kept index of its file as zvtool does, at start and after.
