@@ -11,9 +11,9 @@ shift 2
 out=$(mktemp)
 trap 'rm -f "$out" "$out.t"' EXIT
 for round in $(seq 0 "$rounds"); do
-    for spec in "$@"; do
-        name=${spec%%=*}
-        command=${spec#*=}
+    for entry in "$@"; do
+        name=${entry%%=*}
+        command=${entry#*=}
         [ "$idle" != 0 ] && sleep "$idle"
         start=$(date +%s%N)
         /usr/bin/time -f "%M" -o "$out.t" sh -c "$command" >/dev/null 2>&1
