@@ -68,6 +68,18 @@ std::string parsed(const QString& path) {
     return shown(database);
 }
 
+// The reader's own error for the file at path, read on this thread into database; none if it reads.
+QString readError(const QString& path, zv::ZVDatabase& database) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    try {
+        database.LoadFromFile(file);
+    } catch (const zv::ZVError& error) {
+        return error.text();
+    }
+    return {};
+}
+
 class StartReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,17 +139,8 @@ TEST_F(StartReadTest, AFileChangedSinceOrAnotherFileIsReadAnew) {
 TEST_F(StartReadTest, ADamagedFileGivesTheReadersErrorAndWhatCameBeforeIt) {
     QFile cut(path);
     ASSERT_TRUE(cut.resize(cut.size() - 3));
-    QString expected;
     zv::ZVDatabase direct;
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        try {
-            direct.LoadFromFile(file);
-        } catch (const zv::ZVError& error) {
-            expected = error.text();
-        }
-    }
+    const QString expected = readError(path, direct);
     ASSERT_FALSE(expected.isEmpty());
     const zv::StartRead start(path);
     zv::CatalogueDocument document;
@@ -164,17 +167,8 @@ TEST_F(StartReadTest, AFailedStartReadIsToldInTheLanguageInstalledAfterItBegan) 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     MarkingTranslator marking;
     ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
-    QString expected;
-    {
-        zv::ZVDatabase direct;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        try {
-            direct.LoadFromFile(file);
-        } catch (const zv::ZVError& error) {
-            expected = error.text();
-        }
-    }
+    zv::ZVDatabase direct;
+    const QString expected = readError(path, direct);
     zv::CatalogueDocument document;
     const zv::OpenResult result = document.open(path);
     QCoreApplication::removeTranslator(&marking);
@@ -466,16 +460,7 @@ TEST_F(FirstScreenTest, ARestThatFailsIsToldAsAFailedOpenIs) {
     QFile cut(path);
     ASSERT_TRUE(cut.resize(cut.size() - 3));
     zv::ZVDatabase partial;
-    QString expected;
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        try {
-            partial.LoadFromFile(file);
-        } catch (const zv::ZVError& error) {
-            expected = error.text();
-        }
-    }
+    const QString expected = readError(path, partial);
     ASSERT_FALSE(expected.isEmpty());
     refitIndexToFile();
     damageSection(zv::indexformat::kRecords, 7);
