@@ -138,18 +138,6 @@ void expectWhole(const QWidget& widget) {
     EXPECT_GE(widget.height(), QFontMetrics(widget.font()).height());
 }
 
-void expectApart(const QWidget& parent) {
-    std::vector<const QWidget*> shown;
-    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isVisibleTo(&parent))
-            shown.push_back(child);
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                << shown[i]->objectName().toStdString() << " over " << shown[j]->objectName().toStdString();
-        }
-}
-
 TEST(LayoutTexts, LongerTextsAndLargerFontsAreNeitherCutNorOverlaid) {
     for (const Look& look : kLooks) {
         SCOPED_TRACE(look.name);
@@ -175,13 +163,7 @@ TEST(LayoutTexts, LongerTextsAndLargerFontsAreNeitherCutNorOverlaid) {
             }
             // Six captions, four boxes, two groups, the status bar's count at least.
             EXPECT_GE(checked, 13);
-            const QWidget* parents[] = {&form,
-                                        form.centralWidget(),
-                                        ui(form).Panel1,
-                                        ui(form).GroupBox1,
-                                        ui(form).GroupBox2,
-                                        ui(form).StatusBar1};
-            for (const QWidget* parent : parents) {
+            for (const QWidget* parent : layoutContainers(form)) {
                 SCOPED_TRACE(parent->objectName().toStdString());
                 expectApart(*parent);
             }

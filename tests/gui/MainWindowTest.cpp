@@ -280,17 +280,9 @@ TEST(MainWindowSize, CannotShrinkBelowItsDefaultSizeAndMaximises) {
 // No two visible controls of one parent overlap, and no label is lower than its font's line, in
 // the window's own containers.
 void expectNoOverlapNorClippedLine(const QWidget& parent) {
-    std::vector<const QWidget*> shown;
-    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isVisibleTo(&parent))
-            shown.push_back(child);
-    }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(shown[i])) {
+    expectApart(parent);
+    for (const QLabel* label : parent.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isVisibleTo(&parent)) {
             EXPECT_GE(label->height(), QFontMetrics(label->font()).height())
                 << label->objectName().toStdString();
         }
@@ -318,13 +310,7 @@ TEST(MainWindowSize, ALargerFontGrowsTheWindowWithoutOverlapOrClippedText) {
     EXPECT_GT(ui(form).Panel1->height(), 25);
     EXPECT_GT(ui(form).SpeedButton1->iconSize().width(), 20);
     EXPECT_GE(ui(form).SpeedButton1->height(), ui(form).SpeedButton1->iconSize().height());
-    const QWidget* parents[] = {&form,
-                                form.centralWidget(),
-                                ui(form).Panel1,
-                                ui(form).GroupBox1,
-                                ui(form).GroupBox2,
-                                ui(form).StatusBar1};
-    for (const QWidget* parent : parents) {
+    for (const QWidget* parent : layoutContainers(form)) {
         SCOPED_TRACE(parent->objectName().toStdString());
         expectNoOverlapNorClippedLine(*parent);
     }

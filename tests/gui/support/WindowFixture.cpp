@@ -263,4 +263,26 @@ void chooseFiles(QWidget* dialog, const QStringList& paths) {
     QTest::keyClick(typed, Qt::Key_Return);
 }
 
+std::vector<const QWidget*> layoutContainers(const TForm1& form) {
+    const Controls controls(form);
+    return {&form,
+            form.centralWidget(),
+            controls.Panel1,
+            controls.GroupBox1,
+            controls.GroupBox2,
+            controls.StatusBar1};
+}
+
+void expectApart(const QWidget& parent) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->isVisibleTo(&parent))
+            shown.push_back(child);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " over " << shown[j]->objectName().toStdString();
+        }
+}
+
 } // namespace zvtest

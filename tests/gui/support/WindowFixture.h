@@ -26,6 +26,11 @@ template <typename T> T* control(const QObject& form, const char* name) {
     return static_cast<T*>(findControl(form, QString::fromLatin1(name), T::staticMetaObject));
 }
 
+// The window's own containers, in which the layouts place controls side by side.
+std::vector<const QWidget*> layoutContainers(const TForm1& form);
+// No two visible controls directly in parent (windows of their own aside) over each other.
+void expectApart(const QWidget& parent);
+
 // The window's controls, found by the names the user and the tests know them by.
 struct Controls {
     explicit Controls(const TForm1& form);
