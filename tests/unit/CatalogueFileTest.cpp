@@ -1,6 +1,7 @@
 #include "catalogue/Database.h"
 #include "catalogue/TitleMatch.h"
 #include "platform/Errors.h"
+#include "unit/support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -423,32 +424,6 @@ TEST(CatalogueFile, ReadsFromADeviceThatCannotTellItsSize) {
     }
 }
 
-// Takes a given number of bytes, then fails like a full disk, or (silent) just takes no more.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(qint64 capacity, bool silent) : capacity(capacity), silent(silent) {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        if (capacity <= 0) {
-            if (silent)
-                return 0;
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 taken = std::min(size, capacity);
-        capacity -= taken;
-        return taken;
-    }
-
-private:
-    qint64 capacity;
-    bool silent;
-};
-
 // After a short write the rest is tried again, so that the system can say why it failed.
 TEST(CatalogueFile, SaveReportsAFailingOrShortWrite) {
     struct Row {
@@ -461,7 +436,7 @@ TEST(CatalogueFile, SaveReportsAFailingOrShortWrite) {
     for (const Row& row :
          {Row{0, false, "No space left on device"}, Row{10, false, "No space left on device"},
           Row{10, true, "only 10 of 49 bytes could be written"}}) {
-        FailingDevice device(row.capacity, row.silent);
+        zvtest::FailingDevice device(row.capacity, row.silent);
         try {
             database.SaveToFile(device);
             ADD_FAILURE() << "no error at capacity " << row.capacity;

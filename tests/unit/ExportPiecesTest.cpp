@@ -5,6 +5,7 @@
 #include "catalogue/WriteToPath.h"
 #include "format/ByteSink.h"
 #include "platform/Errors.h"
+#include "unit/support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -159,27 +160,6 @@ TEST(ExportPiecesTest, AFileChangedUnderTheWorkersEndsTheExportWithItsMessage) {
     }
 }
 
-// Takes a given number of bytes, then fails like a full disk.
-class FullDevice : public QIODevice {
-public:
-    explicit FullDevice(qint64 capacity) : capacity(capacity) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        if (capacity <= 0) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 taken = std::min(size, capacity);
-        capacity -= taken;
-        return taken;
-    }
-
-private:
-    qint64 capacity;
-};
-
 TEST(ExportPiecesTest, AFailedWriteEndsTheExportWithTheDevicesReason) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.zdb"));
@@ -189,7 +169,7 @@ TEST(ExportPiecesTest, AFailedWriteEndsTheExportWithTheDevicesReason) {
     load(database, file);
     for (const qint64 capacity : {qint64(0), qint64(100'000), qint64(1'500'000)}) {
         SCOPED_TRACE(capacity);
-        FullDevice device(capacity);
+        zvtest::FailingDevice device(capacity, false);
         try {
             database.ExportToFile(device);
             ADD_FAILURE() << "the export told no failure";
