@@ -12,27 +12,36 @@ asan_dir="$root/build-asan"
 fuzz_dir="$root/build-fuzz"
 portable_dir="$root/build-portable"
 
+# ZV_DROP_BUILDS=ON (CI) removes each build folder once its tests have passed, for a small disk.
+drop_build() {
+    if [ "${ZV_DROP_BUILDS:-OFF}" = ON ]; then
+        rm -rf "$1"
+    fi
+}
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$root/tests/fuzz/asan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions=0
 
 # Every test, the window's too (offscreen); only the format check is left to the normal run.
 echo "== sanitizer build ($asan_dir)"
-cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
+cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_SANITIZE=ON \
     -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$asan_dir" -j "$jobs"
 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
+drop_build "$asan_dir"
 
 # The portable byte scans, which x86-64 never runs otherwise (they are what ARM runs): the core
 # and its tests built without the SSE2 scans, under the same sanitizers.
 echo "== portable scans build ($portable_dir)"
-cmake -S "$root" -B "$portable_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_NO_SIMD=ON \
-    -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
+cmake -S "$root" -B "$portable_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_SANITIZE=ON \
+    -DZV_NO_SIMD=ON -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$portable_dir" -j "$jobs"
 ctest --test-dir "$portable_dir" --output-on-failure -j "$jobs" -E '^format$'
+drop_build "$portable_dir"
 
 echo "== fuzz build ($fuzz_dir)"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON \
     -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
 # Only the targets: the libraries carry the fuzzer's instrumentation, which the tools do not link.
 fuzz_targets=()
