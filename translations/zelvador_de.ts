@@ -1168,7 +1168,7 @@ Bitte wählen Sie die Datei über „Öffnen“ im Menü „Datei“.</translati
     <message>
         <location filename="../dialogs/UpdateDlg.cpp" line="-13"/>
         <source>Database update confirmation</source>
-        <translation>Bestätigung der Datenbankaktualisierung</translation>
+        <translation>Aktualisierung bestätigen</translation>
     </message>
 </context>
 <context>
