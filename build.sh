@@ -57,7 +57,7 @@ install_packages() {
 configure_and_build() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_WERROR="$werror" "$@"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="$werror" "$@"
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -163,7 +163,7 @@ translations)
     install_packages "${packages[@]}"
     # An existing build keeps its settings (a new ZV_WERROR would rebuild everything).
     if [ ! -f "$root/build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_WERROR="$werror" >/dev/null
+        cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="$werror" >/dev/null
     fi
     cmake --build "$root/build" --target update_translations
     ;;

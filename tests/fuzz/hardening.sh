@@ -25,7 +25,7 @@ export LSAN_OPTIONS=suppressions="$root/tests/fuzz/lsan.supp":print_suppressions
 
 # Every test, the window's too (offscreen); only the format check is left to the normal run.
 echo "== sanitizer build ($asan_dir)"
-cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_SANITIZE=ON \
+cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
     -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$asan_dir" -j "$jobs"
 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -E '^format$'
@@ -34,14 +34,14 @@ drop_build "$asan_dir"
 # The portable byte scans, which x86-64 never runs otherwise (they are what ARM runs): the core
 # and its tests built without the SSE2 scans, under the same sanitizers.
 echo "== portable scans build ($portable_dir)"
-cmake -S "$root" -B "$portable_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON -DZV_SANITIZE=ON \
-    -DZV_NO_SIMD=ON -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
+cmake -S "$root" -B "$portable_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_NO_SIMD=ON \
+    -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
 cmake --build "$portable_dir" -j "$jobs"
 ctest --test-dir "$portable_dir" --output-on-failure -j "$jobs" -E '^format$'
 drop_build "$portable_dir"
 
 echo "== fuzz build ($fuzz_dir)"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_COMPRESS_DEBUG=ON \
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_GUI=OFF -DZV_WERROR="${ZV_WERROR:-OFF}"
 # Only the targets: the libraries carry the fuzzer's instrumentation, which the tools do not link.
 fuzz_targets=()
